@@ -1,0 +1,20 @@
+# zelk_add_test(<source> <libraries>...): one GoogleTest executable per test file, named after
+# its path below tests/ (tests/track/test_parse.cpp -> track_test_parse), run by CTest.
+find_package(GTest REQUIRED)
+
+set(ZELK_TEST_RUNTIME_DIR ${CMAKE_BINARY_DIR}/test-runtime)
+file(MAKE_DIRECTORY ${ZELK_TEST_RUNTIME_DIR})
+file(CHMOD ${ZELK_TEST_RUNTIME_DIR} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+
+function(zelk_add_test source)
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+  string(REGEX REPLACE "\\.cpp$" "" name ${rel})
+  string(REPLACE "/" "_" name ${name})
+  add_executable(${name} ${source})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  add_test(NAME ${name} COMMAND ${name})
+  # Tests that open windows use Qt's offscreen platform: no display is needed.
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${ZELK_TEST_RUNTIME_DIR};ZELK_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()

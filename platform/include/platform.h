@@ -1,0 +1,291 @@
+/*
+ * platform.h -- the windowing, drawing and kernel calls that ZELKMAP makes, in the classic
+ * 16-bit platform's own names and values, and nothing more.
+ *
+ * What exists: window classes and windows, one message queue, update regions and painting,
+ * class menus, modal dialogs from templates with EDIT, LISTBOX, BUTTON and STATIC controls,
+ * pens and lines, memory device contexts and device-independent bitmaps with StretchBlt,
+ * named resources, procedure instances, and the process entry that calls WinMain.
+ *
+ * Left out on purpose: brushes, fonts, text drawing, regions as objects, mapping modes,
+ * clipboard, timers, hooks, modeless dialogs, accelerators, ordinal resources beyond the
+ * stock cursor, and every call the program does not make.
+ *
+ * Handles are 16-bit, as on the classic platform; a bad handle gets the call's failure value.
+ * Integers passed as int are taken modulo 2^16 where the platform keeps 16 bits.
+ * LPARAM is wide enough for a pointer on this host (the classic platform's far pointer
+ * fitted its 32 bits; a 64-bit pointer does not).
+ */
+#ifndef ZELK_PLATFORM_H
+#define ZELK_PLATFORM_H
+
+#include <cstdint>
+
+/* ---- types ---------------------------------------------------------------------------- */
+
+typedef int16_t BOOL;
+typedef uint8_t BYTE;
+typedef uint16_t WORD;
+typedef uint32_t DWORD;
+typedef int32_t LONG;
+typedef uint16_t UINT;
+typedef WORD WPARAM;
+typedef std::intptr_t LPARAM;
+typedef char* LPSTR;
+typedef const char* LPCSTR;
+typedef DWORD COLORREF;
+
+typedef WORD HANDLE;
+typedef HANDLE HWND;
+typedef HANDLE HDC;
+typedef HANDLE HGDIOBJ;
+typedef HANDLE HPEN;
+typedef HANDLE HBITMAP;
+typedef HANDLE HBRUSH;
+typedef HANDLE HINSTANCE;
+typedef HANDLE HICON;
+typedef HANDLE HCURSOR;
+typedef HANDLE HMENU;
+
+typedef LONG (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef BOOL (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+/* A procedure instance; here it has the dialog procedure's shape so no cast is needed. */
+typedef DLGPROC FARPROC;
+
+#define FAR
+#define PASCAL
+#define CALLBACK
+#define TRUE 1
+#define FALSE 0
+#define NULL_HANDLE 0
+
+struct RECT {
+    int16_t left;
+    int16_t top;
+    int16_t right;
+    int16_t bottom;
+};
+
+struct POINT {
+    int16_t x;
+    int16_t y;
+};
+
+struct MSG {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    DWORD time;
+    POINT pt;
+};
+
+struct PAINTSTRUCT {
+    HDC hdc;
+    BOOL fErase;
+    RECT rcPaint;
+    BOOL fRestore;
+    BOOL fIncUpdate;
+    BYTE rgbReserved[16];
+};
+
+struct WNDCLASS {
+    UINT style;
+    WNDPROC lpfnWndProc;
+    int cbClsExtra;
+    int cbWndExtra;
+    HINSTANCE hInstance;
+    HICON hIcon;
+    HCURSOR hCursor;
+    HBRUSH hbrBackground;
+    LPCSTR lpszMenuName;
+    LPCSTR lpszClassName;
+};
+
+/* An integer resource identifier in the place of a name (the stock cursor). */
+#define MAKEINTRESOURCE(i) ((LPCSTR)(std::uintptr_t)(WORD)(i))
+#define RGB(r, g, b) ((COLORREF)(((BYTE)(r)) | ((WORD)((BYTE)(g)) << 8) | (((DWORD)(BYTE)(b)) << 16)))
+#define LOWORD(l) ((WORD)((DWORD)(l) & 0xFFFF))
+#define HIWORD(l) ((WORD)(((DWORD)(l) >> 16) & 0xFFFF))
+#define MAKELONG(lo, hi) ((LONG)(((WORD)(lo)) | (((DWORD)((WORD)(hi))) << 16)))
+
+/* ---- constants ------------------------------------------------------------------------ */
+
+/* messages */
+#define WM_CREATE 0x0001
+#define WM_DESTROY 0x0002
+#define WM_SIZE 0x0005
+#define WM_PAINT 0x000F
+#define WM_CLOSE 0x0010
+#define WM_QUIT 0x0012
+#define WM_ERASEBKGND 0x0014
+#define WM_KEYDOWN 0x0100
+#define WM_KEYUP 0x0101
+#define WM_CHAR 0x0102
+#define WM_INITDIALOG 0x0110
+#define WM_COMMAND 0x0111
+
+/* class styles */
+#define CS_VREDRAW 0x0001
+#define CS_HREDRAW 0x0002
+
+/* window styles */
+#define WS_OVERLAPPED 0x00000000L
+#define WS_POPUP 0x80000000L
+#define WS_CHILD 0x40000000L
+#define WS_VISIBLE 0x10000000L
+#define WS_DISABLED 0x08000000L
+#define WS_CAPTION 0x00C00000L
+#define WS_BORDER 0x00800000L
+#define WS_DLGFRAME 0x00400000L
+#define WS_VSCROLL 0x00200000L
+#define WS_HSCROLL 0x00100000L
+#define WS_SYSMENU 0x00080000L
+#define WS_THICKFRAME 0x00040000L
+#define WS_GROUP 0x00020000L
+#define WS_TABSTOP 0x00010000L
+#define WS_MINIMIZEBOX 0x00020000L
+#define WS_MAXIMIZEBOX 0x00010000L
+#define WS_OVERLAPPEDWINDOW \
+    (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
+#define DS_ABSALIGN 0x01L
+#define DS_SETFONT 0x40L
+#define DS_MODALFRAME 0x80L
+
+/* control styles */
+#define ES_LEFT 0x0000L
+#define ES_CENTER 0x0001L
+#define ES_RIGHT 0x0002L
+#define ES_MULTILINE 0x0004L
+#define ES_AUTOVSCROLL 0x0040L
+#define ES_AUTOHSCROLL 0x0080L
+#define ES_READONLY 0x0800L
+#define LBS_NOTIFY 0x0001L
+#define LBS_SORT 0x0002L
+#define BS_PUSHBUTTON 0x00L
+#define BS_DEFPUSHBUTTON 0x01L
+#define SS_LEFT 0x00L
+#define SS_CENTER 0x01L
+#define SS_RIGHT 0x02L
+#define SS_BLACKFRAME 0x07L
+
+/* show states */
+#define SW_HIDE 0
+#define SW_SHOWNORMAL 1
+#define SW_SHOWMINIMIZED 2
+#define SW_SHOWMAXIMIZED 3
+#define SW_SHOW 5
+#define SW_MINIMIZE 6
+#define SW_SHOWMINNOACTIVE 7
+#define SW_SHOWNA 8
+#define SW_RESTORE 9
+
+/* window words */
+#define GWW_HINSTANCE (-6)
+
+/* dialog commands */
+#define IDOK 1
+#define IDCANCEL 2
+
+/* list box messages and results */
+#define LB_ADDSTRING 0x0401
+#define LB_GETTEXT 0x040A
+#define LB_GETCOUNT 0x040C
+#define LB_ERR (-1)
+
+/* stock cursor */
+#define IDC_ARROW MAKEINTRESOURCE(32512)
+
+/* system colours */
+#define COLOR_SCROLLBAR 0
+#define COLOR_BACKGROUND 1
+#define COLOR_ACTIVECAPTION 2
+#define COLOR_INACTIVECAPTION 3
+#define COLOR_MENU 4
+#define COLOR_WINDOW 5
+#define COLOR_WINDOWFRAME 6
+#define COLOR_MENUTEXT 7
+#define COLOR_WINDOWTEXT 8
+#define COLOR_CAPTIONTEXT 9
+#define COLOR_ACTIVEBORDER 10
+#define COLOR_INACTIVEBORDER 11
+#define COLOR_APPWORKSPACE 12
+#define COLOR_HIGHLIGHT 13
+#define COLOR_HIGHLIGHTTEXT 14
+#define COLOR_BTNFACE 15
+#define COLOR_BTNSHADOW 16
+#define COLOR_GRAYTEXT 17
+#define COLOR_BTNTEXT 18
+
+/* pens and raster operations */
+#define PS_SOLID 0
+#define PS_DASH 1
+#define PS_DOT 2
+#define PS_NULL 5
+#define SRCCOPY 0x00CC0020L
+#define BLACKONWHITE 1
+
+/* ---- windows -------------------------------------------------------------------------- */
+
+BOOL RegisterClass(const WNDCLASS* lpWndClass);
+HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
+                  int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
+                  void* lpParam);
+BOOL ShowWindow(HWND hWnd, int nCmdShow);
+BOOL DestroyWindow(HWND hWnd);
+void GetClientRect(HWND hWnd, RECT* lpRect);
+void SetWindowText(HWND hWnd, LPCSTR lpString);
+WORD GetWindowWord(HWND hWnd, int nIndex);
+HICON LoadIcon(HINSTANCE hInstance, LPCSTR lpIconName);
+HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR lpCursorName);
+
+/* ---- messages ------------------------------------------------------------------------- */
+
+BOOL GetMessage(MSG* lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
+BOOL TranslateMessage(const MSG* lpMsg);
+LONG DispatchMessage(const MSG* lpMsg);
+BOOL PostMessage(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam);
+LONG SendMessage(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam);
+void PostQuitMessage(int nExitCode);
+LONG DefWindowProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam);
+
+/* ---- painting ------------------------------------------------------------------------- */
+
+void InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
+HDC BeginPaint(HWND hWnd, PAINTSTRUCT* lpPaint);
+void EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
+HDC GetDC(HWND hWnd);
+int ReleaseDC(HWND hWnd, HDC hDC);
+
+/* ---- dialogs -------------------------------------------------------------------------- */
+
+int DialogBox(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, FARPROC lpDialogFunc);
+void EndDialog(HWND hDlg, int nResult);
+LONG SendDlgItemMessage(HWND hDlg, int nIDDlgItem, UINT wMsg, WPARAM wParam, LPARAM lParam);
+int GetDlgItemText(HWND hDlg, int nIDDlgItem, LPSTR lpString, int nMaxCount);
+void SetDlgItemText(HWND hDlg, int nIDDlgItem, LPCSTR lpString);
+int wsprintf(LPSTR lpOutput, LPCSTR lpFormat, ...);
+
+/* ---- drawing -------------------------------------------------------------------------- */
+
+HPEN CreatePen(int nPenStyle, int nWidth, COLORREF crColor);
+HGDIOBJ SelectObject(HDC hDC, HGDIOBJ hObject);
+BOOL DeleteObject(HGDIOBJ hObject);
+DWORD MoveTo(HDC hDC, int X, int Y);
+BOOL LineTo(HDC hDC, int X, int Y);
+HDC CreateCompatibleDC(HDC hDC);
+BOOL DeleteDC(HDC hDC);
+BOOL StretchBlt(HDC hDestDC, int X, int Y, int nWidth, int nHeight, HDC hSrcDC, int XSrc,
+                int YSrc, int nSrcWidth, int nSrcHeight, DWORD dwRop);
+
+/* ---- resources and procedure instances ------------------------------------------------ */
+
+HBITMAP LoadBitmap(HINSTANCE hInstance, LPCSTR lpBitmapName);
+FARPROC MakeProcInstance(FARPROC lpProc, HINSTANCE hInstance);
+void FreeProcInstance(FARPROC lpProc);
+
+/* ---- the program's entry, called by the platform -------------------------------------- */
+
+int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int nCmdShow);
+
+#endif

@@ -1,0 +1,17 @@
+# Sourced by run.sh and test.sh: installs the Debian packages the build needs, only those missing.
+zelk_packages="cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev binutils-mingw-w64-x86-64"
+
+zelk_install_missing() {
+  local missing=()
+  for pkg in $zelk_packages "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+zelk_jobs() { nproc 2>/dev/null || echo 2; }

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds ZELKMAP with its tests and benchmarks, and runs every test.
+# Extra CMake options may follow, e.g. -DZELK_WERROR=ON; ZELK_BUILD_DIR names the build folder.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/deps.sh
+zelk_install_missing
+dir="${ZELK_BUILD_DIR:-build-test}"
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+cmake --build "$dir" -j "$(zelk_jobs)"
+ctest --test-dir "$dir" --output-on-failure -j "$(zelk_jobs)" --timeout 300
