@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
+#include <utility>
 
 namespace zelk::basemap {
 
@@ -38,6 +39,15 @@ Axis readAxis(int ncid, const std::string& name) {
     return axis;
 }
 
+std::pair<double, double> attributeRange(int ncid, const std::string& name) {
+    int varid = 0;
+    check(nc_inq_varid(ncid, name.c_str(), &varid), name);
+    double min = 0, max = 0;
+    check(nc_get_att_double(ncid, varid, "min", &min), name + " min");
+    check(nc_get_att_double(ncid, varid, "max", &max), name + " max");
+    return {min, max};
+}
+
 Point toMap(double lonEast, double lat) {
     const double degreesWest = 360.0 - lonEast;
     return {kPixelsPerDegree * (kWestEdge - degreesWest), kPixelsPerDegree * (kNorthEdge - lat)};
@@ -63,6 +73,14 @@ std::vector<std::string> DcwFile::codes() const {
     }
     std::sort(result.begin(), result.end());
     return result;
+}
+
+DcwFile::Box DcwFile::bounds(const std::string& code) const {
+    const auto [lonMin, lonMax] = attributeRange(ncid_, code + "_lon");
+    const auto [latMin, latMax] = attributeRange(ncid_, code + "_lat");
+    const Point topLeft = toMap(lonMin, latMax);
+    const Point bottomRight = toMap(lonMax, latMin);
+    return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
 }
 
 Area DcwFile::area(const std::string& code) const {

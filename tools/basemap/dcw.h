@@ -27,6 +27,11 @@ public:
 
     // Codes of every polygon set in the file, sorted.
     std::vector<std::string> codes() const;
+    // The bounding box of one polygon set in map pixels, from its attributes alone.
+    struct Box {
+        double left, top, right, bottom;
+    };
+    Box bounds(const std::string& code) const;
     // The rings of one polygon set, in map pixels; throws when the code is absent.
     Area area(const std::string& code) const;
 

@@ -19,16 +19,16 @@ constexpr std::array<DigitGlyph, 10> kDigits{{
     {".###.", "#...#", "#...#", ".####", "....#", "...#.", ".##.."},
 }};
 
-// A tropical-cyclone sign between two crests of a wave, 14 x 8.
+// The tropical-cyclone sign: a ring round an eye, with two arms turning the same way.
 constexpr std::array<const char*, 8> kCornerMark{
-    "..............",
-    "........###...",
+    "........####..",
     "......##......",
-    ".#...#..#...#.",
-    "#.#..#..#..#.#",
-    "...#..##..#...",
-    ".....##.......",
-    "..............",
+    ".....#..#.....",
+    "....#.##.#....",
+    "....#.##.#....",
+    ".....#..#.....",
+    "......##......",
+    "..####........",
 };
 constexpr int kCornerX = 0;
 constexpr int kCornerY = 367;

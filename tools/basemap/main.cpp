@@ -1,5 +1,7 @@
 // basemap DCW_FILE BITMAP_OUT ICON_OUT: draws the base map and the program icon from gmt-dcw.
+#include "dcw.h"
 #include "encode.h"
+#include "geography.h"
 #include "layout.h"
 
 #include <cstdio>
@@ -24,11 +26,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
+        const DcwFile dcw(argv[1]);
+        const std::vector<Region> regions = loadRegions(dcw);
+        const Ownership owners = rasterize(regions);
         Canvas map(kWidth, kHeight, kBlue);
+        drawGeography(map, regions, owners);
         drawLayout(map);
         writeFile(argv[2], encodeBitmap(map));
-        Canvas icon(32, 32, kBlue);
-        writeFile(argv[3], encodeIcon(icon));
+        writeFile(argv[3], encodeIcon(drawIconPicture(owners, 32)));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "basemap: %s\n", e.what());
         return 1;
