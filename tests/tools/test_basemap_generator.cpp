@@ -75,10 +75,10 @@ TEST(Rasterize, LandNeverReachesTheLastColumn) {
     EXPECT_FALSE(owners.land(549, 105));
 }
 
-TEST(Rasterize, IsletsKeepOnePixelFromAQuarterPixelUp) {
-    // Both squares lie between pixel centres; only the larger reaches the islet area.
-    const Ownership owners = rasterize({region("AA", Kind::Island, {square(100.55, 50.55, 101.1, 51.1)}),
-                                        region("BB", Kind::Island, {square(200.6, 50.6, 201.0, 51.0)})});
+TEST(Rasterize, IsletsKeepOnePixelFromATenthOfAPixelUp) {
+    // Both squares lie between pixel centres; 0.2 square pixels reach the islet area, 0.09 do not.
+    const Ownership owners = rasterize({region("AA", Kind::Island, {square(100.55, 50.55, 101.0, 51.0)}),
+                                        region("BB", Kind::Island, {square(200.6, 50.6, 200.9, 50.9)})});
     EXPECT_TRUE(owners.land(100, 50));
     EXPECT_FALSE(owners.land(200, 50));
     int land = 0;
