@@ -25,12 +25,14 @@ Bytes readFile(const fs::path& path) {
 }
 
 TEST(Generator, ReproducesTheCommittedFilesByteForByte) {
+    const char* root = std::getenv("ZELK_SOURCE_DIR");
+    ASSERT_NE(root, nullptr) << "ZELK_SOURCE_DIR names the source tree";
     const fs::path dir = fs::temp_directory_path() / ("zelk-basemap-" + std::to_string(getpid()));
     fs::create_directories(dir);
     const std::string command = std::string("'") + ZELK_BASEMAP_EXE + "' '" + ZELK_DCW_FILE + "' '" +
                                 (dir / "map.bmp").string() + "' '" + (dir / "map.ico").string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    const fs::path source = std::getenv("ZELK_SOURCE_DIR");
+    const fs::path source = root;
     const Bytes bitmap = readFile(dir / "map.bmp");
     const Bytes icon = readFile(dir / "map.ico");
     fs::remove_all(dir);
