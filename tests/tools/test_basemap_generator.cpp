@@ -25,12 +25,14 @@ Bytes readFile(const fs::path& path) {
 }
 
 TEST(Generator, ReproducesTheCommittedFilesByteForByte) {
+    const char* root = std::getenv("ZELK_SOURCE_DIR");
+    ASSERT_NE(root, nullptr) << "ZELK_SOURCE_DIR names the source tree";
     const fs::path dir = fs::temp_directory_path() / ("zelk-basemap-" + std::to_string(getpid()));
     fs::create_directories(dir);
     const std::string command = std::string("'") + ZELK_BASEMAP_EXE + "' '" + ZELK_DCW_FILE + "' '" +
                                 (dir / "map.bmp").string() + "' '" + (dir / "map.ico").string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    const fs::path source = std::getenv("ZELK_SOURCE_DIR");
+    const fs::path source = root;
     const Bytes bitmap = readFile(dir / "map.bmp");
     const Bytes icon = readFile(dir / "map.ico");
     fs::remove_all(dir);
@@ -75,10 +77,10 @@ TEST(Rasterize, LandNeverReachesTheLastColumn) {
     EXPECT_FALSE(owners.land(549, 105));
 }
 
-TEST(Rasterize, IsletsKeepOnePixelFromAQuarterPixelUp) {
-    // Both squares lie between pixel centres; only the larger reaches the islet area.
-    const Ownership owners = rasterize({region("AA", Kind::Island, {square(100.55, 50.55, 101.1, 51.1)}),
-                                        region("BB", Kind::Island, {square(200.6, 50.6, 201.0, 51.0)})});
+TEST(Rasterize, IsletsKeepOnePixelFromATenthOfAPixelUp) {
+    // Both squares lie between pixel centres; 0.2 square pixels reach the islet area, 0.09 do not.
+    const Ownership owners = rasterize({region("AA", Kind::Island, {square(100.55, 50.55, 101.0, 51.0)}),
+                                        region("BB", Kind::Island, {square(200.6, 50.6, 200.9, 50.9)})});
     EXPECT_TRUE(owners.land(100, 50));
     EXPECT_FALSE(owners.land(200, 50));
     int land = 0;

@@ -108,28 +108,29 @@ constexpr std::array<std::array<int, 2>, 4> kNeighbours{{{1, 0}, {-1, 0}, {0, 1}
 
 bool inMap(int x, int y) { return x >= 0 && x <= kMapLastX && y >= 0 && y <= kMapLastY; }
 
+void flood(Pieces& p, const Ownership& owners, int x0, int y0) {
+    const int id = static_cast<int>(p.sizes.size());
+    p.sizes.push_back(0);
+    std::vector<std::array<int, 2>> stack{{x0, y0}};
+    p.piece[static_cast<std::size_t>(y0 * kMapWidth + x0)] = id;
+    while (!stack.empty()) {
+        const auto [x, y] = stack.back();
+        stack.pop_back();
+        ++p.sizes.back();
+        for (const auto& [dx, dy] : kNeighbours) {
+            const int nx = x + dx, ny = y + dy;
+            if (!inMap(nx, ny) || !owners.land(nx, ny) || p.at(nx, ny) != Ownership::kSea) continue;
+            p.piece[static_cast<std::size_t>(ny * kMapWidth + nx)] = id;
+            stack.push_back({nx, ny});
+        }
+    }
+}
+
 Pieces findPieces(const Ownership& owners) {
     Pieces p{std::vector<int>(static_cast<std::size_t>(kMapWidth * kMapHeight), Ownership::kSea), {}};
-    std::vector<std::array<int, 2>> stack;
-    for (int y0 = 0; y0 < kMapHeight; ++y0)
-        for (int x0 = 0; x0 < kMapWidth; ++x0) {
-            if (!owners.land(x0, y0) || p.at(x0, y0) != Ownership::kSea) continue;
-            const int id = static_cast<int>(p.sizes.size());
-            p.sizes.push_back(0);
-            stack.push_back({x0, y0});
-            p.piece[static_cast<std::size_t>(y0 * kMapWidth + x0)] = id;
-            while (!stack.empty()) {
-                const auto [x, y] = stack.back();
-                stack.pop_back();
-                ++p.sizes.back();
-                for (const auto& [dx, dy] : kNeighbours) {
-                    const int nx = x + dx, ny = y + dy;
-                    if (!inMap(nx, ny) || !owners.land(nx, ny) || p.at(nx, ny) != Ownership::kSea) continue;
-                    p.piece[static_cast<std::size_t>(ny * kMapWidth + nx)] = id;
-                    stack.push_back({nx, ny});
-                }
-            }
-        }
+    for (int y = 0; y < kMapHeight; ++y)
+        for (int x = 0; x < kMapWidth; ++x)
+            if (owners.land(x, y) && p.at(x, y) == Ownership::kSea) flood(p, owners, x, y);
     return p;
 }
 

@@ -39,8 +39,8 @@ private:
 };
 
 // A pixel belongs to the region whose polygon holds its centre; an islet too small to hold a
-// centre but of at least kIsletArea square pixels keeps the one pixel under its centroid.
-inline constexpr double kIsletArea = 0.25;
+// centre but of at least kIsletArea square pixels (about 6 km2) keeps the one pixel under its centroid.
+inline constexpr double kIsletArea = 0.1;
 Ownership rasterize(const std::vector<Region>& regions);
 
 // Paints the map area: sea, land in its two colours, coast and boundary lines, small islands.
