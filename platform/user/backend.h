@@ -18,6 +18,8 @@ struct NativeWindowDesc {
     std::string_view title;  // 8-bit text
     int x = 0, y = 0, width = 0, height = 0;  // outer: frame, caption and menu bar included
     BackendWindow owner = 0;
+    std::span<const kernel::MenuItemTemplate> menu;  // TopLevel: the class menu, if any
+    const gdi::Surface* icon = nullptr;              // the class icon, if any
 };
 
 struct ClientSize {

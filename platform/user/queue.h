@@ -20,6 +20,12 @@ bool pumpOne(MSG& msg, HWND hwnd = 0, UINT min = 0, UINT max = 0);
 
 // The window's hook or class procedure, called at once; 0 for a bad handle.
 LONG sendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// PostMessage's core: false for a bad handle (0 is the queue itself) or a full queue.
+bool postMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// Puts a message at the head of the queue, to be taken next.
+bool postMessageFirst(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// PostQuitMessage's core: WM_QUIT comes once no posted message waits.
+void postQuit(int exitCode);
 
 // Empties the queue and clears the quit flag (tests, and the end of a run).
 void resetQueue();

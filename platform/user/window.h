@@ -32,7 +32,8 @@ struct WindowClass {
     HICON hIcon = 0;
     HCURSOR hCursor = 0;
     HBRUSH hbrBackground = 0;
-    std::string menuName;
+    std::string menuName;  // empty when the menu is named by an integer
+    WORD menuId = 0;       // MAKEINTRESOURCE menu; 0 when named by text
     std::string name;
 };
 
@@ -45,7 +46,15 @@ class WindowHook {
 public:
     virtual ~WindowHook() = default;
     virtual LONG handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) = 0;
+    // SetWindowText changed the window's text (a control shows it in its own widget).
+    virtual void textChanged(HWND /*hwnd*/) {}
 };
+
+inline constexpr int kMaxWindowDCs = 4;
+
+// GetWindowWord indices beside GWW_HINSTANCE.
+inline constexpr int kGwwHwndParent = -8;
+inline constexpr int kGwwId = -12;
 
 struct Window {
     HWND handle = 0;
@@ -64,7 +73,9 @@ struct Window {
     bool visible = false;
     bool destroying = false;
     int x = 0, y = 0, width = 0, height = 0;  // outer geometry as asked for at creation
+    int clientWidth = 0, clientHeight = 0;
     gdi::Surface surface;                     // the client area's pixels (TopLevel and Popup)
+    HDC dcs[kMaxWindowDCs] = {};              // device contexts handed out on the surface
     RECT update{};                            // bounding rectangle of the update region
     bool hasUpdate = false;
     bool erase = false;
@@ -73,8 +84,13 @@ struct Window {
     HICON icon = 0;
 };
 
-// A class registered with RegisterClass, found without regard to case; nullptr when none.
+// RegisterClass's core: false for a missing name or procedure, a name already registered
+// (compared without regard to case), or a full table.
+bool registerClass(WindowClass cls);
+// A registered class found without regard to case; nullptr when none.
 const WindowClass* findClass(std::string_view name);
+// Forgets every class (tests, and the end of a run).
+void unregisterAllClasses();
 
 struct CreateParams {
     WindowKind kind = WindowKind::TopLevel;
@@ -99,10 +115,14 @@ void destroyAllWindows();
 
 Window* findWindow(HWND hwnd);  // nullptr for a bad handle
 bool isWindow(HWND hwnd);
+// ShowWindow's core: returns whether the window was visible before.
+bool showWindow(HWND hwnd, int nCmdShow);
 // Returns whether the window was disabled before, as EnableWindow does; false for a bad handle.
 bool enableWindow(HWND hwnd, bool enable);
 bool isWindowEnabled(HWND hwnd);
 HWND findChild(HWND parent, WORD id);  // 0 when none
+// Whether the window has a client surface of its own (TopLevel and Popup do).
+bool hasSurface(const Window& w);
 
 // The class background as a colour: a system colour index plus one, else the window colour.
 gdi::Pixel backgroundPixel(const Window& w);
