@@ -1,0 +1,53 @@
+/*
+ * zelkmap_ids.h -- the resource names and the command and control identifiers that
+ * ZELKMAP.rc and the program share. Plain #defines only: windres reads this file too.
+ */
+#ifndef ZELKMAP_IDS_H
+#define ZELKMAP_IDS_H
+
+/* resource names; the script and the code ask for the same text */
+#define MNU_MAIN "MNU_MAIN"
+#define DLG_ABOUT "DLG_ABOUT"
+#define DLG_DATA "DLG_DATA"
+#define DLG_DATA_HELP "DLG_DATA_HELP"
+#define BM_ZELK_MAP "BM_ZELK_MAP"
+#define IC_ZELK_MAP "IC_ZELK_MAP"
+
+/* commands of the main window */
+#define IDM_QUIT 1 /* no menu item */
+#define IDM_NEW 101
+#define IDM_OPEN 102
+#define IDM_SAVE 103
+#define IDM_SAVEAS 104
+#define IDM_PRINT 105
+#define IDM_PAGESETUP 106
+#define IDM_PRINTSETUP 107
+#define IDM_EXIT 108
+#define IDM_DATA 200 /* no menu item */
+#define IDM_EDIT 201
+#define IDM_HELPINDEX 901
+#define IDM_HELPKEYBOARD 902
+#define IDM_HELPCOMMANDS 903
+#define IDM_HELPPROCEDURES 904
+#define IDM_HELPUSING 905
+#define IDM_ABOUT 999
+
+/* controls of the storm data dialog and the data help dialog */
+#define IDD_STATIC (-1) /* labels, frames and controls that are only shown */
+#define IDD_HELP 998
+#define IDD_SAVE 1001
+#define IDD_DATE 1002
+#define IDD_TIME 1003
+#define IDD_LONGITUDE 1004
+#define IDD_LATITUDE 1005
+#define IDD_LIST 1006
+#define IDD_STORMNAME 1007
+#define IDD_HELPTEXT 1008
+
+/* the script cannot include platform.h, which defines these for the code */
+#ifdef RC_INVOKED
+#define IDOK 1
+#define IDCANCEL 2
+#endif
+
+#endif
