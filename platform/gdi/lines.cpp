@@ -1,0 +1,24 @@
+// The current position and lines drawn with the selected pen.
+#include "platform/gdi/state.h"
+
+using namespace zelk::gdi;
+
+DWORD MoveTo(HDC hDC, int X, int Y) {
+    DeviceContext* dc = deviceContexts().find(hDC);
+    if (dc == nullptr) return 0;
+    POINT previous = dc->position;
+    dc->position = {static_cast<int16_t>(X), static_cast<int16_t>(Y)};
+    return static_cast<DWORD>(MAKELONG(previous.x, previous.y));
+}
+
+BOOL LineTo(HDC hDC, int X, int Y) {
+    DeviceContext* dc = deviceContexts().find(hDC);
+    if (dc == nullptr) return FALSE;
+    POINT end{static_cast<int16_t>(X), static_cast<int16_t>(Y)};
+    Pen* pen = pens().find(dc->pen);
+    Surface* s = drawSurface(*dc);
+    if (pen != nullptr && pen->visible && s != nullptr)
+        drawLine(*s, drawableBox(*dc, *s), dc->position.x, dc->position.y, end.x, end.y, pen->colour);
+    dc->position = end;
+    return TRUE;
+}

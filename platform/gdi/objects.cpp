@@ -1,0 +1,165 @@
+// Pens, bitmaps and device contexts: creation, selection and deletion.
+#include "platform/gdi/state.h"
+
+#include <utility>
+
+namespace zelk::gdi {
+
+DcTable& deviceContexts() {
+    static DcTable table;
+    return table;
+}
+
+PenTable& pens() {
+    static PenTable table;
+    return table;
+}
+
+BitmapTable& bitmaps() {
+    static BitmapTable table;
+    return table;
+}
+
+Surface* drawSurface(DeviceContext& dc) {
+    Surface* s = nullptr;
+    if (dc.type == DcType::Window) {
+        s = dc.target;
+    } else if (dc.bitmap == kStockBitmap) {
+        s = &dc.own;
+    } else if (Bitmap* b = bitmaps().find(dc.bitmap)) {
+        s = &b->surface;
+    }
+    return s != nullptr && wellFormed(*s) ? s : nullptr;
+}
+
+Box drawableBox(DeviceContext& dc, const Surface& surface) { return dc.clip.intersect(boundsOf(surface)); }
+
+namespace {
+
+HDC newDeviceContext(DcType type) {
+    HDC h = deviceContexts().allocate();
+    if (DeviceContext* dc = deviceContexts().find(h)) {
+        dc->type = type;
+        dc->pen = kStockBlackPen;
+        dc->bitmap = type == DcType::Memory ? kStockBitmap : 0;
+    }
+    return h;
+}
+
+void endDeviceContext(HDC h, DeviceContext& dc) {
+    if (Pen* pen = pens().find(dc.pen)) --pen->selections;
+    if (Bitmap* b = bitmaps().find(dc.bitmap); b != nullptr && b->selectedIn == h) b->selectedIn = 0;
+    deviceContexts().release(h);
+}
+
+HGDIOBJ selectPen(DeviceContext& dc, HPEN h, Pen& pen) {
+    HPEN old = dc.pen;
+    if (old == h) return old;
+    ++pen.selections;
+    if (Pen* previous = pens().find(old)) --previous->selections;
+    dc.pen = h;
+    return old;
+}
+
+HGDIOBJ selectBitmap(HDC hdc, DeviceContext& dc, HBITMAP h, Bitmap& bitmap) {
+    if (dc.type != DcType::Memory) return 0;
+    HBITMAP old = dc.bitmap;
+    if (old == h) return old;
+    bool stock = bitmaps().isStock(h);
+    if (!stock && bitmap.selectedIn != 0) return 0;
+    if (Bitmap* previous = bitmaps().find(old); previous != nullptr && !bitmaps().isStock(old))
+        previous->selectedIn = 0;
+    if (!stock) bitmap.selectedIn = hdc;
+    dc.bitmap = h;
+    return old;
+}
+
+}  // namespace
+
+HDC createSurfaceDC(Surface* surface, RECT clip) {
+    if (surface == nullptr) return 0;
+    HDC h = newDeviceContext(DcType::Window);
+    if (DeviceContext* dc = deviceContexts().find(h)) {
+        dc->target = surface;
+        dc->clip = Box::of(clip);
+    }
+    return h;
+}
+
+void setClipRect(HDC hdc, RECT clip) {
+    if (DeviceContext* dc = deviceContexts().find(hdc)) dc->clip = Box::of(clip);
+}
+
+void releaseSurfaceDC(HDC hdc) {
+    DeviceContext* dc = deviceContexts().find(hdc);
+    if (dc != nullptr && dc->type == DcType::Window) endDeviceContext(hdc, *dc);
+}
+
+Surface* surfaceOf(HDC hdc) {
+    DeviceContext* dc = deviceContexts().find(hdc);
+    return dc != nullptr ? drawSurface(*dc) : nullptr;
+}
+
+void fillRect(HDC hdc, RECT r, Pixel colour) {
+    DeviceContext* dc = deviceContexts().find(hdc);
+    Surface* s = dc != nullptr ? drawSurface(*dc) : nullptr;
+    if (s != nullptr) fillBox(*s, Box::of(r).intersect(drawableBox(*dc, *s)), colour);
+}
+
+int liveObjectCount() { return pens().live() + bitmaps().live() + deviceContexts().live(); }
+
+HBITMAP createBitmap(Surface pixels) {
+    if (!wellFormed(pixels) || pixels.width == 0 || pixels.height == 0) return 0;
+    HBITMAP h = bitmaps().allocate();
+    if (Bitmap* b = bitmaps().find(h)) b->surface = std::move(pixels);
+    return h;
+}
+
+}  // namespace zelk::gdi
+
+using namespace zelk::gdi;
+
+HPEN CreatePen(int nPenStyle, int /*nWidth: every pen draws one pixel wide*/, COLORREF crColor) {
+    if (nPenStyle < PS_SOLID || nPenStyle > 6) return 0;
+    HPEN h = pens().allocate();
+    if (Pen* pen = pens().find(h)) {
+        pen->visible = nPenStyle != PS_NULL;
+        pen->colour = pixelFromColorRef(crColor);
+    }
+    return h;
+}
+
+HGDIOBJ SelectObject(HDC hDC, HGDIOBJ hObject) {
+    DeviceContext* dc = deviceContexts().find(hDC);
+    if (dc == nullptr) return 0;
+    if (Pen* pen = pens().find(hObject)) return selectPen(*dc, hObject, *pen);
+    if (Bitmap* bitmap = bitmaps().find(hObject)) return selectBitmap(hDC, *dc, hObject, *bitmap);
+    return 0;
+}
+
+// A stock object is never freed; a selected object stays until it is selected out.
+BOOL DeleteObject(HGDIOBJ hObject) {
+    if (Pen* pen = pens().find(hObject)) {
+        if (pens().isStock(hObject)) return TRUE;
+        return pen->selections == 0 && pens().release(hObject);
+    }
+    if (Bitmap* bitmap = bitmaps().find(hObject)) {
+        if (bitmaps().isStock(hObject)) return TRUE;
+        return bitmap->selectedIn == 0 && bitmaps().release(hObject);
+    }
+    return FALSE;
+}
+
+HDC CreateCompatibleDC(HDC hDC) {
+    if (hDC != 0 && deviceContexts().find(hDC) == nullptr) return 0;
+    HDC h = newDeviceContext(DcType::Memory);
+    if (DeviceContext* dc = deviceContexts().find(h)) dc->own.resize(1, 1, 0xFFFFFFFFu);
+    return h;
+}
+
+BOOL DeleteDC(HDC hDC) {
+    DeviceContext* dc = deviceContexts().find(hDC);
+    if (dc == nullptr || dc->type != DcType::Memory) return FALSE;
+    endDeviceContext(hDC, *dc);
+    return TRUE;
+}

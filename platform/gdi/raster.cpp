@@ -1,0 +1,97 @@
+#include "platform/gdi/raster.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+namespace zelk::gdi {
+
+Box Box::intersect(Box o) const {
+    return {std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
+            std::min(bottom, o.bottom)};
+}
+
+bool wellFormed(const Surface& s) {
+    return s.width >= 0 && s.height >= 0 &&
+           s.pixels.size() == static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height);
+}
+
+Box boundsOf(const Surface& s) { return {0, 0, s.width, s.height}; }
+
+namespace {
+
+using i64 = std::int64_t;
+
+i64 floorDiv(i64 a, i64 b) { return a / b - ((a % b != 0) && (a < 0)); }  // b > 0
+i64 ceilDiv(i64 a, i64 b) { return -floorDiv(-a, b); }
+
+// A line as steps i = 0 .. n-1: major coordinate m0 + sm*i, minor n0 + sn*q(i) with
+// q(i) = floor((2*i*d + n) / (2*n)), d the minor extent.
+struct Walk {
+    i64 m0, n0, sm, sn, n, d;
+};
+
+// The steps whose major coordinate lies in [lo, hi).
+void clipMajor(const Walk& w, i64 lo, i64 hi, i64& first, i64& last) {
+    if (w.sm > 0) {
+        first = std::max(first, lo - w.m0);
+        last = std::min(last, hi - 1 - w.m0);
+    } else {
+        first = std::max(first, w.m0 - (hi - 1));
+        last = std::min(last, w.m0 - lo);
+    }
+}
+
+// The steps whose minor coordinate lies in [lo, hi); q(i) is monotonic, so they form one run.
+void clipMinor(const Walk& w, i64 lo, i64 hi, i64& first, i64& last) {
+    i64 qa = w.sn > 0 ? lo - w.n0 : w.n0 - (hi - 1);
+    i64 qb = w.sn > 0 ? hi - 1 - w.n0 : w.n0 - lo;
+    if (w.d == 0) {
+        if (qa > 0 || qb < 0) last = first - 1;
+        return;
+    }
+    first = std::max(first, ceilDiv(2 * w.n * qa - w.n, 2 * w.d));
+    last = std::min(last, floorDiv(2 * w.n * (qb + 1) - w.n - 1, 2 * w.d));
+}
+
+}  // namespace
+
+void drawLine(Surface& s, Box clip, int x0, int y0, int x1, int y1, Pixel colour) {
+    Box box = clip.intersect(boundsOf(s));
+    if (!wellFormed(s) || box.empty()) return;
+    i64 dx = i64{x1} - x0, dy = i64{y1} - y0;
+    bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    Walk w = xMajor ? Walk{x0, y0, dx < 0 ? -1 : 1, dy < 0 ? -1 : 1, std::llabs(dx), std::llabs(dy)}
+                    : Walk{y0, x0, dy < 0 ? -1 : 1, dx < 0 ? -1 : 1, std::llabs(dy), std::llabs(dx)};
+    if (w.n == 0) return;
+    i64 first = 0, last = w.n - 1;
+    clipMajor(w, xMajor ? box.left : box.top, xMajor ? box.right : box.bottom, first, last);
+    clipMinor(w, xMajor ? box.top : box.left, xMajor ? box.bottom : box.right, first, last);
+    if (first > last) return;
+
+    i64 twoN = 2 * w.n, numerator = 2 * first * w.d + w.n;
+    i64 q = numerator / twoN, rest = numerator % twoN;
+    i64 major = w.m0 + w.sm * first, minor = w.n0 + w.sn * q;
+    i64 x = xMajor ? major : minor, y = xMajor ? minor : major;
+    std::ptrdiff_t stride = s.width;
+    std::ptrdiff_t majorStep = xMajor ? w.sm : w.sm * stride;
+    std::ptrdiff_t minorStep = xMajor ? w.sn * stride : w.sn;
+    std::ptrdiff_t at = y * stride + x;
+    for (i64 i = first; i <= last; ++i) {
+        s.pixels[static_cast<std::size_t>(at)] = colour;
+        at += majorStep;
+        rest += 2 * w.d;
+        if (rest >= twoN) {
+            rest -= twoN;
+            at += minorStep;
+        }
+    }
+}
+
+void fillBox(Surface& s, Box box, Pixel colour) {
+    box = box.intersect(boundsOf(s));
+    if (!wellFormed(s) || box.empty()) return;
+    for (int y = box.top; y < box.bottom; ++y) std::fill(s.row(y) + box.left, s.row(y) + box.right, colour);
+}
+
+}  // namespace zelk::gdi

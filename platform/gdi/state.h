@@ -1,0 +1,55 @@
+// The drawing objects and device contexts behind the handles, shared by the drawing calls.
+#pragma once
+
+#include "platform/gdi/handles.h"
+#include "platform/gdi/raster.h"
+#include "platform/gdi/surface.h"
+
+namespace zelk::gdi {
+
+struct Pen {
+    bool visible = true;  // PS_NULL draws nothing
+    Pixel colour = 0xFF000000u;
+    int selections = 0;   // device contexts that have it selected; it cannot be deleted meanwhile
+};
+
+struct Bitmap {
+    Surface surface;
+    HDC selectedIn = 0;   // a bitmap is selected into at most one memory device context
+};
+
+enum class DcType : std::uint8_t { Window, Memory };
+
+struct DeviceContext {
+    DcType type = DcType::Window;
+    Surface* target = nullptr;  // a window device context's surface, owned by the window
+    HPEN pen = 0;
+    HBITMAP bitmap = 0;         // a memory device context's selected bitmap
+    POINT position{0, 0};
+    Box clip = Box::everything();
+    Surface own;                // a memory device context's initial 1 by 1 surface
+};
+
+constexpr std::size_t kMaxDeviceContexts = 64;
+constexpr std::size_t kMaxPens = 256;
+constexpr std::size_t kMaxBitmaps = 256;
+
+using DcTable = HandleTable<DeviceContext, HandleKind::DeviceContext, kMaxDeviceContexts>;
+using PenTable = HandleTable<Pen, HandleKind::Pen, kMaxPens, 1>;
+using BitmapTable = HandleTable<Bitmap, HandleKind::Bitmap, kMaxBitmaps, 1>;
+
+// Stock objects: the black one-pixel pen of every new device context, and the 1 by 1 bitmap
+// that a new memory device context reports as selected.
+constexpr HPEN kStockBlackPen = PenTable::stock(0);
+constexpr HBITMAP kStockBitmap = BitmapTable::stock(0);
+
+DcTable& deviceContexts();
+PenTable& pens();
+BitmapTable& bitmaps();
+
+// The surface a device context draws on, or nullptr when it has none that can be drawn.
+Surface* drawSurface(DeviceContext& dc);
+// Where drawing through a device context may write: its clip within its surface.
+Box drawableBox(DeviceContext& dc, const Surface& surface);
+
+}  // namespace zelk::gdi

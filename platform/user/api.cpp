@@ -1,0 +1,128 @@
+// The window calls of the program-facing header, over the window table and the queue.
+#include "platform/user/backend.h"
+#include "platform/user/core.h"
+#include "platform/user/queue.h"
+#include "platform/user/syscolor.h"
+#include "platform/user/window.h"
+
+#include <cstdint>
+
+namespace zelk::user {
+namespace {
+
+bool isIntResource(LPCSTR name) { return reinterpret_cast<std::uintptr_t>(name) < 0x10000; }
+
+WindowKind kindOf(DWORD style) {
+    if (style & WS_CHILD) return WindowKind::Child;
+    if (style & WS_POPUP) return WindowKind::Popup;
+    return WindowKind::TopLevel;
+}
+
+// Integers passed as int are 16-bit on the platform.
+int word(int v) { return static_cast<int16_t>(v); }
+
+LONG eraseBackground(HWND hwnd, HDC hdc) {
+    const Window* w = findWindow(hwnd);
+    COLORREF unused = 0;
+    // A class without a background leaves erasing to its procedure.
+    if (!w || (w->cls && !backgroundColor(w->cls->hbrBackground, unused))) return 0;
+    gdi::fillRect(hdc, core::clientRect(*w), backgroundPixel(*w));
+    return 1;
+}
+
+void validateByPainting(HWND hwnd) {
+    PAINTSTRUCT ps;
+    BeginPaint(hwnd, &ps);
+    EndPaint(hwnd, &ps);
+}
+
+}  // namespace
+}  // namespace zelk::user
+
+using namespace zelk;
+
+BOOL RegisterClass(const WNDCLASS* wc) {
+    if (!wc || !wc->lpszClassName || user::isIntResource(wc->lpszClassName)) return FALSE;
+    user::WindowClass cls;
+    cls.style = wc->style;
+    cls.proc = wc->lpfnWndProc;
+    cls.cbClsExtra = wc->cbClsExtra;
+    cls.cbWndExtra = wc->cbWndExtra;
+    cls.hInstance = wc->hInstance;
+    cls.hIcon = wc->hIcon;
+    cls.hCursor = wc->hCursor;
+    cls.hbrBackground = wc->hbrBackground;
+    if (wc->lpszMenuName && user::isIntResource(wc->lpszMenuName))
+        cls.menuId = static_cast<WORD>(reinterpret_cast<std::uintptr_t>(wc->lpszMenuName));
+    else if (wc->lpszMenuName)
+        cls.menuName = wc->lpszMenuName;
+    cls.name = wc->lpszClassName;
+    return user::registerClass(std::move(cls)) ? TRUE : FALSE;
+}
+
+HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y, int nWidth,
+                  int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, void* /*lpParam*/) {
+    if (!lpClassName || user::isIntResource(lpClassName)) return 0;
+    user::CreateParams p;
+    p.kind = user::kindOf(dwStyle);
+    p.className = lpClassName;
+    p.text = lpWindowName ? lpWindowName : "";
+    p.style = dwStyle;
+    p.x = user::word(X);
+    p.y = user::word(Y);
+    p.width = user::word(nWidth);
+    p.height = user::word(nHeight);
+    p.ownerOrParent = hWndParent;
+    p.id = p.kind == user::WindowKind::Child ? hMenu : 0;  // a child's "menu" is its identifier
+    p.hInstance = hInstance;
+    return user::createWindow(std::move(p));
+}
+
+BOOL ShowWindow(HWND hWnd, int nCmdShow) { return user::showWindow(hWnd, nCmdShow) ? TRUE : FALSE; }
+
+BOOL DestroyWindow(HWND hWnd) { return user::destroyWindow(hWnd) ? TRUE : FALSE; }
+
+void GetClientRect(HWND hWnd, RECT* lpRect) {
+    if (!lpRect) return;
+    const user::Window* w = user::findWindow(hWnd);
+    *lpRect = w ? user::core::clientRect(*w) : RECT{};
+}
+
+void SetWindowText(HWND hWnd, LPCSTR lpString) {
+    user::Window* w = user::findWindow(hWnd);
+    if (!w) return;
+    const std::string_view text = lpString ? lpString : "";
+    // Only a change reaches the window system, so a paint that sets the same title allocates nothing.
+    if (w->text == text) return;
+    w->text.assign(text);
+    if (w->backend) user::backend().setTitle(w->backend, w->text);
+    if (w->hook) w->hook->textChanged(hWnd);
+}
+
+WORD GetWindowWord(HWND hWnd, int nIndex) {
+    const user::Window* w = user::findWindow(hWnd);
+    if (!w) return 0;
+    switch (nIndex) {
+    case GWW_HINSTANCE: return w->hInstance;
+    case user::kGwwHwndParent: return w->kind == user::WindowKind::Child ? w->parent : w->owner;
+    case user::kGwwId: return w->id;
+    default: return 0;
+    }
+}
+
+LONG DefWindowProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM /*lParam*/) {
+    if (!user::isWindow(hWnd)) return 0;
+    switch (wMsg) {
+    case WM_CLOSE:
+        DestroyWindow(hWnd);
+        return 0;
+    case WM_ERASEBKGND:
+        return user::eraseBackground(hWnd, static_cast<HDC>(wParam));
+    case WM_PAINT:
+        // A paint left to default processing still empties the update region, or it would come back forever.
+        user::validateByPainting(hWnd);
+        return 0;
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,77 @@
+// The seam between the window core and the window system. No window-system type appears here.
+#pragma once
+
+#include "platform.h"
+#include "platform/gdi/surface.h"
+#include "platform/kernel/resources.h"
+#include "platform/user/window.h"
+
+#include <span>
+#include <string_view>
+
+namespace zelk::user {
+
+struct NativeWindowDesc {
+    HWND hwnd = 0;
+    WindowKind kind = WindowKind::TopLevel;
+    DWORD style = 0;
+    std::string_view title;  // 8-bit text
+    int x = 0, y = 0, width = 0, height = 0;  // outer: frame, caption and menu bar included
+    BackendWindow owner = 0;
+    std::span<const kernel::MenuItemTemplate> menu;  // TopLevel: the class menu, if any
+    const gdi::Surface* icon = nullptr;              // the class icon, if any
+};
+
+struct ClientSize {
+    int width = 0;
+    int height = 0;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // A native window for a TopLevel or Popup window, not yet shown.
+    virtual BackendWindow createWindow(const NativeWindowDesc& desc) = 0;
+    virtual void destroyWindow(BackendWindow w) = 0;
+    // nCmdShow as ShowWindow takes it; shows nothing painted, paints come from the queue.
+    virtual void showWindow(BackendWindow w, int nCmdShow) = 0;
+    virtual void setTitle(BackendWindow w, std::string_view text) = 0;
+    // The menu bar built from a parsed MENU template; an empty span removes it.
+    virtual void setMenu(BackendWindow w, std::span<const kernel::MenuItemTemplate> items) = 0;
+    virtual void setIcon(BackendWindow w, const gdi::Surface& icon) = 0;
+    // A disabled window takes no input and ignores close requests; it looks the same.
+    virtual void setEnabled(BackendWindow w, bool enabled) = 0;
+    // The client area's size as the window system has it now.
+    virtual ClientSize clientSize(BackendWindow w) = 0;
+    // Shows exactly this part of the window's client surface on the screen.
+    virtual void present(BackendWindow w, RECT dirty) = 0;
+    // Handles window-system events already waiting; never blocks.
+    virtual void processEvents() = 0;
+    // Waits for window-system events and handles them; false when none can ever come.
+    virtual bool waitForEvents() = 0;
+};
+
+// The back end in use; with none installed, a null one that has no screen and no events
+// (its windows' client size is the outer size).
+Backend& backend();
+// Installs a back end (nullptr puts the null one back); the caller keeps it alive.
+void setBackend(Backend* b);
+
+// Called by the back end from inside its event handling.
+namespace events {
+// A close request from the window system: posts WM_CLOSE unless the window is disabled.
+void closeRequested(HWND hwnd);
+// The client area has a new size: the surface follows, WM_SIZE is sent, and a
+// CS_HREDRAW | CS_VREDRAW class has its whole client invalidated with erase.
+void resized(HWND hwnd, int clientWidth, int clientHeight);
+// The window system lost this part of the client area (client coordinates).
+void exposed(HWND hwnd, RECT rect);
+// A menu item chosen: posts WM_COMMAND with its identifier.
+void menuCommand(HWND hwnd, WORD id);
+// A key went down or up: posts WM_KEYDOWN / WM_KEYUP; `character` (8-bit, 0 for none) is
+// what TranslateMessage turns into WM_CHAR.
+void key(HWND hwnd, bool down, WORD virtualKey, unsigned char character, bool autoRepeat);
+}  // namespace events
+
+}  // namespace zelk::user

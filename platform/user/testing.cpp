@@ -1,0 +1,34 @@
+#include "platform/user/testing.h"
+
+#include "platform/user/backend.h"
+#include "platform/user/core.h"
+#include "platform/user/window.h"
+
+namespace zelk::user::testing {
+
+const gdi::Surface* clientSurface(HWND hwnd) {
+    const Window* w = findWindow(hwnd);
+    return w && hasSurface(*w) ? &w->surface : nullptr;
+}
+
+std::string windowTitle(HWND hwnd) {
+    const Window* w = findWindow(hwnd);
+    return w ? w->text : std::string();
+}
+
+bool updateRegion(HWND hwnd, RECT& out) {
+    const Window* w = findWindow(hwnd);
+    if (!w || !w->hasUpdate) return false;
+    out = w->update;
+    return true;
+}
+
+int liveWindowCount() {
+    int n = 0;
+    for (const Window& w : core::windowSlots()) n += w.handle != 0;
+    return n;
+}
+
+void pumpWindowSystem() { backend().processEvents(); }
+
+}  // namespace zelk::user::testing

@@ -1,0 +1,21 @@
+// Looking into windows from tests: pixels, titles, update regions, and the window count.
+#pragma once
+
+#include "platform.h"
+#include "platform/gdi/surface.h"
+
+#include <string>
+
+namespace zelk::user::testing {
+
+// nullptr for a bad handle or a window without a surface.
+const gdi::Surface* clientSurface(HWND hwnd);
+// The title as the window holds it (8-bit).
+std::string windowTitle(HWND hwnd);
+// The bounding rectangle of the update region; false when the region is empty.
+bool updateRegion(HWND hwnd, RECT& out);
+int liveWindowCount();
+// Handles every window-system event waiting now, without blocking.
+void pumpWindowSystem();
+
+}  // namespace zelk::user::testing
