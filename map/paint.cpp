@@ -1,0 +1,44 @@
+/*
+ * paint.cpp -- the paint pass: the base map stretched over the client area, one marker for
+ * each stored position in table order, and the storm name as the window title.
+ */
+#include "map/paint.h"
+
+#include "map/marker.h"
+#include "track/track.h"
+
+HDC hDcMemory;
+HBITMAP hBmZelkMap;
+HDC hDcMain;
+RECT rectClient;
+
+static PAINTSTRUCT ps;
+
+LONG PaintMap(HWND hWnd)
+{
+    short x;
+    char a[TRACK_FIELD_CHARS];
+    char b[TRACK_FIELD_CHARS];
+    float lon = 0.0f;
+    float lat = 0.0f;
+    WORD wParsed;
+
+    SelectObject(hDcMemory, hBmZelkMap);
+    hDcMain = BeginPaint(hWnd, &ps);
+    GetClientRect(hWnd, &rectClient);
+    StretchBlt(hDcMain, rectClient.left, rectClient.top, rectClient.right, rectClient.bottom,
+               hDcMemory, 0, 0, MAP_WIDTH, MAP_HEIGHT, SRCCOPY);
+
+    for (x = 0; x < TRACK_RECORD_ROWS; x++) {
+        if (!IsRecord(x))
+            break;
+        wParsed = ParseRecord(szData[x], a, b, &lon, &lat);
+        /* a record whose longitude or latitude did not parse has no position to mark */
+        if ((wParsed & (PARSE_LON | PARSE_LAT)) == (PARSE_LON | PARSE_LAT))
+            SetMarker(hDcMain, &rectClient, lon, lat);
+    }
+
+    SetWindowText(hWnd, StormName());
+    EndPaint(hWnd, &ps);
+    return 0;
+}
