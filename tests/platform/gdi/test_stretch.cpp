@@ -120,7 +120,8 @@ TEST(StretchBlt, LargeStretchesMatchThePixelByPixelRule) {
     struct Size {
         int w, h;
     };
-    const Size sizes[] = {{565, 375}, {549, 316}, {1130, 750}, {600, 200}, {100, 500}, {1, 1}, {7, 3}, {564, 376}};
+    const Size sizes[] = {{565, 375}, {549, 316}, {1130, 750}, {600, 200}, {100, 500}, {1, 1},
+                          {7, 3}, {564, 376}, {3000, 40}, {7000, 3}};
     const RECT from{3, 2, 568, 377};  // a 565 by 375 part of a larger bitmap
     for (Size size : sizes) {
         Blit blit(patterned(571, 380), size.w, size.h);
@@ -133,21 +134,22 @@ TEST(StretchBlt, LargeStretchesMatchThePixelByPixelRule) {
 }
 
 TEST(StretchBlt, ClippedStretchShowsThatPartOfTheWholeStretch) {
-    // a 565 by 375 map stretched to 700 by 300 at (-50, -20): the 16 by 16 surface, clipped to
-    // (3, 3)-(13, 16), shows the pixels the unclipped stretch puts there, and paper elsewhere
+    // the 565 by 375 map stretched at (x, y) to w by h: the 16 by 16 surface, clipped to
+    // (3, 3)-(13, 16), shows the pixels the rule puts there, and paper elsewhere
     struct Case {
         int x, y, w, h;
     };
-    const Case cases[] = {{-50, -20, 700, 300}, {-300, -100, 400, 150}, {5, 7, 9, 4}, {-2, -1, 40, 3}};
+    const Case cases[] = {{-50, -20, 700, 300}, {-300, -100, 400, 150}, {5, 7, 9, 4}, {-2, -1, 40, 3},
+                          {-13, -5, 3000, 40}, {-7, -30, 7000, 400}, {1, 2, 16000, 9000}};
+    const RECT from{0, 0, 565, 375};
     for (const Case& c : cases) {
-        Blit whole(patterned(565, 375), 1200, 800);
         Blit part(patterned(565, 375), 16, 16, RECT{3, 3, 13, 16});
-        ASSERT_TRUE(StretchBlt(whole.hdc, c.x + 400, c.y + 300, c.w, c.h, whole.memory, 0, 0, 565, 375, SRCCOPY));
         ASSERT_TRUE(StretchBlt(part.hdc, c.x, c.y, c.w, c.h, part.memory, 0, 0, 565, 375, SRCCOPY));
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x) {
-                bool shown = x >= 3 && x < 13 && y >= 3;
-                ASSERT_EQ(part.window.at(x, y), shown ? whole.window.at(x + 400, y + 300) : kPaper)
+                bool shown = x >= 3 && x < 13 && y >= 3 && x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h;
+                Pixel want = shown ? referencePixel(part.source(), from, c.w, c.h, x - c.x, y - c.y) : kPaper;
+                ASSERT_EQ(part.window.at(x, y), want)
                     << c.x << "," << c.y << " " << c.w << "x" << c.h << " at " << x << "," << y;
             }
     }
