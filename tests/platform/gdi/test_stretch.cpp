@@ -14,7 +14,7 @@ namespace {
 constexpr RECT kNoClip{-32768, -32768, 32767, 32767};
 constexpr Pixel kPaper = 0xFF123456u;
 
-// Source pixel i clears bit i of white, so an AND of pixels shows exactly which were combined.
+// Source pixel i (below 32) clears bit i of white, so an AND shows exactly which were combined.
 Pixel marked(int i) { return 0xFFFFFFFFu & ~(1u << i); }
 
 Surface markedSource(int w, int h) {
@@ -22,6 +22,17 @@ Surface markedSource(int w, int h) {
     s.resize(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) s.row(y)[x] = marked(x + w * y);
+    return s;
+}
+
+Surface patterned(int w, int h) {
+    Surface s;
+    s.resize(w, h);
+    std::uint32_t seed = 12345;
+    for (Pixel& p : s.pixels) {
+        seed = seed * 1664525u + 1013904223u;
+        p = 0xFF000000u | (seed >> 8);
+    }
     return s;
 }
 
@@ -105,17 +116,6 @@ Pixel referencePixel(const Surface& src, RECT from, int w, int h, int dx, int dy
     return v;
 }
 
-Surface patterned(int w, int h) {
-    Surface s;
-    s.resize(w, h);
-    std::uint32_t seed = 12345;
-    for (Pixel& p : s.pixels) {
-        seed = seed * 1664525u + 1013904223u;
-        p = 0xFF000000u | (seed >> 8);
-    }
-    return s;
-}
-
 TEST(StretchBlt, LargeStretchesMatchThePixelByPixelRule) {
     struct Size {
         int w, h;
@@ -186,7 +186,7 @@ TEST(StretchBlt, RefusedCallsDrawNothing) {
 
 TEST(StretchBlt, OnOneSurfaceOnlyWithoutOverlap) {
     // the top-left 4 by 4 copied to (8, 8) on the same surface; an overlapping copy is refused
-    Blit blit(markedSource(16, 16), 1, 1);
+    Blit blit(patterned(16, 16), 1, 1);
     ASSERT_TRUE(StretchBlt(blit.memory, 8, 8, 4, 4, blit.memory, 0, 0, 4, 4, SRCCOPY));
     const Surface& s = blit.source();
     for (int y = 0; y < 4; ++y)
