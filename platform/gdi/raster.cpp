@@ -50,6 +50,11 @@ void clipMinor(const Walk& w, i64 lo, i64 hi, i64& first, i64& last) {
         if (qa > 0 || qb < 0) last = first - 1;
         return;
     }
+    if (w.d == w.n) {  // a diagonal: q(i) = i, no division needed
+        first = std::max(first, qa);
+        last = std::min(last, qb);
+        return;
+    }
     first = std::max(first, ceilDiv(2 * w.n * qa - w.n, 2 * w.d));
     last = std::min(last, floorDiv(2 * w.n * (qb + 1) - w.n - 1, 2 * w.d));
 }
@@ -69,8 +74,15 @@ void drawLine(Surface& s, Box clip, int x0, int y0, int x1, int y1, Pixel colour
     clipMinor(w, xMajor ? box.top : box.left, xMajor ? box.bottom : box.right, first, last);
     if (first > last) return;
 
-    i64 twoN = 2 * w.n, numerator = 2 * first * w.d + w.n;
-    i64 q = numerator / twoN, rest = numerator % twoN;
+    // straight and diagonal lines (every stroke of a marker) enter the walk without a division
+    i64 twoN = 2 * w.n, q = 0, rest = w.n;
+    if (w.d == w.n) {
+        q = first;
+    } else if (w.d != 0) {
+        i64 numerator = 2 * first * w.d + w.n;
+        q = numerator / twoN;
+        rest = numerator % twoN;
+    }
     i64 major = w.m0 + w.sm * first, minor = w.n0 + w.sn * q;
     i64 x = xMajor ? major : minor, y = xMajor ? minor : major;
     std::ptrdiff_t stride = s.width;

@@ -1,0 +1,94 @@
+// One whole paint pass with 99 markers, beside a plain copy of a frame of the same size.
+// Run: build-test/bench/bench_paint (ratios: PaintPass/N over PlainCopy/N of the same size).
+#include "map/paint.h"
+#include "track/track.h"
+
+#include "platform/user/backend.h"
+#include "platform/user/queue.h"
+#include "platform/user/window.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct Size {
+    int width, height;
+};
+// native, shrunk, and two enlarged sizes
+constexpr Size kSizes[] = {{565, 375}, {549, 316}, {1920, 1080}, {3840, 2160}};
+
+LONG PaintProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
+    if (wMsg == WM_PAINT) return PaintMap(hWnd);
+    return DefWindowProc(hWnd, wMsg, wParam, lParam);
+}
+
+// A window of the given client size on the null back end, the base map loaded, 99 records.
+HWND OpenMapWindow(Size size) {
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASS wc{};
+        wc.style = CS_HREDRAW | CS_VREDRAW;
+        wc.lpfnWndProc = PaintProc;
+        wc.hInstance = 1;
+        wc.hbrBackground = (HBRUSH)12;
+        wc.lpszClassName = "BENCHMAP";
+        RegisterClass(&wc);
+        hBmZelkMap = LoadBitmap(1, "BM_ZELK_MAP");
+        hDcMemory = CreateCompatibleDC(0);
+        for (int i = 0; i < TRACK_RECORD_ROWS; ++i) {
+            char szRow[TRACK_ROW_CHARS];
+            std::snprintf(szRow, sizeof szRow, "19930620 07:00 %d.%02d %d.%02d", 62 + i % 37, i, 15 + i % 24, i);
+            StoreRecord(i, szRow);
+        }
+        std::strcpy(szData[TRACK_NAME_ROW], "Andrew");
+        registered = true;
+    }
+    HWND hwnd = CreateWindow("BENCHMAP", "", WS_OVERLAPPEDWINDOW, 0, 0, size.width, size.height, 0, 0, 1,
+                             nullptr);
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    MSG msg;
+    while (zelk::user::takeMessage(msg)) DispatchMessage(&msg);
+    return hwnd;
+}
+
+void PaintPass(benchmark::State& state) {
+    const Size size = kSizes[state.range(0)];
+    const HWND hwnd = OpenMapWindow(size);
+    for (auto _ : state) {
+        InvalidateRect(hwnd, nullptr, FALSE);
+        PaintMap(hwnd);
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(std::to_string(size.width) + "x" + std::to_string(size.height));
+    DestroyWindow(hwnd);
+}
+
+void PlainCopy(benchmark::State& state) {
+    const Size size = kSizes[state.range(0)];
+    const std::size_t n = static_cast<std::size_t>(size.width) * size.height;
+    std::vector<std::uint32_t> from(n, 0xFF0000FFu), to(n);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), n * sizeof(std::uint32_t));
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(std::to_string(size.width) + "x" + std::to_string(size.height));
+}
+
+// Each size's paint pass runs right beside its plain copy, so both see the same machine.
+BENCHMARK(PaintPass)->Arg(0);
+BENCHMARK(PlainCopy)->Arg(0);
+BENCHMARK(PaintPass)->Arg(1);
+BENCHMARK(PlainCopy)->Arg(1);
+BENCHMARK(PaintPass)->Arg(2);
+BENCHMARK(PlainCopy)->Arg(2);
+BENCHMARK(PaintPass)->Arg(3);
+BENCHMARK(PlainCopy)->Arg(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
