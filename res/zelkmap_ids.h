@@ -5,13 +5,16 @@
 #ifndef ZELKMAP_IDS_H
 #define ZELKMAP_IDS_H
 
-/* resource names; the script and the code ask for the same text */
+/* resource names for the code; the script writes them as bare words, since windres joins
+   a quoted name to a quoted file name before it */
+#ifndef RC_INVOKED
 #define MNU_MAIN "MNU_MAIN"
 #define DLG_ABOUT "DLG_ABOUT"
 #define DLG_DATA "DLG_DATA"
 #define DLG_DATA_HELP "DLG_DATA_HELP"
 #define BM_ZELK_MAP "BM_ZELK_MAP"
 #define IC_ZELK_MAP "IC_ZELK_MAP"
+#endif
 
 /* commands of the main window */
 #define IDM_QUIT 1 /* no menu item */

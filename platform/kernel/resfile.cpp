@@ -49,7 +49,7 @@ std::optional<Entry> readEntry(Bytes image, std::size_t at, std::size_t& next) {
     std::uint64_t dataSize = sizes.u32();
     std::uint64_t headerSize = sizes.u32();
     std::uint64_t left = image.size() - at;
-    if (!sizes.ok() || headerSize < 8 || headerSize > left || dataSize > left - headerSize) {
+    if (!sizes.ok() || headerSize > left || dataSize > left - headerSize) {
         return std::nullopt;
     }
     ByteReader header(image.subspan(at, headerSize));

@@ -58,10 +58,8 @@ TEST(ZelkmapRc, EmbeddedImageHoldsEveryNamedResource) {
     EXPECT_TRUE(findResource(ResType::Dialog, DLG_ABOUT));
     EXPECT_TRUE(findResource(ResType::Dialog, DLG_DATA));
     EXPECT_TRUE(findResource(ResType::Dialog, DLG_DATA_HELP));
-#ifdef ZELK_HAVE_BASEMAP
     EXPECT_TRUE(findResource(ResType::Bitmap, BM_ZELK_MAP));
     EXPECT_TRUE(findResource(ResType::GroupIcon, IC_ZELK_MAP));
-#endif
 }
 
 TEST(ZelkmapRc, SharedIdentifiersHaveTheirFixedValues) {
@@ -215,7 +213,6 @@ TEST(ZelkmapRc, DataHelpDialog) {
                          });
 }
 
-#ifdef ZELK_HAVE_BASEMAP
 std::uint32_t le32(Bytes b, std::size_t at) {
     return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t{b[at + 3]} << 24);
 }
@@ -252,7 +249,6 @@ TEST(ZelkmapRc, IconHeader) {
     EXPECT_EQ(le32(*icon, 8), 64u);  // pixels and mask
     EXPECT_EQ(le16(*icon, 14), 4);
 }
-#endif
 
 }  // namespace
 }  // namespace zelk::kernel

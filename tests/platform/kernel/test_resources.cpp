@@ -109,7 +109,8 @@ TEST_F(FixtureTest, EveryCutFindsOnlyWholeEntriesAndOnlyAtEntryBoundaries) {
         }
     }
     for (std::size_t cut = 0; cut < image.size(); ++cut) {
-        Bytes prefix(image.data(), cut);
+        // A buffer of its own, so the sanitizer sees any read past the cut.
+        const Buffer prefix(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(cut));
         for (std::size_t i = 0; i < kFixtureLookups.size(); ++i) {
             std::optional<Bytes> found =
                 findResourceIn(prefix, kFixtureLookups[i].type, kFixtureLookups[i].name);

@@ -147,7 +147,7 @@ TEST_F(TemplateTest, DialogCutAtEveryByteGivesNullopt) {
         Buffer data = resource(ResType::Dialog, name);
         ASSERT_TRUE(parseDialogTemplate(data)) << name;
         for (std::size_t cut = 0; cut < data.size(); ++cut) {
-            Bytes prefix(data.data(), cut);
+            const Buffer prefix(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(cut));
             EXPECT_FALSE(parseDialogTemplate(prefix)) << name << " cut at " << cut;
         }
     }
@@ -209,7 +209,8 @@ TEST_F(TemplateTest, MenuCutAtEveryByteGivesNullopt) {
         Buffer data = resource(ResType::Menu, name);
         ASSERT_TRUE(parseMenuTemplate(data));
         for (std::size_t cut = 0; cut < data.size(); ++cut) {
-            EXPECT_FALSE(parseMenuTemplate(Bytes(data.data(), cut))) << "cut at " << cut;
+            const Buffer prefix(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(cut));
+            EXPECT_FALSE(parseMenuTemplate(prefix)) << "cut at " << cut;
         }
     }
 }
