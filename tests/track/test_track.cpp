@@ -1,0 +1,199 @@
+// The track table's operations and the record parse "%s %s %f %f".
+#include "track/track.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+bool AllZero() {
+    for (const auto& row : szData)
+        for (char c : row)
+            if (c != 0) return false;
+    return true;
+}
+
+// Taken before any test runs: the table is zero when the program starts.
+const bool bZeroAtStart = AllZero();
+
+TEST(TrackTable, ZeroAtStartAndClearedWhole) {
+    EXPECT_TRUE(bZeroAtStart);
+    EXPECT_EQ(sizeof(szData), 6100u);
+    memset(szData, 'x', sizeof(szData));
+    ClearTrack();
+    EXPECT_TRUE(AllZero());
+}
+
+TEST(TrackTable, StoreRecordCutsToARowAndIgnoresOtherRows) {
+    ClearTrack();
+    std::string sLong(80, '7');
+    StoreRecord(0, "19930620 07:00 79.20 14.07");
+    StoreRecord(1, sLong.c_str());
+    StoreRecord(99, "not a record row");
+    StoreRecord(-1, "nor this");
+    EXPECT_STREQ(szData[0], "19930620 07:00 79.20 14.07");
+    EXPECT_EQ(std::string(szData[1]), std::string(60, '7'));
+    EXPECT_EQ(szData[1][60], 0);
+    EXPECT_STREQ(StormName(), "");
+}
+
+TEST(TrackTable, WalkStopsAtTheFirstEmptyRowAndAfterRow98) {
+    ClearTrack();
+    StoreRecord(0, "a");
+    StoreRecord(1, "   ");
+    StoreRecord(3, "after the gap");
+    int n = 0;
+    while (IsRecord(n)) n++;
+    EXPECT_EQ(n, 2);
+
+    for (int i = 0; i < TRACK_ROWS; i++) StoreRecord(i, "1 2 3 4");
+    StoreStormName("NAME");
+    for (n = 0; IsRecord(n); n++) {
+    }
+    EXPECT_EQ(n, 99) << "the storm-name row is never a record";
+    EXPECT_FALSE(IsRecord(-1));
+}
+
+TEST(TrackTable, StormNameIsCutToTwentyCharacters) {
+    ClearTrack();
+    StoreStormName("HURRICANE WITH A VERY LONG NAME");
+    EXPECT_STREQ(StormName(), "HURRICANE WITH A VER");
+    EXPECT_EQ(StormName(), szData[TRACK_NAME_ROW]);
+    StoreStormName("");
+    EXPECT_STREQ(StormName(), "");
+}
+
+TEST(TrackTable, FormatRecordJoinsTheFieldsWithSingleBlanks) {
+    char szBuffer[TRACK_BUFFER_CHARS];
+    EXPECT_EQ(FormatRecord(szBuffer, "19930620", "07:00", "79.20", "14.07"), 26);
+    EXPECT_STREQ(szBuffer, "19930620 07:00 79.20 14.07");
+    EXPECT_EQ(FormatRecord(szBuffer, "", "", "", ""), 3);
+    EXPECT_STREQ(szBuffer, "   ");
+    std::string sHuge(200, 'z');
+    EXPECT_EQ(FormatRecord(szBuffer, sHuge.c_str(), "b", "c", "d"), TRACK_BUFFER_CHARS - 1);
+    EXPECT_EQ(std::string(szBuffer), std::string(127, 'z'));
+}
+
+constexpr float kUnset = -999.0f;
+constexpr const char* kUntouched = "#";
+constexpr WORD kAll = PARSE_DATE | PARSE_TIME | PARSE_LON | PARSE_LAT;
+constexpr WORD kTokensAndLon = PARSE_DATE | PARSE_TIME | PARSE_LON;
+constexpr WORD kTokens = PARSE_DATE | PARSE_TIME;
+
+struct ParseCase {
+    const char* szRow;
+    WORD wAssigned;
+    const char* szA;  // kUntouched: not stored
+    const char* szB;
+    float fLon;       // kUnset: not assigned
+    float fLat;
+};
+
+const float kOneAndAHalfUlp = std::nextafter(1.0f, 2.0f);
+
+const ParseCase aCases[] = {
+    // the sample record, and the same with extra white space of every kind
+    {"19930620 07:00 79.20 14.07", kAll, "19930620", "07:00", 79.2f, 14.07f},
+    {"  19930620   07:00\t79.20 \v\f\r\n 14.07  ", kAll, "19930620", "07:00", 79.2f, 14.07f},
+    // an empty Date field shifts the tokens; the latitude is not assigned
+    {" 07:00 79.20 14.07", kTokensAndLon, "07:00", "79.20", 14.07f, kUnset},
+    // a blank inside a field shifts them too; "07:00" gives 7 and ":00" no number
+    {"1993 0620 07:00 79.20 14.07", kTokensAndLon, "1993", "0620", 7.0f, kUnset},
+    // a letter after the longitude ends it and the latitude's scan fails at the letter
+    {"19930620 07:00 79.20W 14.07", kTokensAndLon, "19930620", "07:00", 79.2f, kUnset},
+    {"19930620 07:00 79.20 14.07N", kAll, "19930620", "07:00", 79.2f, 14.07f},
+    // a decimal comma ends the number, and the latitude fails at the comma
+    {"19930620 07:00 79,20 14.07", kTokensAndLon, "19930620", "07:00", 79.0f, kUnset},
+    // a record of three blanks, an empty row, and rows ending early
+    {"   ", 0, kUntouched, kUntouched, kUnset, kUnset},
+    {"", 0, kUntouched, kUntouched, kUnset, kUnset},
+    {"19930620", PARSE_DATE, "19930620", kUntouched, kUnset, kUnset},
+    {"19930620 0900", kTokens, "19930620", "0900", kUnset, kUnset},
+    {"19930620 0900 80.01", kTokensAndLon, "19930620", "0900", 80.01f, kUnset},
+    // signs
+    {"d t -79.5 +14", kAll, "d", "t", -79.5f, 14.0f},
+    {"d t +-5 1", kTokens, "d", "t", kUnset, kUnset},
+    {"d t - 5 1", kTokens, "d", "t", kUnset, kUnset},
+    {"d t 0079.2000 -0", kAll, "d", "t", 79.2f, -0.0f},
+    // points: a lone point or sign is no number; a point needs a digit on one side only
+    {"d t . 14", kTokens, "d", "t", kUnset, kUnset},
+    {"d t -. 14", kTokens, "d", "t", kUnset, kUnset},
+    {"d t 5. .5", kAll, "d", "t", 5.0f, 0.5f},
+    {"d t 1.2.3 x", kAll, "d", "t", 1.2f, 0.3f},
+    // exponents; an "e" without digits is taken and has the value of the digits before it
+    {"d t 1e2 2.5E-1", kAll, "d", "t", 100.0f, 0.25f},
+    {"d t 1e 5", kAll, "d", "t", 1.0f, 5.0f},
+    {"d t 1e+x 5", kTokensAndLon, "d", "t", 1.0f, kUnset},
+    {"d t 1e+ 5", kAll, "d", "t", 1.0f, 5.0f},
+    {"d t 7.5E-2x 3", kTokensAndLon, "d", "t", 0.075f, kUnset},
+    {"d t 2e-0 1e00000000000000000000000000000000001", kAll, "d", "t", 2.0f, 10.0f},
+    // too large for a float is infinity; tiny is a subnormal or zero, keeping its sign
+    {"d t 1e39 -1e99999999999999999999", kAll, "d", "t", INFINITY, -INFINITY},
+    {"d t 3.4028235e38 3.4028236e38", kAll, "d", "t", FLT_MAX, INFINITY},
+    {"d t 1e-40 1e-46", kAll, "d", "t", 1e-40f, 0.0f},
+    {"d t -1e-50 0.00000000000000000000000000000000000000000001", kAll, "d", "t", -0.0f, 1e-44f},
+    {"d t 7.1e-46 -0.0e99999", kAll, "d", "t", 1.4e-45f, -0.0f},
+    // rounded once from the decimal text: through a double this would round to 1
+    {"d t 1.00000005960464477539062500001 16777217", kAll, "d", "t", kOneAndAHalfUlp, 16777216.0f},
+    // only decimal numbers: no "inf", "nan" or hexadecimal
+    {"d t inf 1", kTokens, "d", "t", kUnset, kUnset},
+    {"d t nan 1", kTokens, "d", "t", kUnset, kUnset},
+    {"d t 0x10 5", kTokensAndLon, "d", "t", 0.0f, kUnset},
+    // tokens of more than 10 characters are consumed and not stored; 10 still fit
+    {"199306200700 0900 79.20 14.07", PARSE_TIME | PARSE_LON | PARSE_LAT, kUntouched, "0900", 79.2f, 14.07f},
+    {"1234567890 abcdefghij 1 2", kAll, "1234567890", "abcdefghij", 1.0f, 2.0f},
+    {"123456789012345678901234567890123456789012345678901234567890", 0, kUntouched, kUntouched, kUnset, kUnset},
+    {"d 123456789012345678901234567890123456789012345678901234567", PARSE_DATE, "d", kUntouched, kUnset, kUnset},
+    // characters above 127 are never white space; they belong to tokens and end numbers
+    {"\xe9t\xe9 07:00 79.20 14.07", kAll, "\xe9t\xe9", "07:00", 79.2f, 14.07f},
+    {"a\x85\xa0 b 1 2", kAll, "a\x85\xa0", "b", 1.0f, 2.0f},
+    {"d t \xa0" "79.20 14.07", kTokens, "d", "t", kUnset, kUnset},
+    {"d t 79.20\xb0 14.07", kTokensAndLon, "d", "t", 79.2f, kUnset},
+    // anything after the fourth conversion is ignored
+    {"d t 1 2 3 4 five", kAll, "d", "t", 1.0f, 2.0f},
+};
+
+bool SameFloat(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(ParseRecord, TableOfRows) {
+    for (const ParseCase& c : aCases) {
+        char szA[TRACK_FIELD_CHARS] = "#";
+        char szB[TRACK_FIELD_CHARS] = "#";
+        float fLon = kUnset, fLat = kUnset;
+        WORD wAssigned = ParseRecord(c.szRow, szA, szB, &fLon, &fLat);
+        EXPECT_EQ(wAssigned, c.wAssigned) << c.szRow;
+        EXPECT_STREQ(szA, c.szA) << c.szRow;
+        EXPECT_STREQ(szB, c.szB) << c.szRow;
+        EXPECT_TRUE(SameFloat(fLon, c.fLon)) << c.szRow << ": longitude " << fLon << " not " << c.fLon;
+        EXPECT_TRUE(SameFloat(fLat, c.fLat)) << c.szRow << ": latitude " << fLat << " not " << c.fLat;
+    }
+}
+
+TEST(ParseRecord, SampleValuesAreTheSinglePrecisionOnes) {
+    char szA[TRACK_FIELD_CHARS], szB[TRACK_FIELD_CHARS];
+    float fLon = 0, fLat = 0;
+    ParseRecord("19930620 07:00 79.20 14.07", szA, szB, &fLon, &fLat);
+    EXPECT_EQ(static_cast<double>(fLon), 79.19999694824219);
+    EXPECT_EQ(static_cast<double>(fLat), 14.069999694824219);
+}
+
+TEST(ParseRecord, ReadsNoFurtherThanOneRowWhenTheTerminatorIsMissing) {
+    // "1 1 1 " and 55 ones fill the row to its last character, with no terminator after it
+    std::unique_ptr<char[]> row(new char[TRACK_ROW_CHARS]);
+    memset(row.get(), '1', TRACK_ROW_CHARS);
+    row[1] = ' ';
+    row[3] = ' ';
+    row[5] = ' ';
+    char szA[TRACK_FIELD_CHARS], szB[TRACK_FIELD_CHARS];
+    float fLon = kUnset, fLat = kUnset;
+    EXPECT_EQ(ParseRecord(row.get(), szA, szB, &fLon, &fLat), kAll);
+    EXPECT_EQ(fLon, 1.0f);
+    EXPECT_EQ(fLat, INFINITY) << "55 ones to the row's end, about 1.1e54";
+}
+
+}  // namespace

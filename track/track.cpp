@@ -1,0 +1,245 @@
+/*
+ * track.cpp -- the track table and the position record parse.
+ */
+#include "track/track.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+char szData[TRACK_ROWS][TRACK_ROW_CHARS];
+
+/* Sets every row to zero: the records and the storm name. */
+void ClearTrack(void)
+{
+    memset(szData, 0, sizeof(szData));
+}
+
+/* Copies up to nMax - 1 characters of szFrom to szTo, always terminated; returns the length. */
+static int CopyCut(LPSTR szTo, LPCSTR szFrom, int nMax)
+{
+    int n = 0;
+
+    while (n < nMax - 1 && szFrom[n] != 0) {
+        szTo[n] = szFrom[n];
+        n++;
+    }
+    szTo[n] = 0;
+    return n;
+}
+
+/* Joins the four fields with single blanks into a TRACK_BUFFER_CHARS buffer; returns the length. */
+int FormatRecord(LPSTR szBuffer, LPCSTR szDate, LPCSTR szTime, LPCSTR szLon, LPCSTR szLat)
+{
+    LPCSTR aszField[4] = { szDate, szTime, szLon, szLat };
+    int nLength = 0;
+    int i;
+
+    for (i = 0; i < 4; i++) {
+        if (i > 0 && nLength < TRACK_BUFFER_CHARS - 1)
+            szBuffer[nLength++] = ' ';
+        nLength += CopyCut(szBuffer + nLength, aszField[i], TRACK_BUFFER_CHARS - nLength);
+    }
+    szBuffer[nLength] = 0;
+    return nLength;
+}
+
+/* A text longer than a row is cut to 60 characters, so the row stays terminated. */
+void StoreRecord(int nRow, LPCSTR szRecord)
+{
+    if (nRow >= 0 && nRow < TRACK_RECORD_ROWS)
+        CopyCut(szData[nRow], szRecord, TRACK_ROW_CHARS);
+}
+
+/* The walk over the records: rows 0 to 98 in order, ending before the first empty row. */
+BOOL IsRecord(int nRow)
+{
+    return nRow >= 0 && nRow < TRACK_RECORD_ROWS && szData[nRow][0] != 0;
+}
+
+void StoreStormName(LPCSTR szName)
+{
+    CopyCut(szData[TRACK_NAME_ROW], szName, TRACK_NAME_CHARS);
+}
+
+LPCSTR StormName(void)
+{
+    return szData[TRACK_NAME_ROW];
+}
+
+/* ---- the record parse ---------------------------------------------------------------------- */
+
+/* Blank, tab, line feed, vertical tab, form feed and carriage return; nothing above 127. */
+static BOOL IsWhite(char c)
+{
+    unsigned char u = (unsigned char)c;
+    return u == ' ' || (u >= 9 && u <= 13);
+}
+
+static BOOL IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+static BOOL IsSign(char c)
+{
+    return c == '+' || c == '-';
+}
+
+static int SkipWhite(LPCSTR sz, int nLength, int i)
+{
+    while (i < nLength && IsWhite(sz[i]))
+        i++;
+    return i;
+}
+
+/*
+ * "%s": the longest run of non-white characters, at least one. A token too long for its
+ * buffer is consumed whole and not stored. Returns the index after it, or -1 for none.
+ */
+static int ScanToken(LPCSTR sz, int nLength, int i, LPSTR szToken, BOOL* pbStored)
+{
+    int nStart = SkipWhite(sz, nLength, i);
+    int nEnd = nStart;
+
+    while (nEnd < nLength && !IsWhite(sz[nEnd]))
+        nEnd++;
+    if (nEnd == nStart)
+        return -1;
+    *pbStored = nEnd - nStart < TRACK_FIELD_CHARS;
+    if (*pbStored) {
+        memcpy(szToken, sz + nStart, nEnd - nStart);
+        szToken[nEnd - nStart] = 0;
+    }
+    return nEnd;
+}
+
+static int SkipDigits(LPCSTR sz, int nLength, int i, int* pnDigits)
+{
+    while (i < nLength && IsDigit(sz[i])) {
+        i++;
+        (*pnDigits)++;
+    }
+    return i;
+}
+
+/* L such that a mantissa that is not zero lies in [10^(L-1), 10^L): "123" 3, "0.001" -2. */
+static long LeadingPlace(LPCSTR sz, int nLength)
+{
+    long nPlace = 0;
+    BOOL bPoint = FALSE;
+    BOOL bSeen = FALSE;
+    int i;
+
+    for (i = 0; i < nLength && sz[i] != 'e' && sz[i] != 'E'; i++) {
+        if (sz[i] == '.') {
+            bPoint = TRUE;
+        } else if (IsDigit(sz[i])) {
+            bSeen = bSeen || sz[i] != '0';
+            if (!bPoint && bSeen)
+                nPlace++;
+            else if (bPoint && !bSeen)
+                nPlace--;
+        }
+    }
+    return nPlace;
+}
+
+/* The exponent's value, held within a bound far beyond every float so that it cannot overflow. */
+static long ExponentOf(LPCSTR sz, int nLength)
+{
+    LPCSTR pE = (LPCSTR)memchr(sz, 'e', nLength);
+    LPCSTR pEnd = sz + nLength;
+    long nExponent = 0;
+    BOOL bNegative = FALSE;
+
+    if (pE == NULL)
+        pE = (LPCSTR)memchr(sz, 'E', nLength);
+    if (pE == NULL)
+        return 0;
+    if (++pE < pEnd && IsSign(*pE))
+        bNegative = *pE++ == '-';
+    for (; pE < pEnd; pE++)
+        if (nExponent < 100000)
+            nExponent = nExponent * 10 + (*pE - '0');
+    return bNegative ? -nExponent : nExponent;
+}
+
+/* The decimal text rounded once to the nearest float; too large is infinity, too small zero. */
+static float DecimalToFloat(LPCSTR sz, int nLength)
+{
+    float fValue = 0.0f;
+    LPCSTR szFrom = sz[0] == '+' ? sz + 1 : sz;
+    std::from_chars_result r = std::from_chars(szFrom, sz + nLength, fValue, std::chars_format::general);
+
+    if (r.ec == std::errc::result_out_of_range) {
+        BOOL bLarge = LeadingPlace(sz, nLength) + ExponentOf(sz, nLength) > 0;
+        fValue = bLarge ? HUGE_VALF : 0.0f;
+        if (sz[0] == '-')
+            fValue = -fValue;
+    }
+    return fValue;
+}
+
+/*
+ * "%f": an optional sign, digits with at most one point (one digit at least), then an optional
+ * exponent. Every character that can still continue the number is taken, so "1e" or "1e+"
+ * before a non-digit is consumed and has the value of "1". Returns the index after the number,
+ * or -1 when no number starts here.
+ */
+static int ScanNumber(LPCSTR sz, int nLength, int i, float* pfValue)
+{
+    int nStart = SkipWhite(sz, nLength, i);
+    int nDigits = 0;
+    int nValueEnd, nExponentStart;
+
+    i = nStart;
+    if (i < nLength && IsSign(sz[i]))
+        i++;
+    i = SkipDigits(sz, nLength, i, &nDigits);
+    if (i < nLength && sz[i] == '.')
+        i = SkipDigits(sz, nLength, i + 1, &nDigits);
+    if (nDigits == 0)
+        return -1;
+    nValueEnd = i;
+    if (i < nLength && (sz[i] == 'e' || sz[i] == 'E')) {
+        i++;
+        if (i < nLength && IsSign(sz[i]))
+            i++;
+        nExponentStart = i;
+        nDigits = 0;
+        i = SkipDigits(sz, nLength, i, &nDigits);
+        if (i > nExponentStart)
+            nValueEnd = i;
+    }
+    *pfValue = DecimalToFloat(sz + nStart, nValueEnd - nStart);
+    return i;
+}
+
+/*
+ * Reads a record (at most one row's characters) with "%s %s %f %f": the date token, the time
+ * token, the longitude and the latitude. The scan ends at the first conversion that fails; the
+ * result has a bit for each target assigned. A token of more than 10 characters is skipped.
+ */
+WORD ParseRecord(LPCSTR szRecord, LPSTR szDateToken, LPSTR szTimeToken, float* pfLon, float* pfLat)
+{
+    int nLength = (int)strnlen(szRecord, TRACK_ROW_CHARS);
+    WORD wAssigned = 0;
+    BOOL bStored = FALSE;
+    int i = 0;
+
+    if ((i = ScanToken(szRecord, nLength, i, szDateToken, &bStored)) < 0)
+        return wAssigned;
+    if (bStored)
+        wAssigned |= PARSE_DATE;
+    if ((i = ScanToken(szRecord, nLength, i, szTimeToken, &bStored)) < 0)
+        return wAssigned;
+    if (bStored)
+        wAssigned |= PARSE_TIME;
+    if ((i = ScanNumber(szRecord, nLength, i, pfLon)) < 0)
+        return wAssigned;
+    wAssigned |= PARSE_LON;
+    if (ScanNumber(szRecord, nLength, i, pfLat) < 0)
+        return wAssigned;
+    return wAssigned | PARSE_LAT;
+}

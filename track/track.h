@@ -1,0 +1,34 @@
+/*
+ * track.h -- the track table: 99 rows of position records and the storm-name row, and the
+ * position record's text form, "%s %s %s %s" as written and "%s %s %f %f" as read.
+ */
+#ifndef ZELK_TRACK_H
+#define ZELK_TRACK_H
+
+#include "platform.h"
+
+#define TRACK_ROWS          100  /* rows in szData */
+#define TRACK_ROW_CHARS     61   /* 60 characters and the terminator */
+#define TRACK_RECORD_ROWS   99   /* rows 0 to 98 hold position records */
+#define TRACK_NAME_ROW      99   /* the storm-name row */
+#define TRACK_FIELD_CHARS   11   /* a record field or token: 10 characters and the terminator */
+#define TRACK_NAME_CHARS    21   /* the storm name: 20 characters and the terminator */
+#define TRACK_BUFFER_CHARS  128  /* a formatted record before it is stored */
+
+/* ParseRecord's result: one bit for each target the scan assigned */
+#define PARSE_DATE 0x01
+#define PARSE_TIME 0x02
+#define PARSE_LON  0x04
+#define PARSE_LAT  0x08
+
+extern char szData[TRACK_ROWS][TRACK_ROW_CHARS];
+
+void ClearTrack(void);
+int FormatRecord(LPSTR szBuffer, LPCSTR szDate, LPCSTR szTime, LPCSTR szLon, LPCSTR szLat);
+void StoreRecord(int nRow, LPCSTR szRecord);
+BOOL IsRecord(int nRow);
+WORD ParseRecord(LPCSTR szRecord, LPSTR szDateToken, LPSTR szTimeToken, float* pfLon, float* pfLat);
+void StoreStormName(LPCSTR szName);
+LPCSTR StormName(void);
+
+#endif
