@@ -33,6 +33,8 @@ TEST(Objects, BadHandlesGetTheFailureValue) {
         EXPECT_FALSE(DeleteDC(h)) << h;
         EXPECT_EQ(surfaceOf(h), nullptr) << h;
         EXPECT_EQ(CreateCompatibleDC(h == 0 ? 1 : h), 0) << h;
+        EXPECT_FALSE(StretchBlt(h, 0, 0, 1, 1, hdc, 0, 0, 1, 1, SRCCOPY)) << h;
+        EXPECT_FALSE(StretchBlt(hdc, 0, 0, 1, 1, h, 0, 0, 1, 1, SRCCOPY)) << h;
     }
     const HANDLE notObjects[] = {0, 1, 0xFFFF, hdc, released};
     for (HANDLE h : notObjects) {
