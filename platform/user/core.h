@@ -16,6 +16,8 @@ void invalidate(Window& w, const RECT* rect, bool erase);
 // CS_HREDRAW | CS_VREDRAW class invalidates the whole client when width or height change.
 // True when the size changed.
 bool setClientSize(Window& w, int width, int height);
+// The first client size of a new window: a surface in the background colour, nothing invalid.
+void initClientSize(Window& w, int width, int height);
 // Hands out or takes back a device context on the window's surface.
 HDC acquireDC(Window& w, RECT clip);
 bool releaseDC(Window& w, HDC hdc);

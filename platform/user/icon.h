@@ -14,6 +14,10 @@ inline constexpr int kMaxIcons = 16;
 // bits made transparent (alpha 0). False for data that is malformed or cut short.
 bool decodeIconImage(std::span<const std::uint8_t> dib, gdi::Surface& out);
 
+// LoadIcon's and LoadCursor's cores: the same name gives the same handle; 0 when not found.
+HICON loadIcon(LPCSTR name);
+HCURSOR loadCursor(HINSTANCE hInstance, LPCSTR name);
+
 // The pixels of a loaded icon; nullptr for a bad handle.
 const gdi::Surface* iconSurface(HICON hIcon);
 

@@ -72,6 +72,12 @@ bool setClientSize(Window& w, int width, int height) {
     return true;
 }
 
+void initClientSize(Window& w, int width, int height) {
+    w.clientWidth = std::clamp(width, 0, 0x7FFF);
+    w.clientHeight = std::clamp(height, 0, 0x7FFF);
+    if (hasSurface(w)) w.surface.resize(w.clientWidth, w.clientHeight, backgroundPixel(w));
+}
+
 HDC acquireDC(Window& w, RECT clip) {
     if (!hasSurface(w)) return 0;
     for (HDC& slot : w.dcs) {

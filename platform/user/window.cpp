@@ -98,7 +98,7 @@ bool placeNative(Window& w) {
     w.backend = backend().createWindow(desc);
     if (w.backend == 0) return false;
     const ClientSize size = backend().clientSize(w.backend);
-    core::setClientSize(w, size.width, size.height);
+    core::initClientSize(w, size.width, size.height);
     return true;
 }
 
@@ -265,6 +265,8 @@ bool showWindow(HWND hwnd, int nCmdShow) {
     const bool wasVisible = w->visible;
     w->visible = nCmdShow != SW_HIDE;
     if (w->backend) backend().showWindow(w->backend, nCmdShow);
+    // What comes into view is invalid, as on the screen; it is painted through the queue.
+    if (!wasVisible && w->visible) core::invalidate(*w, nullptr, true);
     return wasVisible;
 }
 

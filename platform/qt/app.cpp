@@ -1,0 +1,160 @@
+#include "platform/qt/app.h"
+
+#include "platform/qt/app_internal.h"
+#include "platform/qt/window_qt.h"
+#include "platform/user/backend.h"
+#include "platform/user/window.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QMenuBar>
+#include <QPixmap>
+
+#include <memory>
+#include <string>
+
+namespace zelk::qt {
+namespace {
+
+bool isInput(QEvent::Type t) {
+    switch (t) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool inDisabledWindow(QObject* receiver) {
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    auto* top = widget ? dynamic_cast<TopLevel*>(widget->window()) : nullptr;
+    return top && !top->inputEnabled();
+}
+
+class Application final : public QApplication {
+public:
+    Application(int& argc, char** argv) : QApplication(argc, argv) {}
+    int depth = 0;
+
+    bool notify(QObject* receiver, QEvent* e) override {
+        // A disabled window looks as before but takes no input, as the platform's do.
+        if (isInput(e->type()) && inDisabledWindow(receiver)) return true;
+        ++depth;
+        const bool handled = QApplication::notify(receiver, e);
+        --depth;
+        return handled;
+    }
+};
+
+QImage iconImage(const gdi::Surface& icon) {
+    const QImage view(reinterpret_cast<const uchar*>(icon.pixels.data()), icon.width, icon.height,
+                      static_cast<qsizetype>(icon.width) * 4, QImage::Format_ARGB32);
+    return view.copy();
+}
+
+class QtBackend final : public user::Backend {
+public:
+    user::BackendWindow createWindow(const user::NativeWindowDesc& desc) override {
+        auto* top = new TopLevel(desc);
+        if (desc.icon) top->setWindowIcon(QIcon(QPixmap::fromImage(iconImage(*desc.icon))));
+        return reinterpret_cast<user::BackendWindow>(top);
+    }
+    void destroyWindow(user::BackendWindow w) override {
+        TopLevel* top = topLevelOf(w);
+        top->hide();
+        // Inside a Qt handler the widget may be the one whose handler runs; Qt ends it after.
+        if (eventDepth() > 0) {
+            top->deleteLater();
+        } else {
+            delete top;
+        }
+    }
+    void showWindow(user::BackendWindow w, int nCmdShow) override;
+    void setTitle(user::BackendWindow w, std::string_view text) override {
+        topLevelOf(w)->setWindowTitle(titleFor(text));
+    }
+    void setMenu(user::BackendWindow w, std::span<const kernel::MenuItemTemplate> items) override {
+        topLevelOf(w)->setMenu(items);
+    }
+    void setIcon(user::BackendWindow w, const gdi::Surface& icon) override {
+        topLevelOf(w)->setWindowIcon(QIcon(QPixmap::fromImage(iconImage(icon))));
+    }
+    void setEnabled(user::BackendWindow w, bool enabled) override { topLevelOf(w)->setInputEnabled(enabled); }
+    user::ClientSize clientSize(user::BackendWindow w) override {
+        const QWidget* c = topLevelOf(w)->client();
+        return {c->width(), c->height()};
+    }
+    void present(user::BackendWindow w, RECT r) override {
+        topLevelOf(w)->client()->update(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
+    }
+    void processEvents() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+    bool waitForEvents() override {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        return true;
+    }
+};
+
+void QtBackend::showWindow(user::BackendWindow w, int nCmdShow) {
+    TopLevel* top = topLevelOf(w);
+    top->setAttribute(Qt::WA_ShowWithoutActivating, nCmdShow == SW_SHOWNA || nCmdShow == SW_SHOWMINNOACTIVE);
+    switch (nCmdShow) {
+    case SW_HIDE: top->hide(); break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE: top->showMinimized(); break;
+    case SW_SHOWMAXIMIZED: top->showMaximized(); break;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE: top->showNormal(); break;
+    default: top->show(); break;  // SW_SHOW, SW_SHOWNA: the state the window is in
+    }
+}
+
+struct State {
+    // Qt keeps argc and argv for the application's life; neither holds anything of the user's.
+    int argc = 1;
+    char argv0[1] = {'\0'};  // an empty name, so Qt gives an empty title no name in its place
+    char* argv[2] = {argv0, nullptr};
+    std::string name;
+    std::unique_ptr<Application> app;
+    QtBackend backend;
+};
+
+std::unique_ptr<State> g_state;
+
+}  // namespace
+
+std::string_view programName() { return g_state ? std::string_view(g_state->name) : std::string_view(); }
+
+int eventDepth() { return g_state && g_state->app ? g_state->app->depth : 0; }
+
+void start(std::string_view name) {
+    if (g_state) return;
+    g_state = std::make_unique<State>();
+    g_state->name = name;
+    g_state->app = std::make_unique<Application>(g_state->argc, g_state->argv);
+    user::setBackend(&g_state->backend);
+}
+
+void stop() {
+    if (!g_state) return;
+    user::destroyAllWindows();
+    user::setBackend(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    g_state.reset();
+}
+
+bool started() { return g_state != nullptr; }
+
+}  // namespace zelk::qt

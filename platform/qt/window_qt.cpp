@@ -1,0 +1,193 @@
+#include "platform/qt/window_qt.h"
+
+#include "platform/qt/app_internal.h"
+#include "platform/qt/convert.h"
+#include "platform/qt/keys_qt.h"
+#include "platform/qt/menu_qt.h"
+#include "platform/user/syscolor.h"
+#include "platform/user/window.h"
+
+#include <QCloseEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace zelk::qt {
+namespace {
+
+bool hasCaption(const user::NativeWindowDesc& d) {
+    // An overlapped window always has a caption on the platform; a popup only when asked.
+    return d.kind == user::WindowKind::TopLevel || (d.style & WS_CAPTION) == WS_CAPTION;
+}
+
+Qt::WindowFlags flagsFor(const user::NativeWindowDesc& d) {
+    Qt::WindowFlags f = d.kind == user::WindowKind::Popup ? Qt::Dialog : Qt::Window;
+    if (!hasCaption(d)) return f | Qt::FramelessWindowHint;
+    f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (d.style & WS_SYSMENU) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (d.kind == user::WindowKind::TopLevel && (d.style & WS_MINIMIZEBOX)) f |= Qt::WindowMinimizeButtonHint;
+    if (d.kind == user::WindowKind::TopLevel && (d.style & WS_MAXIMIZEBOX)) f |= Qt::WindowMaximizeButtonHint;
+    return f;
+}
+
+// A frameless window draws its own frame: a dialog frame is 4 pixels, a border 1.
+int drawnFrameWidth(const user::NativeWindowDesc& d) {
+    if (hasCaption(d)) return 0;
+    if ((d.style & WS_DLGFRAME) || (d.style & DS_MODALFRAME)) return 4;
+    return (d.style & WS_BORDER) ? 1 : 0;
+}
+
+QColor sysQColor(int index) {
+    const COLORREF c = user::sysColor(index);
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+bool isResizable(const user::NativeWindowDesc& d) { return (d.style & WS_THICKFRAME) != 0; }
+
+}  // namespace
+
+QString titleFor(std::string_view text) {
+    // Qt reads "[*]" in a title as the place of a modified mark; doubled, it stands for itself.
+    return toQString(text).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}
+
+namespace {
+
+}  // namespace
+
+ClientWidget::ClientWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(hwnd) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void ClientWidget::paintEvent(QPaintEvent* e) {
+    const user::Window* w = user::findWindow(hwnd_);
+    if (!w || w->surface.width <= 0 || w->surface.height <= 0) return;
+    const gdi::Surface& s = w->surface;
+    // The surface's own pixels, wrapped without a copy; only the part asked for is drawn.
+    const QImage image(reinterpret_cast<const uchar*>(s.pixels.data()), s.width, s.height,
+                       static_cast<qsizetype>(s.width) * 4, QImage::Format_RGB32);
+    QPainter p(this);
+    for (const QRect& r : e->region()) p.drawImage(r.topLeft(), image, r);
+}
+
+void ClientWidget::resizeEvent(QResizeEvent*) { user::events::resized(hwnd_, width(), height()); }
+
+void ClientWidget::keyPressEvent(QKeyEvent* e) {
+    user::events::key(hwnd_, true, virtualKeyOf(*e), characterOf(*e), e->isAutoRepeat());
+}
+
+void ClientWidget::keyReleaseEvent(QKeyEvent* e) {
+    if (e->isAutoRepeat()) return;  // the platform repeats key-downs only
+    user::events::key(hwnd_, false, virtualKeyOf(*e), 0, false);
+}
+
+TopLevel::TopLevel(const user::NativeWindowDesc& desc)
+    : QWidget(nullptr, flagsFor(desc)),
+      hwnd_(desc.hwnd),
+      outerX_(desc.x),
+      outerY_(desc.y),
+      outerWidth_(desc.width),
+      outerHeight_(desc.height),
+      drawnFrame_(drawnFrameWidth(desc)),
+      resizable_(isResizable(desc)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(drawnFrame_, drawnFrame_, drawnFrame_, drawnFrame_);
+    layout->setSpacing(0);
+    client_ = new ClientWidget(hwnd_, this);
+    layout->addWidget(client_);
+    setFocusProxy(client_);
+    if (!desc.menu.empty()) setMenu(desc.menu);
+    setWindowTitle(titleFor(desc.title));
+    if (TopLevel* owner = topLevelOf(desc.owner)) {
+        winId();
+        owner->winId();
+        windowHandle()->setTransientParent(owner->windowHandle());
+    }
+    winId();  // the native window now, so the frame it gets can be measured before showing
+    setWmClass(*this);
+    windowHandle()->installEventFilter(this);
+    fitOuterSize();
+}
+
+void TopLevel::setMenu(std::span<const kernel::MenuItemTemplate> items) {
+    if (menuBar_) {
+        layout()->setMenuBar(nullptr);
+        delete menuBar_;
+        menuBar_ = nullptr;
+    }
+    if (!items.empty()) {
+        menuBar_ = buildMenuBar(hwnd_, items, this);
+        layout()->setMenuBar(menuBar_);
+    }
+    layout()->activate();
+}
+
+void TopLevel::fitOuterSize() {
+    const QMargins m = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const int w = std::max(0, outerWidth_ - m.left() - m.right());
+    const int h = std::max(0, outerHeight_ - m.top() - m.bottom());
+    if (resizable_) {
+        resize(w, h);
+    } else {
+        setFixedSize(w, h);
+    }
+    move(outerX_, outerY_);  // a top-level's position is its frame's
+    fittedMargins_ = m;
+    frameKnown_ = !m.isNull();
+    layout()->activate();
+}
+
+void TopLevel::closeEvent(QCloseEvent* e) {
+    // Only the window procedure ends a window: the request becomes WM_CLOSE.
+    e->ignore();
+    user::events::closeRequested(hwnd_);
+}
+
+bool TopLevel::event(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+        // Some window systems tell the frame only once the window is mapped; fit once more then.
+        if (!frameKnown_ && windowHandle() && windowState() == Qt::WindowNoState &&
+            windowHandle()->frameMargins() != fittedMargins_)
+            fitOuterSize();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(e);
+}
+
+bool TopLevel::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == windowHandle() && e->type() == QEvent::Expose && windowHandle()->isExposed())
+        user::events::exposed(hwnd_, RECT{0, 0, static_cast<int16_t>(client_->width()),
+                                          static_cast<int16_t>(client_->height())});
+    return QWidget::eventFilter(watched, e);
+}
+
+void TopLevel::paintEvent(QPaintEvent*) {
+    if (drawnFrame_ == 0) return;
+    QPainter p(this);
+    const QRect all = rect();
+    p.fillRect(all, sysQColor(COLOR_WINDOWFRAME));
+    if (drawnFrame_ > 2) p.fillRect(all.adjusted(1, 1, -1, -1), sysQColor(COLOR_ACTIVECAPTION));
+    if (drawnFrame_ > 3) p.fillRect(all.adjusted(drawnFrame_ - 1, drawnFrame_ - 1, 1 - drawnFrame_, 1 - drawnFrame_),
+                                    sysQColor(COLOR_WINDOWFRAME));
+}
+
+TopLevel* topLevelOf(user::BackendWindow w) { return reinterpret_cast<TopLevel*>(w); }
+
+QWidget* clientWidgetOf(user::BackendWindow w) {
+    TopLevel* t = topLevelOf(w);
+    return t ? t->client() : nullptr;
+}
+
+}  // namespace zelk::qt
