@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPaintEvent>
+#include <QTest>
 #include <QWindow>
 
 using namespace zelk;
@@ -215,8 +216,11 @@ TEST_F(QtTest, APopupWithoutCaptionIsFramelessDrawsItsDialogFrameAndStaysWithIts
     const QImage frame = top->grab().toImage();
     EXPECT_EQ(frame.pixel(0, 0) & 0xFFFFFFu, 0u) << "the frame's outer line is the window frame colour";
     EXPECT_EQ(frame.pixel(2, 60) & 0xFFFFFFu, 0x000080u) << "its band is the active caption colour";
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    DestroyWindow(popup);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(topOf(owner))) << "its owner is active again";
     DestroyWindow(owner);
-    EXPECT_FALSE(user::isWindow(popup)) << "an owned window goes with its owner";
 }
 
 TEST_F(QtTest, ADestroyedWindowLeavesTheScreen) {

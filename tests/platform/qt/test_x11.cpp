@@ -76,8 +76,13 @@ protected:
 };
 
 TEST_F(X11Test, TheMainWindowHasAnEmptyTitleItsClassItsPlaceAndItsPixelsAndCloses) {
+    // libxkbcommon-x11 (under Qt's xcb plugin) strndup()s keymap names that end at the buffer's
+    // end, within bounds; AddressSanitizer's strict string checks take that for an overflow.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanOptions = std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":strict_string_checks=0";
     zelk::test::Process program(ZELK_X11_HELPER, {},
-                                {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "XDG_RUNTIME_DIR=" + runtime.string()});
+                                {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "XDG_RUNTIME_DIR=" + runtime.string(),
+                                 asanOptions});
     ASSERT_EQ(program.readLine(), "painted");
 
     Connection c(xcb_connect(display.c_str(), nullptr));
