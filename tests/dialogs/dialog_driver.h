@@ -164,12 +164,15 @@ inline std::vector<std::string> listShown(int id) {
 class QtDialogTest : public ::testing::Test {
 protected:
     static inline int s_ownerPaints = 0;
-    static inline std::vector<std::string> s_titlesAtPaint;
+    static inline std::function<void()> s_onOwnerPaint;  // what the owner's paint looks at
     HWND owner = 0;
 
     static LONG OwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-        if (msg == WM_PAINT)
+        if (msg == WM_PAINT) {
             ++s_ownerPaints;
+            if (s_onOwnerPaint)
+                s_onOwnerPaint();
+        }
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
 
@@ -178,6 +181,7 @@ protected:
 
     void SetUp() override {
         s_ownerPaints = 0;
+        s_onOwnerPaint = nullptr;
         WNDCLASS wc{};
         wc.lpfnWndProc = OwnerProc;
         wc.hInstance = 0x0E00;
@@ -190,6 +194,7 @@ protected:
         settle();
     }
     void TearDown() override {
+        s_onOwnerPaint = nullptr;
         user::destroyAllWindows();
         user::unregisterAllClasses();
         user::resetQueue();

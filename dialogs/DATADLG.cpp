@@ -1,0 +1,70 @@
+/*
+ * DATADLG.cpp -- the storm data dialog: lists the stored position records, appends one record
+ * per OK and rebuilds the track table from its list, stores the storm name when it closes,
+ * and runs the data help dialog from its Help button.
+ */
+#include "platform.h"
+#include "res/zelkmap_ids.h"
+#include "track/track.h"
+#include "dialogs/dialogs.h"
+
+FARPROC fpDataHelpProc;
+
+BOOL CALLBACK DATADLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam)
+{
+    char szDate[TRACK_FIELD_CHARS];
+    char szTime[TRACK_FIELD_CHARS];
+    char szLon[TRACK_FIELD_CHARS];
+    char szLat[TRACK_FIELD_CHARS];
+    char szBuffer[TRACK_BUFFER_CHARS];
+    short nItems;
+    short i;
+
+    (void)lParam;
+    switch (wMsg) {
+    case WM_INITDIALOG:
+        for (i = 0; i < TRACK_RECORD_ROWS; i++) {
+            if (!IsRecord(i))
+                break;
+            SendDlgItemMessage(hDlg, IDD_LIST, LB_ADDSTRING, 0, (LPARAM)(LPSTR)szData[i]);
+        }
+        /* Shown even when no record is stored, so that Cancel keeps the name instead of erasing it. */
+        SetDlgItemText(hDlg, IDD_STORMNAME, StormName());
+        return TRUE;
+
+    case WM_COMMAND:
+        switch (wParam) {
+        case IDOK:
+            GetDlgItemText(hDlg, IDD_DATE, szDate, TRACK_FIELD_CHARS);
+            GetDlgItemText(hDlg, IDD_TIME, szTime, TRACK_FIELD_CHARS);
+            GetDlgItemText(hDlg, IDD_LONGITUDE, szLon, TRACK_FIELD_CHARS);
+            GetDlgItemText(hDlg, IDD_LATITUDE, szLat, TRACK_FIELD_CHARS);
+            wsprintf(szBuffer, "%s %s %s %s", szDate, szTime, szLon, szLat);
+            SendDlgItemMessage(hDlg, IDD_LIST, LB_ADDSTRING, 0, (LPARAM)(LPSTR)szBuffer);
+            ClearTrack();
+            nItems = (short)SendDlgItemMessage(hDlg, IDD_LIST, LB_GETCOUNT, 0, 0L);
+            for (i = 0; i < nItems; i++) {
+                if (i == TRACK_RECORD_ROWS)
+                    break;
+                SendDlgItemMessage(hDlg, IDD_LIST, LB_GETTEXT, (WPARAM)i, (LPARAM)(LPSTR)szData[i]);
+            }
+            return TRUE;
+
+        case IDCANCEL:
+            GetDlgItemText(hDlg, IDD_STORMNAME, szData[TRACK_NAME_ROW], TRACK_NAME_CHARS);
+            EndDialog(hDlg, TRUE);
+            return TRUE;
+
+        case IDD_HELP:
+            fpDataHelpProc = MakeProcInstance(DATAHELPDLGPROC, (HINSTANCE)GetWindowWord(hDlg, GWW_HINSTANCE));
+            DialogBox((HINSTANCE)GetWindowWord(hDlg, GWW_HINSTANCE), DLG_DATA_HELP, hDlg, fpDataHelpProc);
+            FreeProcInstance(fpDataHelpProc);
+            return TRUE;
+        }
+        return FALSE;
+
+    case WM_DESTROY:
+        return TRUE;
+    }
+    return FALSE;
+}
