@@ -1,0 +1,166 @@
+/*
+ * ZELKMAP -- plots a storm's track on a fixed map of the western North Atlantic.
+ * Start-up, the main window, the message loop, the frame window procedure and the About dialog.
+ */
+#include "platform.h"
+
+#include "dialogs/dialogs.h"
+#include "map/paint.h"
+#include "res/zelkmap_ids.h"
+#include "track/track.h"
+
+#include <string.h>
+
+char szClassName[8] = "ZELKMAP";
+char szClassCapt[29] = "Zelk Area Storm Tracking Map";
+HWND hWndMain;
+
+FARPROC fpDataProc;
+FARPROC fpAboutProc;
+
+int InitApplication(HINSTANCE hInstance);
+int InitInstance(HINSTANCE hInstance, short nCmdShow);
+void WinMessageLoop(void);
+LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam);
+BOOL ABOUTDLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam);
+
+int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int nCmdShow)
+{
+    (void)lpszCmdLine;
+    if (hPrevInstance)
+        return 0;
+    if (!InitApplication(hInstance))
+        return 0;
+    if (!InitInstance(hInstance, (short)nCmdShow))
+        return 0;
+
+    hBmZelkMap = LoadBitmap(hInstance, BM_ZELK_MAP);
+    hDcMain = GetDC(hWndMain);
+    hDcMemory = CreateCompatibleDC(hDcMain);
+    ReleaseDC(hWndMain, hDcMain);
+
+    WinMessageLoop();
+
+    DeleteDC(hDcMemory);
+    /* the base map goes with the process; released here so nothing outlives the run */
+    DeleteObject(hBmZelkMap);
+    return 1;
+}
+
+int InitApplication(HINSTANCE hInstance)
+{
+    WNDCLASS wc;
+    HICON hIcon;
+    HCURSOR hCursor;
+    int bResult;
+
+    hIcon = LoadIcon(hInstance, IC_ZELK_MAP);
+    hCursor = LoadCursor(0, IDC_ARROW);
+
+    wc.style = CS_VREDRAW | CS_HREDRAW;
+    wc.lpfnWndProc = FRAMEWINPROC;
+    wc.cbClsExtra = 0;
+    wc.cbWndExtra = 0;
+    wc.hInstance = hInstance;
+    wc.hIcon = hIcon;
+    wc.hCursor = hCursor;
+    /* a small value is a system colour index plus one: 12 is COLOR_INACTIVEBORDER */
+    wc.hbrBackground = (HBRUSH)12;
+    wc.lpszMenuName = MNU_MAIN;
+    wc.lpszClassName = szClassName;
+
+    bResult = RegisterClass(&wc);
+    return bResult;
+}
+
+int InitInstance(HINSTANCE hInstance, short nCmdShow)
+{
+    hWndMain = CreateWindow(szClassName, szClassCapt, WS_OVERLAPPEDWINDOW, 0, 0, 565, 375, 0, 0,
+                            hInstance, 0);
+    if (!hWndMain)
+        return 0;
+    /* no forced paint: the first WM_PAINT comes from the message loop, after the map is loaded */
+    ShowWindow(hWndMain, nCmdShow);
+    return 1;
+}
+
+void WinMessageLoop(void)
+{
+    MSG Msg;
+
+    while (GetMessage(&Msg, 0, 0, 0)) {
+        TranslateMessage(&Msg);
+        DispatchMessage(&Msg);
+    }
+}
+
+static void RefreshClient(HWND hWnd)
+{
+    GetClientRect(hWnd, &rectClient);
+    InvalidateRect(hWnd, &rectClient, TRUE);
+}
+
+static void RunDialog(HWND hWnd, LPCSTR lpTemplate, FARPROC lpProc, FARPROC* pfpInstance)
+{
+    *pfpInstance = MakeProcInstance(lpProc, (HINSTANCE)GetWindowWord(hWnd, GWW_HINSTANCE));
+    DialogBox((HINSTANCE)GetWindowWord(hWnd, GWW_HINSTANCE), lpTemplate, hWnd, *pfpInstance);
+    FreeProcInstance(*pfpInstance);
+    *pfpInstance = 0;
+}
+
+LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)
+{
+    switch (wMsg) {
+    case WM_CREATE:
+        RefreshClient(hWnd);
+        return 0;
+
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+
+    case WM_PAINT:
+        return PaintMap(hWnd);
+
+    case WM_COMMAND:
+        switch (wParam) {
+        case IDM_QUIT:
+            PostQuitMessage(0);
+            break;
+        case IDM_NEW:
+            ClearTrack();
+            RefreshClient(hWnd);
+            break;
+        case IDM_DATA:
+        case IDM_EDIT:
+            RunDialog(hWnd, DLG_DATA, DATADLGPROC, &fpDataProc);
+            RefreshClient(hWnd);
+            break;
+        case IDM_ABOUT:
+            RunDialog(hWnd, DLG_ABOUT, ABOUTDLGPROC, &fpAboutProc);
+            break;
+        }
+        return DefWindowProc(hWnd, wMsg, wParam, lParam);
+    }
+    return DefWindowProc(hWnd, wMsg, wParam, lParam);
+}
+
+BOOL ABOUTDLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam)
+{
+    (void)lParam;
+    switch (wMsg) {
+    case WM_INITDIALOG:
+        return 1;
+
+    case WM_DESTROY:
+        return 1;
+
+    case WM_COMMAND:
+        if (wParam == IDOK || wParam == IDCANCEL) {
+            EndDialog(hDlg, 1);
+            return 1;
+        }
+        return 0;
+    }
+    return 0;
+}
