@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QWindow>
 
 #include <memory>
 #include <string>
@@ -64,6 +65,14 @@ QImage iconImage(const gdi::Surface& icon) {
     return view.copy();
 }
 
+// The owner of an active window that goes out of sight becomes active again, as on the platform.
+void hide(TopLevel& top) {
+    QWindow* owner = top.windowHandle() ? top.windowHandle()->transientParent() : nullptr;
+    const bool wasActive = top.isActiveWindow();
+    top.hide();
+    if (owner && wasActive) owner->requestActivate();
+}
+
 class QtBackend final : public user::Backend {
 public:
     user::BackendWindow createWindow(const user::NativeWindowDesc& desc) override {
@@ -73,7 +82,7 @@ public:
     }
     void destroyWindow(user::BackendWindow w) override {
         TopLevel* top = topLevelOf(w);
-        top->hide();
+        hide(*top);
         // Inside a Qt handler the widget may be the one whose handler runs; Qt ends it after.
         if (eventDepth() > 0) {
             top->deleteLater();
@@ -110,7 +119,7 @@ void QtBackend::showWindow(user::BackendWindow w, int nCmdShow) {
     TopLevel* top = topLevelOf(w);
     top->setAttribute(Qt::WA_ShowWithoutActivating, nCmdShow == SW_SHOWNA || nCmdShow == SW_SHOWMINNOACTIVE);
     switch (nCmdShow) {
-    case SW_HIDE: top->hide(); break;
+    case SW_HIDE: hide(*top); break;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
     case SW_SHOWMINNOACTIVE: top->showMinimized(); break;

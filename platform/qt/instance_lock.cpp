@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
-#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,7 +29,7 @@ private:
     int fd_;
 };
 
-// Only a directory of ours that nobody else may write into is a safe place for the lock.
+// Only a directory of ours that nobody else may enter is a safe place for the lock.
 bool isPrivateDirectory(int fd) {
     struct stat st {};
     return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
@@ -42,33 +41,42 @@ int openPrivateDirectory(const std::string& path) {
     return fd.release();
 }
 
-int openLockDirectory(std::string_view name) {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && runtime[0] == '/') {
-        const int fd = openPrivateDirectory(runtime);
+int openLockDirectory(std::string_view name, const char* runtimeDir, const std::string& fallbackRoot) {
+    if (runtimeDir && runtimeDir[0] == '/') {
+        const int fd = openPrivateDirectory(runtimeDir);
         if (fd >= 0) return fd;
     }
-    const std::string fallback = "/tmp/" + std::string(name) + "-" + std::to_string(::getuid());
+    const std::string fallback = fallbackRoot + "/" + std::string(name) + "-" + std::to_string(::getuid());
     if (::mkdir(fallback.c_str(), 0700) != 0 && errno != EEXIST) return -1;
     return openPrivateDirectory(fallback);
 }
 
+bool isOurRegularFile(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid();
+}
+
 }  // namespace
 
-InstanceState acquireInstanceLock(std::string_view name) {
-    Fd dir(openLockDirectory(name));
-    if (dir.get() < 0) return InstanceState::Unknown;
+InstanceLock InstanceLock::acquire(std::string_view name) {
+    return acquireIn(name, std::getenv("XDG_RUNTIME_DIR"), "/tmp");
+}
+
+InstanceLock InstanceLock::acquireIn(std::string_view name, const char* runtimeDir, const std::string& fallbackRoot) {
+    Fd dir(openLockDirectory(name, runtimeDir, fallbackRoot));
+    if (dir.get() < 0) return {InstanceState::Unknown, -1};
     const std::string file = std::string(name) + ".lock";
     // Close-on-exec, so no program started from here keeps the lock after this process ends.
     Fd lock(::openat(dir.get(), file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-    struct stat st {};
-    if (lock.get() < 0 || ::fstat(lock.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid())
-        return InstanceState::Unknown;
-    if (::flock(lock.get(), LOCK_EX | LOCK_NB) == 0) {
-        lock.release();  // held open, and so locked, until the process ends
-        return InstanceState::First;
-    }
-    return errno == EWOULDBLOCK ? InstanceState::Another : InstanceState::Unknown;
+    if (lock.get() < 0 || !isOurRegularFile(lock.get())) return {InstanceState::Unknown, -1};
+    if (::flock(lock.get(), LOCK_EX | LOCK_NB) == 0) return {InstanceState::First, lock.release()};
+    return {errno == EWOULDBLOCK ? InstanceState::Another : InstanceState::Unknown, -1};
+}
+
+InstanceLock::InstanceLock(InstanceLock&& other) noexcept : state_(other.state_), fd_(other.fd_) { other.fd_ = -1; }
+
+InstanceLock::~InstanceLock() {
+    if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace zelk::qt

@@ -1,6 +1,7 @@
 // One instance per user: a lock the system lets go of when the process ends, however it ends.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace zelk::qt {
@@ -11,9 +12,26 @@ enum class InstanceState {
     Unknown,  // no safe place for the lock; the program runs as if it were the first
 };
 
-// Locks `<dir>/<name>.lock`, where dir is $XDG_RUNTIME_DIR when it is a directory of ours with
-// mode 0700, else a private directory /tmp/<name>-<uid> (made with mode 0700, never followed
-// through a symbolic link, owner and mode checked). The lock lives until the process ends.
-InstanceState acquireInstanceLock(std::string_view name);
+// Holds `<dir>/<name>.lock` locked with flock while it lives. dir is $XDG_RUNTIME_DIR when that
+// is an absolute path to a directory of ours with no access for others, else the private
+// directory <fallbackRoot>/<name>-<uid>, made with mode 0700. Neither the directory nor the
+// lock file is followed through a symbolic link, and both must be ours.
+class InstanceLock {
+public:
+    static InstanceLock acquire(std::string_view name);
+    static InstanceLock acquireIn(std::string_view name, const char* runtimeDir, const std::string& fallbackRoot);
+
+    InstanceLock(InstanceLock&& other) noexcept;
+    InstanceLock& operator=(InstanceLock&&) = delete;
+    InstanceLock(const InstanceLock&) = delete;
+    ~InstanceLock();
+
+    InstanceState state() const { return state_; }
+
+private:
+    InstanceLock(InstanceState state, int fd) : state_(state), fd_(fd) {}
+    InstanceState state_;
+    int fd_;
+};
 
 }  // namespace zelk::qt

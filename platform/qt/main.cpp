@@ -15,7 +15,9 @@ char g_emptyCommandLine[] = "";
 
 int main(int, char**) {
     // The command line is never looked at, Qt's own options included.
-    if (zelk::qt::acquireInstanceLock(kModuleName) == zelk::qt::InstanceState::Another) {
+    // Held until the process ends; the system lets go of it however the process ends.
+    const auto lock = zelk::qt::InstanceLock::acquire(kModuleName);
+    if (lock.state() == zelk::qt::InstanceState::Another) {
         // The second start touches no window system at all, so nothing of the first can change.
         return WinMain(kInstance, kPreviousInstance, g_emptyCommandLine, SW_SHOWNORMAL);
     }

@@ -1,0 +1,280 @@
+#include "platform/user/controls.h"
+
+#include "platform/user/dialog.h"
+#include "platform/user/queue.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <strings.h>
+
+namespace zelk::user {
+namespace {
+
+// Item counts and indexes travel as 16-bit values.
+constexpr int kMaxListItems = 0x7FFF;
+constexpr LONG kLbErrSpace = -2;
+
+class HeadlessView final : public ControlView {
+public:
+    void setText(std::string_view) override {}
+    void insertItem(int, std::string_view) override {}
+    void setEnabled(bool) override {}
+    void takeFocus() override {}
+};
+
+ControlBackend g_headless;
+ControlBackend* g_backend = nullptr;
+
+class ControlHook final : public WindowHook {
+public:
+    explicit ControlHook(ControlKind kind) : kind_(kind) {}
+
+    LONG handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override {
+        if (kind_ != ControlKind::ListBox)
+            return 0;
+        switch (msg) {
+        case LB_ADDSTRING: return addString(hwnd, reinterpret_cast<LPCSTR>(lParam));
+        case LB_GETTEXT: return getText(wParam, reinterpret_cast<LPSTR>(lParam));
+        case LB_GETCOUNT: return static_cast<LONG>(items_.size());
+        default: return 0;
+        }
+    }
+
+    void textChanged(HWND hwnd) override {
+        if (const Window* w = findWindow(hwnd); w && view_)
+            view_->setText(w->text);
+    }
+
+    ControlKind kind() const { return kind_; }
+    ControlView* view() const { return view_.get(); }
+    void setView(std::unique_ptr<ControlView> view) { view_ = std::move(view); }
+    const std::vector<std::string>& items() const { return items_; }
+
+private:
+    LONG addString(HWND hwnd, LPCSTR text) {
+        if (text == nullptr)
+            return LB_ERR;
+        if (items_.size() >= static_cast<std::size_t>(kMaxListItems))
+            return kLbErrSpace;
+        const Window* w = findWindow(hwnd);
+        auto at = items_.end();
+        // A sorted list keeps equal items in the order they came, comparing without regard to case.
+        if (w && (w->style & LBS_SORT)) {
+            at = std::upper_bound(items_.begin(), items_.end(), std::string_view(text),
+                                  [](std::string_view a, const std::string& b) {
+                                      return strcasecmp(std::string(a).c_str(), b.c_str()) < 0;
+                                  });
+        }
+        const int index = static_cast<int>(at - items_.begin());
+        items_.insert(at, text);
+        if (view_)
+            view_->insertItem(index, text);
+        return index;
+    }
+
+    LONG getText(WPARAM index, LPSTR out) const {
+        if (out == nullptr || index >= items_.size())
+            return LB_ERR;
+        const std::string& item = items_[index];
+        std::memcpy(out, item.c_str(), item.size() + 1);
+        return static_cast<LONG>(item.size());
+    }
+
+    ControlKind kind_;
+    std::unique_ptr<ControlView> view_;
+    std::vector<std::string> items_;
+};
+
+ControlHook* hookOf(const Window* w) {
+    return w && w->kind == WindowKind::Child ? dynamic_cast<ControlHook*>(w->hook.get()) : nullptr;
+}
+
+// A control whose reports count: alive, and in a dialog that is not being taken down.
+Window* liveControl(HWND control) {
+    Window* w = findWindow(control);
+    if (!hookOf(w) || w->destroying)
+        return nullptr;
+    const Window* parent = findWindow(w->parent);
+    return parent && !parent->destroying ? w : nullptr;
+}
+
+void notifyParent(const Window& control, WORD code) {
+    if (control.id == kNoId)
+        return;
+    sendMessage(control.parent, WM_COMMAND, control.id, MAKELONG(control.handle, code));
+}
+
+int scale(int units, int base, int divisor) {
+    // Rounded to the nearest pixel, halves away from zero.
+    const long product = static_cast<long>(units) * base;
+    return static_cast<int>((product + (product >= 0 ? divisor / 2 : -(divisor / 2))) / divisor);
+}
+
+}  // namespace
+
+std::unique_ptr<ControlView> ControlBackend::createControl(BackendWindow, const ControlDesc&) {
+    return std::make_unique<HeadlessView>();
+}
+
+DialogBaseUnits ControlBackend::baseUnits() { return {}; }
+
+POINT ControlBackend::clientOrigin(HWND window) {
+    const Window* w = findWindow(window);
+    return w ? POINT{static_cast<int16_t>(w->x), static_cast<int16_t>(w->y)} : POINT{};
+}
+
+void ControlBackend::activate(HWND) {}
+
+ControlBackend& controlBackend() { return g_backend ? *g_backend : g_headless; }
+
+void setControlBackend(ControlBackend* backend) { g_backend = backend; }
+
+bool controlKindOf(std::string_view className, ControlKind& kind) {
+    struct Entry {
+        std::string_view name;
+        ControlKind kind;
+    };
+    static constexpr Entry kClasses[] = {
+        {"EDIT", ControlKind::Edit},
+        {"LISTBOX", ControlKind::ListBox},
+        {"BUTTON", ControlKind::Button},
+        {"STATIC", ControlKind::Static},
+    };
+    for (const Entry& e : kClasses) {
+        if (e.name.size() == className.size() &&
+            strncasecmp(e.name.data(), className.data(), className.size()) == 0) {
+            kind = e.kind;
+            return true;
+        }
+    }
+    return false;
+}
+
+char mnemonicOf(std::string_view text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&')
+            continue;
+        if (text[i + 1] != '&')
+            return static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
+        ++i;
+    }
+    return 0;
+}
+
+std::string withoutMnemonic(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size())
+            ++i;
+        else if (text[i] == '&')
+            continue;
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
+bool controlKind(const Window& w, ControlKind& kind) {
+    const ControlHook* hook = hookOf(&w);
+    if (hook)
+        kind = hook->kind();
+    return hook != nullptr;
+}
+
+bool isPushButton(const Window& w) {
+    const ControlHook* hook = hookOf(&w);
+    // Only the push styles are built; other button styles are not used by any template.
+    return hook && hook->kind() == ControlKind::Button &&
+           ((w.style & 0x0F) == BS_PUSHBUTTON || (w.style & 0x0F) == BS_DEFPUSHBUTTON);
+}
+
+bool isMultiLineEdit(const Window& w) {
+    const ControlHook* hook = hookOf(&w);
+    return hook && hook->kind() == ControlKind::Edit && (w.style & ES_MULTILINE);
+}
+
+RECT dialogUnitsToPixels(const DialogBaseUnits& base, int x, int y, int cx, int cy) {
+    const int left = scale(x, base.cx, 4);
+    const int top = scale(y, base.cy, 8);
+    return RECT{static_cast<int16_t>(left), static_cast<int16_t>(top),
+                static_cast<int16_t>(left + scale(cx, base.cx, 4)),
+                static_cast<int16_t>(top + scale(cy, base.cy, 8))};
+}
+
+HWND createControl(HWND dialog, const kernel::DialogItemTemplate& item, const DialogBaseUnits& base) {
+    ControlKind kind;
+    const Window* parent = findWindow(dialog);
+    if (!parent || !controlKindOf(item.className, kind))
+        return 0;
+    const RECT r = dialogUnitsToPixels(base, item.x, item.y, item.cx, item.cy);
+    auto hook = std::make_unique<ControlHook>(kind);
+    ControlHook* raw = hook.get();
+    CreateParams p;
+    p.kind = WindowKind::Child;
+    p.hook = std::move(hook);
+    // A list box shows its items, never its text.
+    p.text = kind == ControlKind::ListBox ? std::string_view{} : std::string_view{item.text};
+    p.style = item.style | WS_CHILD;
+    p.x = r.left;
+    p.y = r.top;
+    p.width = r.right - r.left;
+    p.height = r.bottom - r.top;
+    p.ownerOrParent = dialog;
+    p.id = item.id;
+    p.hInstance = parent->hInstance;
+    p.sendCreate = false;
+    const HWND hwnd = createWindow(std::move(p));
+    if (hwnd == 0)
+        return 0;
+    const ControlDesc desc{hwnd, kind, item.style, findWindow(hwnd)->text, r};
+    raw->setView(controlBackend().createControl(parent->backend, desc));
+    return hwnd;
+}
+
+std::vector<std::string> listItems(HWND control) {
+    const ControlHook* hook = hookOf(findWindow(control));
+    return hook && hook->kind() == ControlKind::ListBox ? hook->items() : std::vector<std::string>{};
+}
+
+ControlView* controlView(HWND control) {
+    const ControlHook* hook = hookOf(findWindow(control));
+    return hook ? hook->view() : nullptr;
+}
+
+namespace controlInput {
+
+void textEdited(HWND control, std::string_view text) {
+    Window* w = liveControl(control);
+    if (!w || w->text == text)
+        return;
+    w->text.assign(text);
+    notifyParent(*w, kEnChange);
+}
+
+void clicked(HWND control) {
+    const Window* w = liveControl(control);
+    if (w && w->enabled && isPushButton(*w))
+        notifyParent(*w, kBnClicked);
+}
+
+void selectionChanged(HWND control) {
+    const Window* w = liveControl(control);
+    if (w && (w->style & LBS_NOTIFY))
+        notifyParent(*w, kLbnSelChange);
+}
+
+void doubleClicked(HWND control) {
+    const Window* w = liveControl(control);
+    if (w && (w->style & LBS_NOTIFY))
+        notifyParent(*w, kLbnDblClk);
+}
+
+void focusChanged(HWND control, bool gained) {
+    const Window* w = liveControl(control);
+    if (w && gained)
+        noteDialogFocus(w->parent, control);
+}
+
+}  // namespace controlInput
+
+}  // namespace zelk::user

@@ -1,0 +1,171 @@
+// The dialog-item calls the program makes (GetDlgItemText, SetDlgItemText, SendDlgItemMessage
+// with the list box messages) and wsprintf.
+#include "test_dialog_fixture.h"
+
+#include <cstring>
+#include <string>
+
+using namespace zelk;
+using namespace zelk::test;
+
+namespace {
+
+constexpr WORD kEdit = 10, kList = 11, kSorted = 12, kButton = 13;
+
+class DialogCallTest : public DialogTest {
+protected:
+    // Runs `body` inside a dialog with an edit, an unsorted and a sorted list box and a button.
+    void inDialog(std::function<void(HWND)> body) {
+        const auto tpl = dialogTemplate(WS_POPUP | WS_CAPTION, {
+            itemTemplate("EDIT", kEdit, WS_VISIBLE | WS_BORDER | WS_TABSTOP, "0123456789ABCDEF"),
+            itemTemplate("LISTBOX", kList, WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY),
+            itemTemplate("LISTBOX", kSorted, WS_VISIBLE | LBS_SORT),
+            itemTemplate("BUTTON", kButton, WS_VISIBLE, "&Go"),
+        });
+        then([body] {
+            body(user::activeDialog());
+            EndDialog(user::activeDialog(), 1);
+        });
+        ASSERT_EQ(user::runDialog(tpl, kInstance, owner, LoggingDlgProc), 1);
+    }
+};
+
+TEST_F(DialogCallTest, GetDlgItemTextCopiesAtMostCountLessOneAndATerminator) {
+    struct Case {
+        int id;
+        int count;
+        int result;
+        const char* text;  // nullptr: the buffer is untouched
+    };
+    const Case cases[] = {
+        {kEdit, 100, 16, "0123456789ABCDEF"},
+        {kEdit, 17, 16, "0123456789ABCDEF"},
+        {kEdit, 16, 15, "0123456789ABCDE"},
+        {kEdit, 11, 10, "0123456789"},
+        {kEdit, 1, 0, ""},
+        {kEdit, 0, 0, nullptr},
+        {kEdit, -5, 0, nullptr},
+        {kEdit, 0x10000 + 5, 4, "0123"},  // the count is a 16-bit int
+        {kButton, 21, 3, "&Go"},
+        {kList, 21, 0, ""},
+        {999, 21, 0, ""},
+        {-1, 21, 0, ""},
+    };
+    inDialog([&](HWND hDlg) {
+        for (const Case& c : cases) {
+            char buffer[128];
+            std::memset(buffer, '#', sizeof buffer);
+            EXPECT_EQ(GetDlgItemText(hDlg, c.id, buffer, c.count), c.result) << c.id << " " << c.count;
+            if (c.text) {
+                EXPECT_STREQ(buffer, c.text) << c.id << " " << c.count;
+                EXPECT_EQ(buffer[std::strlen(c.text) + 1], '#') << "nothing written past the terminator";
+            } else {
+                EXPECT_EQ(buffer[0], '#');
+            }
+        }
+        EXPECT_EQ(GetDlgItemText(hDlg, kEdit, nullptr, 10), 0);
+        char buffer[4] = "ab";
+        EXPECT_EQ(GetDlgItemText(0x7777, kEdit, buffer, 4), 0) << "a bad dialog";
+        EXPECT_STREQ(buffer, "");
+    });
+}
+
+TEST_F(DialogCallTest, SetDlgItemTextReplacesTheWholeText) {
+    inDialog([](HWND hDlg) {
+        char buffer[64];
+        SetDlgItemText(hDlg, kEdit, "Andrew");
+        GetDlgItemText(hDlg, kEdit, buffer, sizeof buffer);
+        EXPECT_STREQ(buffer, "Andrew");
+        SetDlgItemText(hDlg, kEdit, nullptr);
+        GetDlgItemText(hDlg, kEdit, buffer, sizeof buffer);
+        EXPECT_STREQ(buffer, "");
+        const std::string longText(300, 'x');
+        SetDlgItemText(hDlg, kEdit, longText.c_str());
+        EXPECT_EQ(GetDlgItemText(hDlg, kEdit, buffer, sizeof buffer), 63);
+        SetDlgItemText(hDlg, 999, "nowhere");
+        SetDlgItemText(hDlg, -1, "nowhere");
+        SetDlgItemText(0x7777, kEdit, "nowhere");
+    });
+}
+
+TEST_F(DialogCallTest, AListBoxAppendsCountsAndCopiesItsItems) {
+    inDialog([](HWND hDlg) {
+        const auto add = [hDlg](WORD id, const char* text) {
+            return SendDlgItemMessage(hDlg, id, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+        };
+        EXPECT_EQ(SendDlgItemMessage(hDlg, kList, LB_GETCOUNT, 0, 0), 0);
+        EXPECT_EQ(add(kList, "19930620 07:00 79.20 14.07"), 0);
+        EXPECT_EQ(add(kList, "b"), 1);
+        EXPECT_EQ(add(kList, "   "), 2);
+        EXPECT_EQ(add(kList, "b"), 3) << "equal items are both kept";
+        EXPECT_EQ(add(kList, nullptr), LB_ERR);
+        EXPECT_EQ(SendDlgItemMessage(hDlg, kList, LB_GETCOUNT, 0, 0), 4);
+        EXPECT_EQ(user::listItems(user::findChild(hDlg, kList)),
+                  (std::vector<std::string>{"19930620 07:00 79.20 14.07", "b", "   ", "b"}));
+
+        char row[61];
+        std::memset(row, '#', sizeof row);
+        EXPECT_EQ(SendDlgItemMessage(hDlg, kList, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(row)), 26);
+        EXPECT_STREQ(row, "19930620 07:00 79.20 14.07");
+        EXPECT_EQ(row[27], '#');
+        EXPECT_EQ(SendDlgItemMessage(hDlg, kList, LB_GETTEXT, 2, reinterpret_cast<LPARAM>(row)), 3);
+        EXPECT_STREQ(row, "   ");
+        for (WPARAM bad : {WPARAM{4}, WPARAM{99}, WPARAM{0xFFFF}})
+            EXPECT_EQ(SendDlgItemMessage(hDlg, kList, LB_GETTEXT, bad, reinterpret_cast<LPARAM>(row)), LB_ERR);
+        EXPECT_EQ(SendDlgItemMessage(hDlg, kList, LB_GETTEXT, 0, 0), LB_ERR);
+
+        // Not a list box, or no control at all: nothing happens and 0 comes back.
+        EXPECT_EQ(add(kEdit, "x"), 0);
+        EXPECT_EQ(SendDlgItemMessage(hDlg, kEdit, LB_GETCOUNT, 0, 0), 0);
+        EXPECT_EQ(SendDlgItemMessage(hDlg, 999, LB_GETCOUNT, 0, 0), 0);
+        EXPECT_EQ(SendDlgItemMessage(0x7777, kList, LB_GETCOUNT, 0, 0), 0);
+    });
+}
+
+TEST_F(DialogCallTest, ASortedListBoxInsertsInOrderIgnoringCase) {
+    inDialog([](HWND hDlg) {
+        std::vector<LONG> at;
+        for (const char* text : {"delta", "Alpha", "charlie", "alpha", "Bravo", "echo"})
+            at.push_back(SendDlgItemMessage(hDlg, kSorted, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
+        EXPECT_EQ(at, (std::vector<LONG>{0, 0, 1, 1, 2, 5}));
+        EXPECT_EQ(user::listItems(user::findChild(hDlg, kSorted)),
+                  (std::vector<std::string>{"Alpha", "alpha", "Bravo", "charlie", "delta", "echo"}));
+    });
+}
+
+TEST(Wsprintf, FormatsTheConversionsThePlatformHas) {
+    char buffer[1100];
+    const auto run = [&buffer](auto... args) {
+        const int n = wsprintf(buffer, args...);
+        EXPECT_EQ(n, static_cast<int>(std::strlen(buffer)));
+        return std::string(buffer);
+    };
+    EXPECT_EQ(run("%s %s %s %s", "19930620", "07:00", "79.20", "14.07"), "19930620 07:00 79.20 14.07");
+    EXPECT_EQ(run("%s %s %s %s", "", "", "", ""), "   ");
+    EXPECT_EQ(run("[%5s|%-5s|%.2s|%s]", "ab", "ab", "abcdef", static_cast<const char*>(nullptr)),
+              "[   ab|ab   |ab|(null)]");
+    EXPECT_EQ(run("%d %i %d %u", 42, -7, 0, 65535), "42 -7 0 65535");
+    EXPECT_EQ(run("%d %u %x", 0x18000, 0x18000, 0x1ABCD), "-32768 32768 abcd") << "16 bits without l";
+    EXPECT_EQ(run("%ld %lu %lx %lX", -100000, 0xFFFFFFFF, 0xDEADBEEF, 0xDEADBEEF),
+              "-100000 4294967295 deadbeef DEADBEEF");
+    EXPECT_EQ(run("%05d|%-5d|%5d|%.3d|%#x|%#X|%#x", -42, 42, 42, 7, 255, 255, 0),
+              "-0042|42   |   42|007|0xff|0XFF|0");
+    EXPECT_EQ(run("%c%c%3c", 'Z', 0x141, 'x'), "ZA  x") << "%c takes the low byte";
+    EXPECT_EQ(run("100%% %q %"), "100% %q %") << "an unknown conversion stands as written";
+}
+
+TEST(Wsprintf, NeverWritesMoreThanThePlatformsLimit) {
+    std::string big(2000, 'a');
+    std::vector<char> buffer(3000, '#');
+    EXPECT_EQ(wsprintf(buffer.data(), "%s%s", big.c_str(), big.c_str()), 1023);
+    EXPECT_EQ(buffer[1023], '\0');
+    EXPECT_EQ(buffer[1024], '#');
+    EXPECT_EQ(std::string(buffer.data()), std::string(1023, 'a'));
+    EXPECT_EQ(wsprintf(buffer.data(), "%2000d", 5), 1023);
+    EXPECT_EQ(buffer[1024], '#');
+    EXPECT_EQ(wsprintf(nullptr, "%s", "x"), 0);
+    EXPECT_EQ(wsprintf(buffer.data(), nullptr), 0);
+    EXPECT_EQ(buffer[0], '\0');
+}
+
+}  // namespace
