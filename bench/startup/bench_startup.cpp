@@ -106,28 +106,34 @@ struct Start {
     _exit(127);
 }
 
-// Reads the one report line; nullopt when the program ended or timed out first.
-std::optional<long long> readReport(int fd) {
+struct Report {
+    std::optional<long long> shownAt;  // the program's clock at its first frame
+    bool timedOut = false;
+};
+
+// Reads the one report line; no time when the program ended, or timed out, before it.
+Report readReport(int fd) {
     std::string text;
     const long long deadline = monotonicNs() + kTimeoutMs * 1000000LL;
     for (;;) {
         const long long left = (deadline - monotonicNs()) / 1000000LL;
-        if (left <= 0) return std::nullopt;
+        if (left <= 0) return {std::nullopt, true};
         pollfd p{fd, POLLIN, 0};
         const int ready = poll(&p, 1, static_cast<int>(left));
         if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) return std::nullopt;
+        if (ready == 0) return {std::nullopt, true};
+        if (ready < 0) return {};
         char buffer[64];
         const ssize_t n = read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return std::nullopt;
+        if (n <= 0) return {};
         text.append(buffer, static_cast<std::size_t>(n));
         if (text.find('\n') != std::string::npos) break;
     }
     char* end = nullptr;
     const long long ns = std::strtoll(text.c_str(), &end, 10);
-    if (end == text.c_str() || *end != '\n') return std::nullopt;
-    return ns;
+    if (end == text.c_str() || *end != '\n') return {};
+    return {ns, false};
 }
 
 std::string describe(int status) {
@@ -150,7 +156,8 @@ Start startOnce(const std::string& path, char** envp) {
         close(fds[0]);
         return {0, 0, "fork: " + std::string(std::strerror(errno))};
     }
-    const std::optional<long long> shownAt = readReport(fds[0]);
+    const Report report = readReport(fds[0]);
+    const std::optional<long long>& shownAt = report.shownAt;
     close(fds[0]);
     if (!shownAt) kill(pid, SIGKILL);
     int status = 0;
@@ -159,9 +166,10 @@ Start startOnce(const std::string& path, char** envp) {
     }
     result.ms = shownAt ? static_cast<double>(*shownAt - forkedAt) / 1e6 : 0;
     result.rssMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
-    if (!shownAt) {
-        result.error = path + ": no first frame within " + std::to_string(kTimeoutMs / 1000) + " s (" +
-                       describe(status) + ")";
+    if (report.timedOut) {
+        result.error = path + ": no first frame within " + std::to_string(kTimeoutMs / 1000) + " s";
+    } else if (!shownAt) {
+        result.error = path + ": " + describe(status) + " before its first frame";
     } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         result.error = path + ": " + describe(status) + " after its first frame";
     }
