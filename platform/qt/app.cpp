@@ -1,6 +1,7 @@
 #include "platform/qt/app.h"
 
 #include "platform/qt/app_internal.h"
+#include "platform/qt/controls.h"
 #include "platform/qt/window_qt.h"
 #include "platform/user/backend.h"
 #include "platform/user/window.h"
@@ -113,6 +114,10 @@ public:
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         return true;
     }
+    user::ControlBackend& controls() override { return controls_; }
+
+private:
+    QtControlBackend controls_{clientWidgetOf};
 };
 
 void QtBackend::showWindow(user::BackendWindow w, int nCmdShow) {

@@ -22,6 +22,8 @@ struct NativeWindowDesc {
     const gdi::Surface* icon = nullptr;              // the class icon, if any
 };
 
+class ControlBackend;  // platform/user/controls.h
+
 struct ClientSize {
     int width = 0;
     int height = 0;
@@ -50,6 +52,8 @@ public:
     virtual void processEvents() = 0;
     // Waits for window-system events and handles them; false when none can ever come.
     virtual bool waitForEvents() = 0;
+    // Dialog controls and the dialog font; by default headless (controls.h).
+    virtual ControlBackend& controls();
 };
 
 // The back end in use; with none installed, a null one that has no screen and no events

@@ -24,7 +24,6 @@ public:
 };
 
 ControlBackend g_headless;
-ControlBackend* g_backend = nullptr;
 
 class ControlHook final : public WindowHook {
 public:
@@ -124,11 +123,13 @@ POINT ControlBackend::clientOrigin(HWND window) {
     return w ? POINT{static_cast<int16_t>(w->x), static_cast<int16_t>(w->y)} : POINT{};
 }
 
+ClientSize ControlBackend::outerSize(HWND, DWORD, ClientSize client) { return client; }
+
 void ControlBackend::activate(HWND) {}
 
-ControlBackend& controlBackend() { return g_backend ? *g_backend : g_headless; }
+ControlBackend& Backend::controls() { return g_headless; }
 
-void setControlBackend(ControlBackend* backend) { g_backend = backend; }
+ControlBackend& controlBackend() { return backend().controls(); }
 
 bool controlKindOf(std::string_view className, ControlKind& kind) {
     struct Entry {

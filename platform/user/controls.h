@@ -4,6 +4,7 @@
 
 #include "platform.h"
 #include "platform/kernel/resources.h"
+#include "platform/user/backend.h"
 #include "platform/user/window.h"
 
 #include <memory>
@@ -67,9 +68,9 @@ struct ControlDesc {
 };
 
 // What dialogs need of the window system beyond the window core: the widgets of controls, the
-// dialog font, and where a client area lies. The default is headless: its widgets show nothing
+// dialog font, and where a client area lies. This default is headless: its widgets show nothing
 // (controls still keep their text and items, so dialogs run without a screen), its font is the
-// classic system font's 7 by 14 pixels, and a client area starts at its window's position.
+// classic system font's 7 by 14 pixels, and no window has a frame.
 class ControlBackend {
 public:
     virtual ~ControlBackend() = default;
@@ -77,13 +78,14 @@ public:
     virtual DialogBaseUnits baseUnits();
     // The top-left corner of the window's client area on the screen.
     virtual POINT clientOrigin(HWND window);
+    // The outer size that gives a dialog of this style, owned by `owner`, this client size.
+    virtual ClientSize outerSize(HWND owner, DWORD style, ClientSize client);
     // Gives the window the keyboard again, as when a dialog it owned has gone.
     virtual void activate(HWND window);
 };
 
+// The back end's, for the back end in use.
 ControlBackend& controlBackend();
-// Installs a back end (nullptr puts the headless one back); the caller keeps it alive.
-void setControlBackend(ControlBackend* backend);
 
 // Creates the child window of one template item inside a dialog; 0 for an unknown class.
 HWND createControl(HWND dialog, const kernel::DialogItemTemplate& item, const DialogBaseUnits& base);

@@ -172,10 +172,12 @@ HWND createDialog(const kernel::DialogTemplate& tpl, HINSTANCE hInstance, HWND o
     p.text = tpl.caption;
     // The dialog is shown once WM_INITDIALOG has been handled, whatever the template says.
     p.style = (tpl.style & ~static_cast<DWORD>(WS_VISIBLE | WS_CHILD)) | WS_POPUP;
+    // The template gives the client area; the window core takes the outer size.
+    const ClientSize outer = cb.outerSize(owner, p.style, ClientSize{r.right - r.left, r.bottom - r.top});
     p.x = origin.x + r.left;
     p.y = origin.y + r.top;
-    p.width = r.right - r.left;
-    p.height = r.bottom - r.top;
+    p.width = outer.width;
+    p.height = outer.height;
     p.ownerOrParent = owner;
     p.hInstance = hInstance;
     p.sendCreate = false;
