@@ -1,6 +1,7 @@
 // Start-up, side by side: the program under test and the floor (the smallest Qt Widgets
 // program with a menu bar) are started in turn, alternating which goes first, and each
 // start is measured from fork to its first painted frame, with its peak resident size.
+// Counters are medians over the run's starts; the ratios are program over floor.
 //
 // Options before Google Benchmark's own:
 //   --startup_program=PATH   the program under test (default: chosen at build time)
