@@ -18,6 +18,9 @@
 
 #include <algorithm>
 
+// Start-up benchmarks link a definition that reports the first painted frame; here it does nothing.
+extern "C" __attribute__((weak)) void zelk_first_frame_shown() {}
+
 namespace zelk::qt {
 namespace {
 
@@ -71,6 +74,7 @@ void ClientWidget::paintEvent(QPaintEvent* e) {
                        static_cast<qsizetype>(s.width) * 4, QImage::Format_RGB32);
     QPainter p(this);
     for (const QRect& r : e->region()) p.drawImage(r.topLeft(), image, r);
+    if (!w->hasUpdate) zelk_first_frame_shown();  // the program's own paint is on screen
 }
 
 void ClientWidget::resizeEvent(QResizeEvent*) { user::events::resized(hwnd_, width(), height()); }
