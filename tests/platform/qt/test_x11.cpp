@@ -11,6 +11,9 @@
 #include <optional>
 #include <string>
 
+#include <cstring>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -106,13 +109,17 @@ TEST_F(X11Test, TheMainWindowHasAnEmptyTitleItsClassItsPlaceAndItsPixelsAndClose
     EXPECT_EQ(geometry->width, 565) << "with no window manager the outer size is the window's";
     EXPECT_EQ(geometry->height, 375);
 
-    // Below the menu bar the client shows its erased background, system colour 11.
-    auto image = own(xcb_get_image_reply(
-        c.get(), xcb_get_image(c.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, w, 280, 300, 1, 1, ~0u), nullptr));
-    ASSERT_TRUE(image);
-    ASSERT_GE(xcb_get_image_data_length(image.get()), 4);
+    // Below the menu bar the client shows its erased background, system colour 11. The program
+    // reports its paint before the X server has the pixels, so look again until they arrive.
     uint32_t pixel = 0;
-    std::memcpy(&pixel, xcb_get_image_data(image.get()), 4);
+    for (int attempt = 0; attempt < 250 && (pixel & 0xFFFFFFu) != 0xC0C0C0u; ++attempt) {
+        if (attempt) ::usleep(20000);
+        auto image = own(xcb_get_image_reply(
+            c.get(), xcb_get_image(c.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, w, 280, 300, 1, 1, ~0u), nullptr));
+        ASSERT_TRUE(image);
+        ASSERT_GE(xcb_get_image_data_length(image.get()), 4);
+        std::memcpy(&pixel, xcb_get_image_data(image.get()), 4);
+    }
     EXPECT_EQ(pixel & 0xFFFFFFu, 0xC0C0C0u);
 
     // A close request from the desktop: WM_CLOSE, the default destroys, WM_DESTROY quits.
