@@ -6,12 +6,12 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include <cstring>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
