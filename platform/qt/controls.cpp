@@ -227,6 +227,9 @@ public:
         label_->setAttribute(Qt::WA_TransparentForMouseEvents);
         label_->setFocusPolicy(Qt::NoFocus);
         label_->setTextFormat(Qt::PlainText);
+        // QLabel indents framed text by half an "x" on its aligned sides; the platform's text starts at the border.
+        label_->setIndent(0);
+        label_->setMargin(0);
         if (blackFrame_) {
             label_->setFrameStyle(QFrame::Box | QFrame::Plain);
             label_->setLineWidth(1);
