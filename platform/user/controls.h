@@ -80,7 +80,7 @@ public:
     virtual POINT clientOrigin(HWND window);
     // The outer size that gives a dialog of this style, owned by `owner`, this client size.
     virtual ClientSize outerSize(HWND owner, DWORD style, ClientSize client);
-    // Gives the window the keyboard again, as when a dialog it owned has gone.
+    // Gives the window the keyboard: a dialog when it is shown, its owner when it has gone.
     virtual void activate(HWND window);
 };
 

@@ -235,6 +235,7 @@ int runDialog(const kernel::DialogTemplate& tpl, HINSTANCE hInstance, HWND owner
     bool ended = !running(hDlg);
     if (!ended) {
         showWindow(hDlg, SW_SHOWNORMAL);
+        controlBackend().activate(hDlg);
         InvalidateRect(hDlg, nullptr, TRUE);
         ended = modalLoop(hDlg);
     }
