@@ -179,8 +179,9 @@ TEST_F(ControlsTest, EachTemplateStyleGetsItsWidget) {
             EXPECT_TRUE(l->testAttribute(Qt::WA_TransparentForMouseEvents));
             EXPECT_EQ(l->focusPolicy(), Qt::NoFocus);
             // Every label's text stands on one line within its width, "Storm Name:" the tightest.
-            if (!l->text().isEmpty())
+            if (!l->text().isEmpty()) {
                 EXPECT_EQ(l->heightForWidth(l->width()), l->heightForWidth(10000)) << l->text().toStdString();
+            }
         }
         key(Qt::Key_Escape);
     });
