@@ -101,6 +101,7 @@ static BOOL GlyphFits(short n)
 /*
  * The position marker: a horizontal and a vertical stroke and a diamond, 13 by 13 pixels in
  * cyan. LineTo leaves out its end point, so each corner is drawn as the start of the next edge.
+ * A glyph reaching past the 16-bit range draws nothing: its coordinates would wrap around.
  */
 void Marker(HDC hDc, short x, short y)
 {

@@ -15,7 +15,10 @@
 #define TRACK_NAME_CHARS    21   /* the storm name: 20 characters and the terminator */
 #define TRACK_BUFFER_CHARS  128  /* a formatted record before it is stored */
 
-/* ParseRecord's result: one bit for each target the scan assigned */
+/*
+ * ParseRecord's result: one bit for each target the scan assigned. A date or time token of more
+ * than 10 characters is consumed whole and not stored, and its bit stays clear.
+ */
 #define PARSE_DATE 0x01
 #define PARSE_TIME 0x02
 #define PARSE_LON  0x04

@@ -119,7 +119,9 @@ HBITMAP createBitmap(Surface pixels) {
 
 using namespace zelk::gdi;
 
-HPEN CreatePen(int nPenStyle, int /*nWidth: every pen draws one pixel wide*/, COLORREF crColor) {
+// Every pen draws one pixel wide whatever its width, and dashed or dotted styles draw solid;
+// PS_NULL draws nothing. Styles past PS_INSIDEFRAME (6) are refused.
+HPEN CreatePen(int nPenStyle, int /*nWidth*/, COLORREF crColor) {
     if (nPenStyle < PS_SOLID || nPenStyle > 6) return 0;
     HPEN h = pens().allocate();
     if (Pen* pen = pens().find(h)) {

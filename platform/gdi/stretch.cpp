@@ -13,39 +13,53 @@ namespace {
 
 constexpr int kMaxExtent = 32768;
 
+// Four pixels in one 16-byte register; the compiler maps it to the target's vector unit.
+typedef Pixel Quad __attribute__((vector_size(16)));
+
+Quad loadQuad(const Pixel* p) {
+    Quad q;
+    std::memcpy(&q, p, sizeof q);
+    return q;
+}
+
+void storeQuad(Pixel* p, Quad q) { std::memcpy(p, &q, sizeof q); }
+
 struct Span {
     int first = 0;
     int count = 0;
     bool operator==(const Span&) const = default;
 };
 
+// Extents are at most 32767, so the products stay below 2^31.
 Span spanOf(int d, int sourceExtent, int destinationExtent) {
-    auto first = static_cast<int>(std::int64_t{d} * sourceExtent / destinationExtent);
-    auto end = static_cast<int>(std::int64_t{d + 1} * sourceExtent / destinationExtent);
+    int first = d * sourceExtent / destinationExtent;
+    int end = (d + 1) * sourceExtent / destinationExtent;
     return {first, std::max(end - first, 1)};
 }
 
-// A run of destination columns: `count` 1 copies `length` source pixels; more ANDs `count`
-// source pixels into one destination pixel.
+// Shrinking: a run of destination columns copied from `length` source pixels, then, when
+// `merged` is 2 or more, one destination pixel that ANDs the next `merged` source pixels.
 struct Piece {
-    int destination, source, length, count;
+    int destination, source, length, merged;
 };
 
-enum class ColumnMode { Copy, Gather, Pieces };
+enum class ColumnMode { Copy, Repeat, Pieces };
 
-// How the visible destination columns take their pixels from a line of source columns
-// starting at `sourceFirst`.
+// How the visible destination columns take their pixels from a line of `sourceWidth` source
+// columns starting at `sourceFirst`. Enlarging repeats source pixel j over the destination
+// columns [runStart[j], runStart[j + 1]); `longestRun` picks how wide each store may be.
 struct ColumnPlan {
     ColumnMode mode = ColumnMode::Copy;
     int width = 0;
     int sourceFirst = 0;
     int sourceWidth = 0;
     int pieces = 0;
+    int longestRun = 0;
 };
 
 // Fixed storage for one call at a time; the program draws from one thread.
 struct Scratch {
-    std::array<int, kMaxExtent> column;
+    std::array<int, kMaxExtent + 1> runStart;
     std::array<Piece, kMaxExtent> piece;
     std::array<Pixel, kMaxExtent> combined;
 };
@@ -55,58 +69,108 @@ Scratch& scratch() {
     return s;
 }
 
+void planRepeat(ColumnPlan& plan, int firstColumn, int sourceExtent, int destinationExtent) {
+    int* runStart = scratch().runStart.data();
+    int j = 0;
+    runStart[0] = 0;
+    for (int i = 1; i < plan.width; ++i) {
+        int source = spanOf(firstColumn + i, sourceExtent, destinationExtent).first - plan.sourceFirst;
+        if (source == j) continue;
+        runStart[++j] = i;
+        plan.longestRun = std::max(plan.longestRun, i - runStart[j - 1]);
+    }
+    runStart[j + 1] = plan.width;
+    plan.longestRun = std::max(plan.longestRun, plan.width - runStart[j]);
+}
+
+void planPieces(ColumnPlan& plan, int firstColumn, int sourceExtent, int destinationExtent) {
+    Piece* piece = nullptr;
+    for (int i = 0; i < plan.width; ++i) {
+        Span span = spanOf(firstColumn + i, sourceExtent, destinationExtent);
+        bool open = piece != nullptr && piece->merged == 0;
+        if (open && span.count == 1) {
+            ++piece->length;
+        } else if (open) {
+            piece->merged = span.count;
+        } else {
+            piece = &scratch().piece[plan.pieces++];
+            int source = span.first - plan.sourceFirst;
+            *piece = span.count == 1 ? Piece{i, source, 1, 0} : Piece{i, source, 0, span.count};
+        }
+    }
+}
+
 ColumnPlan planColumns(int firstColumn, int width, int sourceExtent, int destinationExtent) {
-    ColumnPlan plan{ColumnMode::Copy, width, firstColumn, width, 0};
+    ColumnPlan plan{ColumnMode::Copy, width, firstColumn, width, 0, 1};
     if (sourceExtent == destinationExtent) return plan;
     Span start = spanOf(firstColumn, sourceExtent, destinationExtent);
     Span last = spanOf(firstColumn + width - 1, sourceExtent, destinationExtent);
     plan.sourceFirst = start.first;
     plan.sourceWidth = last.first + last.count - start.first;
-    Scratch& s = scratch();
-    if (destinationExtent > sourceExtent) {
-        plan.mode = ColumnMode::Gather;
-        for (int i = 0; i < width; ++i)
-            s.column[i] = spanOf(firstColumn + i, sourceExtent, destinationExtent).first - start.first;
-        return plan;
-    }
-    plan.mode = ColumnMode::Pieces;
-    for (int i = 0; i < width; ++i) {
-        Span span = spanOf(firstColumn + i, sourceExtent, destinationExtent);
-        int source = span.first - start.first;
-        Piece* previous = plan.pieces > 0 ? &s.piece[plan.pieces - 1] : nullptr;
-        if (span.count == 1 && previous != nullptr && previous->count == 1 &&
-            previous->source + previous->length == source) {
-            ++previous->length;
-        } else {
-            s.piece[plan.pieces++] = Piece{i, source, 1, span.count};
-        }
+    plan.mode = destinationExtent > sourceExtent ? ColumnMode::Repeat : ColumnMode::Pieces;
+    if (plan.mode == ColumnMode::Repeat) {
+        planRepeat(plan, firstColumn, sourceExtent, destinationExtent);
+    } else {
+        planPieces(plan, firstColumn, sourceExtent, destinationExtent);
     }
     return plan;
 }
 
+// Each run is stored `Quads` registers wide from its start; the overshoot lies inside the next
+// run, which is stored after it. Runs too close to the row's end are filled exactly.
+template <int Quads>
+void repeatRuns(const ColumnPlan& plan, const Pixel* line, Pixel* out) {
+    const int* runStart = scratch().runStart.data();
+    int j = 0;
+    for (; Quads > 0 && j < plan.sourceWidth && runStart[j] + 4 * Quads <= plan.width; ++j) {
+        Quad q = Quad{} + line[j];
+        for (int k = 0; k < Quads; ++k) storeQuad(out + runStart[j] + 4 * k, q);
+    }
+    for (; j < plan.sourceWidth; ++j) std::fill(out + runStart[j], out + runStart[j + 1], line[j]);
+}
+
+void repeatColumns(const ColumnPlan& plan, const Pixel* line, Pixel* out) {
+    if (plan.longestRun <= 4) {
+        repeatRuns<1>(plan, line, out);
+    } else if (plan.longestRun <= 8) {
+        repeatRuns<2>(plan, line, out);
+    } else {
+        repeatRuns<0>(plan, line, out);
+    }
+}
+
+void mergeColumns(const ColumnPlan& plan, const Pixel* line, Pixel* out) {
+    const Piece* pieces = scratch().piece.data();
+    for (int p = 0; p < plan.pieces; ++p) {
+        const Piece& piece = pieces[p];
+        const Pixel* from = line + piece.source;
+        std::memcpy(out + piece.destination, from, static_cast<std::size_t>(piece.length) * sizeof(Pixel));
+        if (piece.merged == 0) continue;
+        from += piece.length;
+        Pixel v = from[0];
+        for (int k = 1; k < piece.merged; ++k) v &= from[k];
+        out[piece.destination + piece.length] = v;
+    }
+}
+
 void applyColumns(const ColumnPlan& plan, const Pixel* line, Pixel* out) {
-    const Scratch& s = scratch();
     switch (plan.mode) {
     case ColumnMode::Copy:
         std::memcpy(out, line, static_cast<std::size_t>(plan.width) * sizeof(Pixel));
         break;
-    case ColumnMode::Gather:
-        for (int i = 0; i < plan.width; ++i) out[i] = line[s.column[i]];
+    case ColumnMode::Repeat:
+        repeatColumns(plan, line, out);
         break;
     case ColumnMode::Pieces:
-        for (int p = 0; p < plan.pieces; ++p) {
-            const Piece& piece = s.piece[p];
-            const Pixel* from = line + piece.source;
-            if (piece.count == 1) {
-                std::memcpy(out + piece.destination, from, static_cast<std::size_t>(piece.length) * sizeof(Pixel));
-                continue;
-            }
-            Pixel v = from[0];
-            for (int k = 1; k < piece.count; ++k) v &= from[k];
-            out[piece.destination] = v;
-        }
+        mergeColumns(plan, line, out);
         break;
     }
+}
+
+void andRows(Pixel* to, const Pixel* a, const Pixel* b, int width) {
+    int i = 0;
+    for (; i + 4 <= width; i += 4) storeQuad(to + i, loadQuad(a + i) & loadQuad(b + i));
+    for (; i < width; ++i) to[i] = a[i] & b[i];
 }
 
 // The source line of a destination row: one source row, or several ANDed together.
@@ -114,11 +178,8 @@ const Pixel* sourceLine(const Surface& source, int x, int width, Span rows) {
     const Pixel* first = source.row(rows.first) + x;
     if (rows.count == 1) return first;
     Pixel* combined = scratch().combined.data();
-    std::copy(first, first + width, combined);
-    for (int r = 1; r < rows.count; ++r) {
-        const Pixel* row = source.row(rows.first + r) + x;
-        for (int i = 0; i < width; ++i) combined[i] &= row[i];
-    }
+    andRows(combined, first, source.row(rows.first + 1) + x, width);
+    for (int r = 2; r < rows.count; ++r) andRows(combined, combined, source.row(rows.first + r) + x, width);
     return combined;
 }
 

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QWindow>
 
 #include <memory>
 #include <string>
@@ -65,6 +66,14 @@ QImage iconImage(const gdi::Surface& icon) {
     return view.copy();
 }
 
+// The owner of an active window that goes out of sight becomes active again, as on the platform.
+void hide(TopLevel& top) {
+    QWindow* owner = top.windowHandle() ? top.windowHandle()->transientParent() : nullptr;
+    const bool wasActive = top.isActiveWindow();
+    top.hide();
+    if (owner && wasActive) owner->requestActivate();
+}
+
 class QtBackend final : public user::Backend {
 public:
     user::BackendWindow createWindow(const user::NativeWindowDesc& desc) override {
@@ -74,7 +83,7 @@ public:
     }
     void destroyWindow(user::BackendWindow w) override {
         TopLevel* top = topLevelOf(w);
-        top->hide();
+        hide(*top);
         // Inside a Qt handler the widget may be the one whose handler runs; Qt ends it after.
         if (eventDepth() > 0) {
             top->deleteLater();
@@ -115,7 +124,7 @@ void QtBackend::showWindow(user::BackendWindow w, int nCmdShow) {
     TopLevel* top = topLevelOf(w);
     top->setAttribute(Qt::WA_ShowWithoutActivating, nCmdShow == SW_SHOWNA || nCmdShow == SW_SHOWMINNOACTIVE);
     switch (nCmdShow) {
-    case SW_HIDE: top->hide(); break;
+    case SW_HIDE: hide(*top); break;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
     case SW_SHOWMINNOACTIVE: top->showMinimized(); break;

@@ -57,10 +57,6 @@ QString titleFor(std::string_view text) {
     return toQString(text).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
 }
 
-namespace {
-
-}  // namespace
-
 ClientWidget::ClientWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(hwnd) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);

@@ -31,7 +31,8 @@ struct Dib {
         put(bits, 2);
         put(compression, 4);
         put(static_cast<std::uint32_t>(rows.size()), 4);
-        put(0, 8);  // resolutions
+        put(0, 4);  // resolutions
+        put(0, 4);
         put(used, 4);
         put(0, 4);
         if (padHeader) out.resize(headerSize, 0);

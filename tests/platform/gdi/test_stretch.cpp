@@ -14,7 +14,7 @@ namespace {
 constexpr RECT kNoClip{-32768, -32768, 32767, 32767};
 constexpr Pixel kPaper = 0xFF123456u;
 
-// Source pixel i clears bit i of white, so an AND of pixels shows exactly which were combined.
+// Source pixel i (below 32) clears bit i of white, so an AND shows exactly which were combined.
 Pixel marked(int i) { return 0xFFFFFFFFu & ~(1u << i); }
 
 Surface markedSource(int w, int h) {
@@ -22,6 +22,17 @@ Surface markedSource(int w, int h) {
     s.resize(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) s.row(y)[x] = marked(x + w * y);
+    return s;
+}
+
+Surface patterned(int w, int h) {
+    Surface s;
+    s.resize(w, h);
+    std::uint32_t seed = 12345;
+    for (Pixel& p : s.pixels) {
+        seed = seed * 1664525u + 1013904223u;
+        p = 0xFF000000u | (seed >> 8);
+    }
     return s;
 }
 
@@ -105,22 +116,12 @@ Pixel referencePixel(const Surface& src, RECT from, int w, int h, int dx, int dy
     return v;
 }
 
-Surface patterned(int w, int h) {
-    Surface s;
-    s.resize(w, h);
-    std::uint32_t seed = 12345;
-    for (Pixel& p : s.pixels) {
-        seed = seed * 1664525u + 1013904223u;
-        p = 0xFF000000u | (seed >> 8);
-    }
-    return s;
-}
-
 TEST(StretchBlt, LargeStretchesMatchThePixelByPixelRule) {
     struct Size {
         int w, h;
     };
-    const Size sizes[] = {{565, 375}, {549, 316}, {1130, 750}, {600, 200}, {100, 500}, {1, 1}, {7, 3}, {564, 376}};
+    const Size sizes[] = {{565, 375}, {549, 316}, {1130, 750}, {600, 200}, {100, 500}, {1, 1},
+                          {7, 3}, {564, 376}, {3000, 40}, {7000, 3}};
     const RECT from{3, 2, 568, 377};  // a 565 by 375 part of a larger bitmap
     for (Size size : sizes) {
         Blit blit(patterned(571, 380), size.w, size.h);
@@ -133,21 +134,22 @@ TEST(StretchBlt, LargeStretchesMatchThePixelByPixelRule) {
 }
 
 TEST(StretchBlt, ClippedStretchShowsThatPartOfTheWholeStretch) {
-    // a 565 by 375 map stretched to 700 by 300 at (-50, -20): the 16 by 16 surface, clipped to
-    // (3, 3)-(13, 16), shows the pixels the unclipped stretch puts there, and paper elsewhere
+    // the 565 by 375 map stretched at (x, y) to w by h: the 16 by 16 surface, clipped to
+    // (3, 3)-(13, 16), shows the pixels the rule puts there, and paper elsewhere
     struct Case {
         int x, y, w, h;
     };
-    const Case cases[] = {{-50, -20, 700, 300}, {-300, -100, 400, 150}, {5, 7, 9, 4}, {-2, -1, 40, 3}};
+    const Case cases[] = {{-50, -20, 700, 300}, {-300, -100, 400, 150}, {5, 7, 9, 4}, {-2, -1, 40, 3},
+                          {-13, -5, 3000, 40}, {-7, -30, 7000, 400}, {1, 2, 16000, 9000}};
+    const RECT from{0, 0, 565, 375};
     for (const Case& c : cases) {
-        Blit whole(patterned(565, 375), 1200, 800);
         Blit part(patterned(565, 375), 16, 16, RECT{3, 3, 13, 16});
-        ASSERT_TRUE(StretchBlt(whole.hdc, c.x + 400, c.y + 300, c.w, c.h, whole.memory, 0, 0, 565, 375, SRCCOPY));
         ASSERT_TRUE(StretchBlt(part.hdc, c.x, c.y, c.w, c.h, part.memory, 0, 0, 565, 375, SRCCOPY));
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x) {
-                bool shown = x >= 3 && x < 13 && y >= 3;
-                ASSERT_EQ(part.window.at(x, y), shown ? whole.window.at(x + 400, y + 300) : kPaper)
+                bool shown = x >= 3 && x < 13 && y >= 3 && x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h;
+                Pixel want = shown ? referencePixel(part.source(), from, c.w, c.h, x - c.x, y - c.y) : kPaper;
+                ASSERT_EQ(part.window.at(x, y), want)
                     << c.x << "," << c.y << " " << c.w << "x" << c.h << " at " << x << "," << y;
             }
     }
@@ -184,7 +186,7 @@ TEST(StretchBlt, RefusedCallsDrawNothing) {
 
 TEST(StretchBlt, OnOneSurfaceOnlyWithoutOverlap) {
     // the top-left 4 by 4 copied to (8, 8) on the same surface; an overlapping copy is refused
-    Blit blit(markedSource(16, 16), 1, 1);
+    Blit blit(patterned(16, 16), 1, 1);
     ASSERT_TRUE(StretchBlt(blit.memory, 8, 8, 4, 4, blit.memory, 0, 0, 4, 4, SRCCOPY));
     const Surface& s = blit.source();
     for (int y = 0; y < 4; ++y)

@@ -50,8 +50,9 @@ TEST_F(LockTest, TheSecondLockSeesTheFirstAndTheLockGoesWithItsHolder) {
 TEST_F(LockTest, AnUnsafeOrMissingRuntimeDirectoryFallsBackToAPrivateOne) {
     makeDir(fallback(), 0777);
     const std::string privateDir = fallback() + "/ZELKTEST-" + std::to_string(::getuid());
-    makeDir(runtime(), 0755);
-    for (const char* runtimeDir : {static_cast<const char*>(nullptr), "", "relative/dir", runtime().c_str()}) {
+    const std::string open = runtime();
+    makeDir(open, 0755);
+    for (const char* runtimeDir : {static_cast<const char*>(nullptr), "", "relative/dir", open.c_str()}) {
         SCOPED_TRACE(runtimeDir ? runtimeDir : "(unset)");
         const auto lock = InstanceLock::acquireIn("ZELKTEST", runtimeDir, fallback());
         EXPECT_EQ(lock.state(), InstanceState::First);

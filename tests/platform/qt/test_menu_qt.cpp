@@ -109,6 +109,15 @@ TEST_F(MenuTest, AClickOnEditPostsItsCommandWithNoControlBehindIt) {
     EXPECT_EQ(msg.hwnd, hwnd);
 }
 
+TEST_F(MenuTest, AltAndAMnemonicChoosesTheCommandOnTheBar) {
+    topOf(hwnd)->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(topOf(hwnd)));
+    QTest::keyClick(topOf(hwnd)->client(), Qt::Key_E, Qt::AltModifier);
+    bool edit = false;
+    for (const auto& [msg, id] : posted()) edit = edit || (msg == WM_COMMAND && id == IDM_EDIT);
+    EXPECT_TRUE(edit);
+}
+
 TEST_F(MenuTest, ADisabledWindowsMenuTakesNoClick) {
     user::enableWindow(hwnd, false);
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(barItem("&Edit")).center());

@@ -3,11 +3,14 @@
 #include "qt_fixture.h"
 
 #include "platform/qt/convert.h"
+#include "platform/user/icon.h"
 
+#include <QIcon>
 #include <QImage>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPaintEvent>
+#include <QTest>
 #include <QWindow>
 
 using namespace zelk;
@@ -166,6 +169,58 @@ TEST_F(QtTest, KeysOnTheClientBecomeKeyAndCharacterMessages) {
     ASSERT_EQ(g_seen.size(), 3u);
     EXPECT_EQ(g_seen[0].wParam, 'A');
     EXPECT_EQ(g_seen[1].wParam, 'a');
+}
+
+TEST_F(QtTest, TheClassIconIsTheWindowsIcon) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = test::SeeingProc;
+    wc.hIcon = LoadIcon(0x0E00, "IC_ZELK_MAP");
+    wc.lpszClassName = "ICONED";
+    ASSERT_TRUE(RegisterClass(&wc));
+    const HWND hwnd = CreateWindow("ICONED", "", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, 0, 0, 0, nullptr);
+    const QIcon icon = topOf(hwnd)->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    const QImage image = icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+    const gdi::Surface& pixels = *user::iconSurface(wc.hIcon);
+    ASSERT_EQ(image.size(), QSize(32, 32));
+    int differ = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) differ += image.pixel(x, y) != pixels.at(x, y);
+    EXPECT_EQ(differ, 0);
+}
+
+TEST_F(QtTest, APopupWithoutCaptionIsFramelessDrawsItsDialogFrameAndStaysWithItsOwner) {
+    const HWND owner = open();
+    ShowWindow(owner, SW_SHOWNORMAL);
+    user::CreateParams p;
+    p.kind = user::WindowKind::Popup;
+    p.className = "QTTEST";
+    p.style = WS_POPUP | WS_DLGFRAME | DS_MODALFRAME;
+    p.x = 40;
+    p.y = 30;
+    p.width = 200;
+    p.height = 120;
+    p.ownerOrParent = owner;
+    const HWND popup = user::createWindow(std::move(p));
+    ASSERT_NE(popup, 0);
+    ShowWindow(popup, SW_SHOWNORMAL);
+    pump();
+    qt::TopLevel* top = topOf(popup);
+    EXPECT_TRUE(top->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(top->windowHandle()->transientParent(), topOf(owner)->windowHandle());
+    EXPECT_EQ(top->frameGeometry(), QRect(40, 30, 200, 120));
+    RECT rc;
+    GetClientRect(popup, &rc);
+    EXPECT_EQ(rc.right, 200 - 8) << "a 4-pixel dialog frame on each side";
+    EXPECT_EQ(rc.bottom, 120 - 8);
+    const QImage frame = top->grab().toImage();
+    EXPECT_EQ(frame.pixel(0, 0) & 0xFFFFFFu, 0u) << "the frame's outer line is the window frame colour";
+    EXPECT_EQ(frame.pixel(2, 60) & 0xFFFFFFu, 0x000080u) << "its band is the active caption colour";
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    DestroyWindow(popup);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(topOf(owner))) << "its owner is active again";
+    DestroyWindow(owner);
 }
 
 TEST_F(QtTest, ADestroyedWindowLeavesTheScreen) {
