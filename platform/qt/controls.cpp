@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -143,6 +144,22 @@ public:
         edit_->setPlainText(fromProgramLines(desc.text));
         QObject::connect(edit_, &QPlainTextEdit::textChanged, this,
                          [this] { input::textEdited(hwnd_, toProgramLines(edit_->toPlainText())); });
+        edit_->installEventFilter(this);
+    }
+    // Enter and Tab belong to the dialog; with Ctrl they are typed into the box.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || edit_->isReadOnly())
+            return QtControl::eventFilter(watched, event);
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if (k->modifiers() != Qt::ControlModifier)
+            return false;
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+            edit_->insertPlainText(QStringLiteral("\n"));
+        else if (k->key() == Qt::Key_Tab)
+            edit_->insertPlainText(QStringLiteral("\t"));
+        else
+            return false;
+        return true;
     }
     void setText(std::string_view text) override {
         edit_->setPlainText(fromProgramLines(text));
@@ -210,6 +227,9 @@ public:
         label_->setAttribute(Qt::WA_TransparentForMouseEvents);
         label_->setFocusPolicy(Qt::NoFocus);
         label_->setTextFormat(Qt::PlainText);
+        // QLabel indents framed text by half an "x" on its aligned sides; the platform's text starts at the border.
+        label_->setIndent(0);
+        label_->setMargin(0);
         if (blackFrame_) {
             label_->setFrameStyle(QFrame::Box | QFrame::Plain);
             label_->setLineWidth(1);

@@ -60,10 +60,9 @@ private:
         auto at = items_.end();
         // A sorted list keeps equal items in the order they came, comparing without regard to case.
         if (w && (w->style & LBS_SORT)) {
-            at = std::upper_bound(items_.begin(), items_.end(), std::string_view(text),
-                                  [](std::string_view a, const std::string& b) {
-                                      return strcasecmp(std::string(a).c_str(), b.c_str()) < 0;
-                                  });
+            at = std::upper_bound(items_.begin(), items_.end(), text, [](LPCSTR a, const std::string& b) {
+                return strcasecmp(a, b.c_str()) < 0;
+            });
         }
         const int index = static_cast<int>(at - items_.begin());
         items_.insert(at, text);

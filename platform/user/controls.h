@@ -69,8 +69,8 @@ struct ControlDesc {
 
 // What dialogs need of the window system beyond the window core: the widgets of controls, the
 // dialog font, and where a client area lies. This default is headless: its widgets show nothing
-// (controls still keep their text and items, so dialogs run without a screen), its font is the
-// classic system font's 7 by 14 pixels, and no window has a frame.
+// (controls still keep their text and items, so dialogs run without a screen), its base units
+// are 7 by 14 pixels as with the Qt back end's default font, and no window has a frame.
 class ControlBackend {
 public:
     virtual ~ControlBackend() = default;
@@ -80,7 +80,7 @@ public:
     virtual POINT clientOrigin(HWND window);
     // The outer size that gives a dialog of this style, owned by `owner`, this client size.
     virtual ClientSize outerSize(HWND owner, DWORD style, ClientSize client);
-    // Gives the window the keyboard again, as when a dialog it owned has gone.
+    // Gives the window the keyboard: a dialog when it is shown, its owner when it has gone.
     virtual void activate(HWND window);
 };
 

@@ -33,7 +33,6 @@ LONG defaultDialogProcessing(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) 
 
 class DialogHook final : public WindowHook {
 public:
-
     LONG handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override {
         // The procedure may destroy the dialog, and this hook with it: nothing of `this` after the call.
         const DLGPROC proc = proc_;
@@ -235,6 +234,7 @@ int runDialog(const kernel::DialogTemplate& tpl, HINSTANCE hInstance, HWND owner
     bool ended = !running(hDlg);
     if (!ended) {
         showWindow(hDlg, SW_SHOWNORMAL);
+        controlBackend().activate(hDlg);
         InvalidateRect(hDlg, nullptr, TRUE);
         ended = modalLoop(hDlg);
     }
@@ -293,7 +293,7 @@ HWND nextTabStop(HWND dialog, HWND from, bool backward) {
 bool dialogKey(HWND target, const DialogKeyPress& key, bool act) {
     const Window* t = findWindow(target);
     const HWND hDlg = dialogFor(t);
-    if (!running(hDlg))
+    if (!running(hDlg) || !isWindowEnabled(hDlg))
         return false;
     // A key at the dialog itself (its background was clicked) counts from the control last focused.
     const Window* focus = t->kind == WindowKind::Child ? t : findWindow(dialogFocus(hDlg));

@@ -69,12 +69,22 @@ private:
 
     void tick() {
         const HWND hDlg = user::activeDialog();
-        if (!hDlg || !idle() || !dialogReady(hDlg)) {
+        if (gaveUp_) {
+            // Every dialog still to come ends at once, so the test ends instead of hanging.
+            if (hDlg)
+                EndDialog(hDlg, -98);
+            schedule();
+            return;
+        }
+        if (!hDlg) {
+            waited_ = 0;
+            schedule();
+            return;
+        }
+        if (!idle() || !dialogReady(hDlg)) {
             if (++waited_ > kPatience) {
                 ADD_FAILURE() << "the dialog never became ready for the next step";
-                if (hDlg)
-                    EndDialog(hDlg, -98);
-                return;
+                gaveUp_ = true;
             }
             schedule();
             return;
@@ -93,6 +103,7 @@ private:
 
     std::deque<std::function<void()>> steps_;
     int waited_ = 0;
+    bool gaveUp_ = false;
     QObject context_;
 };
 

@@ -309,8 +309,11 @@ TEST_F(DataDialogTest, SaveIsDisabledAndItsCommandDoesNothing) {
 }
 
 TEST_F(DataDialogTest, FirstFocusAndTheTabCycle) {
+    storeTrack(1, "Andrew");
     driver.then([] {
         EXPECT_EQ(focusedId(), IDD_STORMNAME);
+        typeText("Bob");
+        EXPECT_EQ(fieldText(IDD_STORMNAME), "Bob") << "the first field's text is selected: typing replaces it";
         std::vector<int> cycle;
         for (int i = 0; i < 8; ++i) {
             key(Qt::Key_Tab);
@@ -321,6 +324,7 @@ TEST_F(DataDialogTest, FirstFocusAndTheTabCycle) {
         key(Qt::Key_Escape);
     });
     EXPECT_EQ(runDataDialog(), 1);
+    EXPECT_STREQ(StormName(), "Bob");
 }
 
 TEST_F(DataDialogTest, EnterOnAFieldAddsTheRecordAndTheDialogStaysOpen) {

@@ -178,6 +178,10 @@ TEST_F(ControlsTest, EachTemplateStyleGetsItsWidget) {
         for (QLabel* l : labels) {
             EXPECT_TRUE(l->testAttribute(Qt::WA_TransparentForMouseEvents));
             EXPECT_EQ(l->focusPolicy(), Qt::NoFocus);
+            // Every label's text stands on one line within its width, "Storm Name:" the tightest.
+            if (!l->text().isEmpty()) {
+                EXPECT_EQ(l->heightForWidth(l->width()), l->heightForWidth(10000)) << l->text().toStdString();
+            }
         }
         key(Qt::Key_Escape);
     });
@@ -244,6 +248,41 @@ TEST_F(ControlsTest, AFieldWithAutoScrollTakesEverything) {
     driver.then([] {
         typeText("1234567890123456789012345");
         EXPECT_EQ(fieldText(10), "1234567890123456789012345");
+        key(Qt::Key_Escape);
+    });
+    EXPECT_EQ(run(tpl), 2);
+}
+
+TEST_F(ControlsTest, StylesTheProgramsTemplatesDoNotUseAreHonouredToo) {
+    auto hidden = control("EDIT", 14, WS_BORDER | WS_TABSTOP, "", 4, 60, 40, 12);
+    hidden.style &= ~static_cast<DWORD>(WS_VISIBLE);
+    const auto tpl = dialog(WS_POPUP | WS_CAPTION, {
+        control("EDIT", 10, WS_TABSTOP, "no border", 4, 4, 60, 12),
+        control("EDIT", 11, WS_BORDER | WS_TABSTOP | ES_MULTILINE | ES_READONLY, "fixed", 70, 4, 60, 24),
+        control("LISTBOX", 12, WS_BORDER | LBS_SORT, "", 4, 20, 60, 30),
+        control("STATIC", 13, SS_LEFT, "&Name && more", 70, 30, 60, 8),
+        hidden,
+        control("BUTTON", IDCANCEL, WS_TABSTOP, "&Cancel", 70, 40, 40, 14),
+    });
+    driver.then([] {
+        const HWND hDlg = user::activeDialog();
+        EXPECT_FALSE(widgetAs<QLineEdit>(10)->hasFrame()) << "no WS_BORDER";
+        auto* box = widgetAs<QPlainTextEdit>(11);
+        EXPECT_TRUE(box->isReadOnly()) << "ES_READONLY";
+        EXPECT_EQ(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff) << "no WS_VSCROLL";
+        for (const char* text : {"delta", "Alpha", "charlie", "bravo"})
+            SendDlgItemMessage(hDlg, 12, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+        EXPECT_EQ(listShown(12), (std::vector<std::string>{"Alpha", "bravo", "charlie", "delta"})) << "LBS_SORT";
+        auto* label = widgetAs<QLabel>(13);
+        EXPECT_EQ(label->text(), QStringLiteral("Name & more")) << "the & marks, && shows";
+        EXPECT_TRUE(label->alignment() & Qt::AlignLeft);
+        EXPECT_TRUE(label->wordWrap());
+        EXPECT_FALSE(widget(14)->isVisible()) << "no WS_VISIBLE";
+        EXPECT_EQ(focusedId(), 10);
+        EXPECT_EQ(tabCycle(3), (std::vector<int>{11, IDCANCEL, 10})) << "a hidden control is no tab stop";
+        key(Qt::Key_Tab);
+        typeText("x");
+        EXPECT_EQ(fieldText(11), "fixed");
         key(Qt::Key_Escape);
     });
     EXPECT_EQ(run(tpl), 2);
