@@ -14,6 +14,8 @@
 #include "track/track.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QWindow>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -33,6 +35,14 @@ namespace zelk::test {
 inline qt::TopLevel* topOf(HWND hwnd) {
     const user::Window* w = user::findWindow(hwnd);
     return w ? qt::topLevelOf(w->backend) : nullptr;
+}
+
+// A close request as the window system makes it: a close event to the native window.
+inline void requestClose(HWND hwnd) {
+    qt::TopLevel* top = topOf(hwnd);
+    ASSERT_TRUE(top && top->windowHandle());
+    QCloseEvent e;
+    QCoreApplication::sendEvent(top->windowHandle(), &e);
 }
 
 inline QMenu* openPopup() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }

@@ -68,7 +68,7 @@ protected:
     void enterTheSample(const char* name) { enterRecord(name, {"19930620", "07:00", "79.20", "14.07"}); }
 
     void closeTheWindow() {
-        script.onMain([] { topOf(hWndMain)->close(); });
+        script.onMain([] { requestClose(hWndMain); });
     }
 
     // Runs the program through the script; a normal run ends with 1 and every step taken.

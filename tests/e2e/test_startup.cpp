@@ -18,7 +18,7 @@ TEST_F(Startup, TheFirstPaintComesFromTheLoopAfterTheMapAndTheMemoryDcExist) {
     script.onMain([&] {
         titleAfterFirstPaint = user::testing::windowTitle(hWndMain);
         painted = mainSurface();
-        topOf(hWndMain)->close();
+        requestClose(hWndMain);
     });
     ASSERT_EQ(runProgram(), 1);
     EXPECT_EQ(script.stepsLeft(), 0u);
@@ -57,7 +57,7 @@ TEST_F(Startup, TheFirstPaintComesFromTheLoopAfterTheMapAndTheMemoryDcExist) {
 
 TEST_F(Startup, TheMemoryDcLivesUntilTheLoopHasEnded) {
     Script script;
-    script.onMain([] { topOf(hWndMain)->close(); });
+    script.onMain([] { requestClose(hWndMain); });
     ASSERT_EQ(runProgram(), 1);
     const std::vector<calls::Entry> made = calls::of(Call::CreateCompatibleDC);
     ASSERT_EQ(made.size(), 1u) << "one memory device context for the whole run";
