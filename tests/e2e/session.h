@@ -108,11 +108,29 @@ private:
         return shown && (!s.until || s.until());
     }
 
+    // What the next step waits for, and what it found, for the message when it never ran.
+    std::string state() const {
+        static const char* const kOn[] = {"the main window", "a dialog", "a pop-up menu"};
+        std::string out = std::string("waiting for ") + kOn[static_cast<int>(steps_.front().on)] + ": ";
+        out += idle() ? "idle" : "busy";
+        out += user::activeDialog() ? ", a dialog runs" : ", no dialog";
+        QMenu* popup = openPopup();
+        out += popup ? (popup->isVisible() ? ", a pop-up is open" : ", a hidden pop-up") : ", no pop-up";
+        out += shownAndActive(hWndMain) ? ", the main window is active" : ", the main window is not active";
+        const QWidget* active = QApplication::activeWindow();
+        out += !active ? ", no window is active" : active->isVisible() ? "" : ", a hidden window is active";
+        return out;
+    }
+
+    // A step runs when the program has been ready for two turns in a row: the window system's
+    // events that the step before caused (a pop-up's activation, say) come in between, in an
+    // iteration of the event loop of their own, and are handled by then.
     void tick() {
         schedule();
         if (steps_.empty() || !ready(steps_.front())) {
+            readyTurns_ = 0;
             if (std::chrono::steady_clock::now() > deadline_) {
-                if (!steps_.empty()) ADD_FAILURE() << steps_.size() << " steps could not run";
+                if (!steps_.empty()) ADD_FAILURE() << steps_.size() << " steps could not run; " << state();
                 else ADD_FAILURE() << "the program still runs after the last step";
                 steps_.clear();
                 user::postQuit(0);
@@ -120,6 +138,8 @@ private:
             }
             return;
         }
+        if (++readyTurns_ < 2) return;
+        readyTurns_ = 0;
         deadline_ = std::chrono::steady_clock::now() + kPatience;
         Step step = std::move(steps_.front());
         steps_.pop_front();
@@ -128,6 +148,7 @@ private:
 
     std::deque<Step> steps_;
     std::chrono::steady_clock::time_point deadline_;
+    int readyTurns_ = 0;
     QObject context_;
 };
 

@@ -21,15 +21,6 @@ using namespace zelk::test::x11;
 
 namespace {
 
-bool waitFor(const std::function<bool()>& condition, std::chrono::seconds timeout = std::chrono::seconds(30)) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return condition();
-}
-
 // Whether the process holds a flock on a file in `dir`, as /proc/locks lists it: found by
 // looking only, since a lock taken to probe could turn a starting instance away.
 bool holdsLockIn(pid_t pid, const fs::path& dir) {
@@ -67,7 +58,7 @@ protected:
     }
     // Waits until the process holds its lock; false when it ended first or never took it.
     bool holdsItsLock(Process& p) {
-        return waitFor([&] { return !p.running() || holdsLockIn(p.pid(), runtime); }) && p.running();
+        return eventually([&] { return !p.running() || holdsLockIn(p.pid(), runtime); }) && p.running();
     }
 };
 
@@ -120,7 +111,7 @@ protected:
         auto attributes = own(xcb_get_window_attributes_reply(c.get(), xcb_get_window_attributes(c.get(), w), nullptr));
         if (!geometry || !attributes) return "(no window)";
         out << geometry->x << "," << geometry->y << " " << geometry->width << "x" << geometry->height << " map "
-            << int{attributes->map_state} << " title [" << property(c.get(), w, XCB_ATOM_WM_NAME).value_or("(none)")
+            << int{attributes->map_state} << " title [" << title(c.get(), w)
             << "] ";
         auto image = own(xcb_get_image_reply(c.get(),
                                              xcb_get_image(c.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, w, 0, 0, geometry->width,
@@ -135,13 +126,13 @@ protected:
     // The program's one window once its first paint has emptied the title and its pixels settle.
     xcb_window_t paintedWindow() {
         xcb_window_t w = 0;
-        const bool painted = waitFor([&] {
+        const bool painted = eventually([&] {
             w = findProgramWindow(c.get(), root);
-            return w && property(c.get(), w, XCB_ATOM_WM_NAME).value_or("(none)").empty();
+            return w && title(c.get(), w).empty();
         });
         if (!painted) return 0;
         std::string before = look(w);
-        waitFor([&] {
+        eventually([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             const std::string now = look(w);
             const bool settled = now == before;
@@ -180,7 +171,7 @@ TEST_F(InstancesOnX11, AStartAfterAKilledInstanceShowsItsWindowAndClosesWithOne)
     Process first(ZELK_PROGRAM, {}, env());
     ASSERT_NE(paintedWindow(), 0u);
     first.kill();
-    ASSERT_TRUE(waitFor([&] { return programWindows(c.get(), root).empty(); })) << "the killed instance's window went";
+    ASSERT_TRUE(eventually([&] { return programWindows(c.get(), root).empty(); })) << "the killed instance's window went";
 
     Process next(ZELK_PROGRAM, {}, env());
     const xcb_window_t w = paintedWindow();

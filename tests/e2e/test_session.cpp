@@ -168,12 +168,18 @@ enum class AboutExit { OkButton, Enter, Escape };
 TEST_F(Session, AboutEndsWithOkEnterOrEscapeAndInvalidatesNothing) {
     rememberTheBareMap();
     enterTheSample("Andrew");
+    // What each run of the box starts from; the steps run after this loop has ended.
+    struct Before {
+        std::size_t log = 0;
+        int windows = 0;
+    };
+    std::array<Before, 3> before{};
+    std::size_t nth = 0;
     for (const AboutExit how : {AboutExit::OkButton, AboutExit::Enter, AboutExit::Escape}) {
-        std::size_t logBefore = 0;
-        int windowsBefore = 0;
-        script.onMain([&] {
-            logBefore = calls::log().size();
-            windowsBefore = user::testing::liveWindowCount();
+        Before& b = before.at(nth++);
+        script.onMain([&b] {
+            b.log = calls::log().size();
+            b.windows = user::testing::liveWindowCount();
             altKey(Qt::Key_H);
         });
         script.onPopup([] { popupKey(Qt::Key_A); });
@@ -194,12 +200,12 @@ TEST_F(Session, AboutEndsWithOkEnterOrEscapeAndInvalidatesNothing) {
             case AboutExit::Escape: key(Qt::Key_Escape); break;
             }
         });
-        script.onMain([&, how] {
+        script.onMain([this, &b, how] {
             SCOPED_TRACE(static_cast<int>(how));
-            EXPECT_EQ(user::testing::liveWindowCount(), windowsBefore) << "the box and its controls are gone";
+            EXPECT_EQ(user::testing::liveWindowCount(), b.windows) << "the box and its controls are gone";
             EXPECT_TRUE(user::isWindowEnabled(hWndMain));
             int aboutBoxes = 0;
-            for (std::size_t i = logBefore; i < calls::log().size(); ++i) {
+            for (std::size_t i = b.log; i < calls::log().size(); ++i) {
                 const calls::Entry& e = calls::log()[i];
                 aboutBoxes += e.call == Call::DialogBox && e.resource == DLG_ABOUT;
                 EXPECT_FALSE(e.call == Call::InvalidateRect && e.hwnd == hWndMain) << "About invalidates nothing";

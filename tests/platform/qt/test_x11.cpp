@@ -1,9 +1,6 @@
 // The main window on a real X server (Xvfb, no window manager): what a desktop sees of it.
 #include "x11_client.h"
 
-#include <cstdint>
-#include <cstring>
-
 using namespace zelk::test::x11;
 
 namespace {
@@ -17,11 +14,12 @@ TEST_F(X11Test, TheMainWindowHasAnEmptyTitleItsClassItsPlaceAndItsPixelsAndClose
     Connection c(xcb_connect(display.c_str(), nullptr));
     ASSERT_EQ(xcb_connection_has_error(c.get()), 0);
     const xcb_window_t root = rootOf(c.get());
-    const xcb_window_t w = findProgramWindow(c.get(), root);
-    ASSERT_NE(w, 0u) << "no window with WM_CLASS \"ZELKMAP\", \"ZELKMAP\"";
+    xcb_window_t w = 0;
+    ASSERT_TRUE(eventually([&] { return (w = findProgramWindow(c.get(), root)) != 0; }))
+        << "no window with WM_CLASS \"ZELKMAP\", \"ZELKMAP\"";
 
     // The first paint emptied the title; the desktop must see it empty, not the program's name.
-    EXPECT_EQ(property(c.get(), w, XCB_ATOM_WM_NAME).value_or("(none)"), "");
+    EXPECT_TRUE(eventually([&] { return title(c.get(), w).empty(); })) << title(c.get(), w);
     EXPECT_EQ(property(c.get(), w, atom(c.get(), "_NET_WM_NAME")).value_or("(none)"), "");
     EXPECT_TRUE(property(c.get(), w, atom(c.get(), "_NET_WM_ICON")).has_value()) << "the class icon";
 
@@ -36,13 +34,8 @@ TEST_F(X11Test, TheMainWindowHasAnEmptyTitleItsClassItsPlaceAndItsPixelsAndClose
     EXPECT_EQ(geometry->height, 375);
 
     // Below the menu bar the client shows its erased background, system colour 11.
-    auto image = own(xcb_get_image_reply(
-        c.get(), xcb_get_image(c.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, w, 280, 300, 1, 1, ~0u), nullptr));
-    ASSERT_TRUE(image);
-    ASSERT_GE(xcb_get_image_data_length(image.get()), 4);
-    uint32_t pixel = 0;
-    std::memcpy(&pixel, xcb_get_image_data(image.get()), 4);
-    EXPECT_EQ(pixel & 0xFFFFFFu, 0xC0C0C0u);
+    EXPECT_TRUE(eventually([&] { return pixelAt(c.get(), w, 280, 300) == 0xC0C0C0u; }))
+        << std::hex << pixelAt(c.get(), w, 280, 300);
 
     // A close request from the desktop: WM_CLOSE, the default destroys, WM_DESTROY quits.
     requestClose(c.get(), w);
