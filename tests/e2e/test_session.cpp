@@ -12,7 +12,6 @@ namespace {
 
 constexpr float kSampleLon = 79.20f;
 constexpr float kSampleLat = 14.07f;
-const std::string kSample = "19930620 07:00 79.20 14.07";
 
 int paintsOfMain() { return static_cast<int>(calls::of(Call::BeginPaint, hWndMain).size()); }
 int invalidationsOfMain() { return static_cast<int>(calls::of(Call::InvalidateRect, hWndMain).size()); }
@@ -315,7 +314,7 @@ TEST_F(Session, WhileTheDataDialogRunsTheMainWindowIsDisabledAndStillRepaints) {
             key(Qt::Key_Tab);
             typeText(field);
         }
-        click(IDOK);
+        click(IDOK);  // the record is in the table now; the name only comes with Cancel
     });
     int paintsBefore = 0;
     script.onDialog([&] {
