@@ -139,6 +139,10 @@ LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)
         case IDM_ABOUT:
             RunDialog(hWnd, DLG_ABOUT, ABOUTDLGPROC, &fpAboutProc);
             break;
+        case IDM_EXIT:
+            /* the way out a user expects: the same as closing the window */
+            PostMessage(hWnd, WM_CLOSE, 0, 0);
+            break;
         }
         return DefWindowProc(hWnd, wMsg, wParam, lParam);
     }

@@ -264,7 +264,7 @@ TEST_F(Session, CommandsOutsideTheTableOnlyReachDefaultProcessing) {
         nothingChanged(IDM_HELPUSING);
         remember();
         for (const WPARAM id : std::initializer_list<WPARAM>{IDM_OPEN, IDM_SAVE, IDM_SAVEAS, IDM_PRINT, IDM_PAGESETUP,
-                                                           IDM_PRINTSETUP, IDM_EXIT, IDM_HELPINDEX, IDM_HELPKEYBOARD,
+                                                           IDM_PRINTSETUP, IDM_HELPINDEX, IDM_HELPKEYBOARD,
                                                            IDM_HELPCOMMANDS, IDM_HELPPROCEDURES, IDM_HELPUSING, 0,
                                                            IDCANCEL, 100, 202, 998, 1000, 0xFFFF}) {
             for (const LPARAM lParam : {LPARAM{0}, LPARAM{0x12345678}}) {
@@ -273,14 +273,22 @@ TEST_F(Session, CommandsOutsideTheTableOnlyReachDefaultProcessing) {
                     << id;
             }
         }
-        PostMessage(hWndMain, WM_COMMAND, IDM_EXIT, 0);
+        PostMessage(hWndMain, WM_COMMAND, IDM_HELPINDEX, 0);
     });
     script.onMain([&] {
-        nothingChanged(IDM_EXIT);
+        nothingChanged(IDM_HELPINDEX);
         EXPECT_TRUE(user::isWindow(hWndMain)) << "the program runs on";
     });
     closeTheWindow();
     run();
+}
+
+TEST_F(Session, FileExitClosesTheMainWindowAndEndsTheProgramWithOne) {
+    script.onMain([] { clickBar("&File"); });
+    script.onPopup([] { clickPopupItem("E&xit"); });
+    run();  // WinMain's status is 1
+    EXPECT_FALSE(user::isWindow(hWndMain)) << "Exit destroyed the window as closing does";
+    EXPECT_EQ(user::testing::liveWindowCount(), 0);
 }
 
 TEST_F(Session, CommandOnePostsTheQuitMessageAndLeavesTheWindow) {
