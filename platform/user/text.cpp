@@ -37,7 +37,7 @@ private:
     std::size_t length_ = 0;
 };
 
-struct Spec {
+struct Conversion {
     bool left = false;
     bool zero = false;
     bool alternate = false;
@@ -57,8 +57,8 @@ int readNumber(const char*& p) {
 }
 
 // Reads the part after '%'; leaves `p` after the conversion letter (or at the terminator).
-Spec readSpec(const char*& p) {
-    Spec s;
+Conversion readConversion(const char*& p) {
+    Conversion s;
     for (;; ++p) {
         if (*p == '-')
             s.left = true;
@@ -86,7 +86,7 @@ Spec readSpec(const char*& p) {
     return s;
 }
 
-void putPadded(Sink& sink, const Spec& s, std::string_view prefix, std::string_view body) {
+void putPadded(Sink& sink, const Conversion& s, std::string_view prefix, std::string_view body) {
     const int size = static_cast<int>(prefix.size() + body.size());
     const int pad = std::max(0, s.width - size);
     if (!s.left && !s.zero)
@@ -110,7 +110,7 @@ std::string_view digits(std::uint32_t value, unsigned base, bool upper, char (&b
     return {p, static_cast<std::size_t>(end - p)};
 }
 
-void putInteger(Sink& sink, const Spec& s, va_list& args) {
+void putInteger(Sink& sink, const Conversion& s, va_list& args) {
     // Without "l" the platform reads a 16-bit int; with it a 32-bit LONG (an int on this host).
     const int raw = va_arg(args, int);
     const bool isSigned = s.type == 'd' || s.type == 'i';
@@ -137,18 +137,18 @@ void putInteger(Sink& sink, const Spec& s, va_list& args) {
         std::memcpy(zeros + lead, body.data(), body.size());
         body = {zeros, static_cast<std::size_t>(minDigits)};
     }
-    Spec padding = s;
+    Conversion padding = s;
     padding.zero = s.zero && s.precision < 0;
     putPadded(sink, padding, prefix, body);
 }
 
-void putString(Sink& sink, const Spec& s, const char* text) {
+void putString(Sink& sink, const Conversion& s, const char* text) {
     if (text == nullptr)
         text = "(null)";
     std::size_t length = std::strlen(text);
     if (s.precision >= 0)
         length = std::min(length, static_cast<std::size_t>(s.precision));
-    Spec padding = s;
+    Conversion padding = s;
     padding.zero = false;
     putPadded(sink, padding, "", {text, length});
 }
@@ -169,7 +169,7 @@ int formatText(char* out, std::size_t capacity, const char* format, va_list args
             continue;
         }
         const char* start = p++;
-        const Spec s = readSpec(p);
+        const Conversion s = readConversion(p);
         switch (s.type) {
         case '%':
             sink.put('%');
@@ -179,7 +179,7 @@ int formatText(char* out, std::size_t capacity, const char* format, va_list args
             break;
         case 'c': {
             const char c = static_cast<char>(va_arg(ap, int));
-            Spec padding = s;
+            Conversion padding = s;
             padding.zero = false;
             putPadded(sink, padding, "", {&c, 1});
             break;
