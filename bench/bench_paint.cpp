@@ -1,5 +1,6 @@
 // One whole paint pass with 99 markers, beside a plain copy of a frame of the same size.
 // Run: build-test/bench/bench_paint (ratios: PaintPass/N over PlainCopy/N of the same size).
+#include "map/marker.h"
 #include "map/paint.h"
 #include "track/track.h"
 
@@ -79,6 +80,49 @@ void PlainCopy(benchmark::State& state) {
     state.SetLabel(std::to_string(size.width) + "x" + std::to_string(size.height));
 }
 
+// The same pass with no records, so the base map's stretch shows apart from the markers.
+void PaintPassWithoutMarkers(benchmark::State& state) {
+    const Size size = kSizes[state.range(0)];
+    const HWND hwnd = OpenMapWindow(size);
+    const char cFirst = szData[0][0];
+    szData[0][0] = 0;  // the walk over the records ends before row 0
+    for (auto _ : state) {
+        InvalidateRect(hwnd, nullptr, FALSE);
+        PaintMap(hwnd);
+        benchmark::ClobberMemory();
+    }
+    szData[0][0] = cFirst;
+    state.SetLabel(std::to_string(size.width) + "x" + std::to_string(size.height));
+    DestroyWindow(hwnd);
+}
+
+// The 99 record parses of one pass, alone.
+void ParseRecords(benchmark::State& state) {
+    char a[TRACK_FIELD_CHARS], b[TRACK_FIELD_CHARS];
+    float lon = 0.0f, lat = 0.0f;
+    for (auto _ : state) {
+        for (int i = 0; i < TRACK_RECORD_ROWS; ++i) benchmark::DoNotOptimize(ParseRecord(szData[i], a, b, &lon, &lat));
+        benchmark::ClobberMemory();
+    }
+}
+
+// The 99 markers of one pass, alone, drawn through a window's device context.
+void DrawMarkers(benchmark::State& state) {
+    const Size size = kSizes[state.range(0)];
+    const HWND hwnd = OpenMapWindow(size);
+    HDC hDc = GetDC(hwnd);
+    RECT rect;
+    GetClientRect(hwnd, &rect);
+    for (auto _ : state) {
+        for (int i = 0; i < TRACK_RECORD_ROWS; ++i)
+            SetMarker(hDc, &rect, 62.0f + (float)(i % 37) + (float)i / 100.0f, 15.0f + (float)(i % 24) + (float)i / 100.0f);
+        benchmark::ClobberMemory();
+    }
+    ReleaseDC(hwnd, hDc);
+    state.SetLabel(std::to_string(size.width) + "x" + std::to_string(size.height));
+    DestroyWindow(hwnd);
+}
+
 // Each size's paint pass runs right beside its plain copy, so both see the same machine.
 BENCHMARK(PaintPass)->Arg(0);
 BENCHMARK(PlainCopy)->Arg(0);
@@ -88,6 +132,13 @@ BENCHMARK(PaintPass)->Arg(2);
 BENCHMARK(PlainCopy)->Arg(2);
 BENCHMARK(PaintPass)->Arg(3);
 BENCHMARK(PlainCopy)->Arg(3);
+// the parts of a pass, each beside the plain copy of its size
+BENCHMARK(PaintPassWithoutMarkers)->Arg(0);
+BENCHMARK(PlainCopy)->Arg(0);
+BENCHMARK(PaintPassWithoutMarkers)->Arg(1);
+BENCHMARK(PlainCopy)->Arg(1);
+BENCHMARK(DrawMarkers)->Arg(1);
+BENCHMARK(ParseRecords);
 
 }  // namespace
 
