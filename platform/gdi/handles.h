@@ -18,7 +18,7 @@ class HandleTable {
     static_assert(N <= 256 && Stock < N);
 
 public:
-    HandleTable() {
+    constexpr HandleTable() {
         for (std::size_t i = 0; i < N; ++i) slots_[i].used = i < Stock;
         for (std::size_t i = Stock; i < N; ++i) free_[i - Stock] = static_cast<std::uint8_t>(i);
         freeCount_ = N - Stock;

@@ -6,18 +6,6 @@
 
 namespace zelk::gdi {
 
-Box Box::intersect(Box o) const {
-    return {std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
-            std::min(bottom, o.bottom)};
-}
-
-bool wellFormed(const Surface& s) {
-    return s.width >= 0 && s.height >= 0 &&
-           s.pixels.size() == static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height);
-}
-
-Box boundsOf(const Surface& s) { return {0, 0, s.width, s.height}; }
-
 namespace {
 
 using i64 = std::int64_t;
@@ -31,16 +19,18 @@ struct Walk {
     i64 m0, n0, sm, sn, n, d;
 };
 
-// The steps whose major coordinate lies in [lo, hi).
-void clipMajor(const Walk& w, i64 lo, i64 hi, i64& first, i64& last) {
-    if (w.sm > 0) {
-        first = std::max(first, lo - w.m0);
-        last = std::min(last, hi - 1 - w.m0);
+// The steps i whose coordinate start + step * i (step 1 or -1) lies in [lo, hi).
+void clipSteps(i64 start, i64 step, i64 lo, i64 hi, i64& first, i64& last) {
+    if (step > 0) {
+        first = std::max(first, lo - start);
+        last = std::min(last, hi - 1 - start);
     } else {
-        first = std::max(first, w.m0 - (hi - 1));
-        last = std::min(last, w.m0 - lo);
+        first = std::max(first, start - (hi - 1));
+        last = std::min(last, start - lo);
     }
 }
+
+void clipMajor(const Walk& w, i64 lo, i64 hi, i64& first, i64& last) { clipSteps(w.m0, w.sm, lo, hi, first, last); }
 
 // The steps whose minor coordinate lies in [lo, hi); q(i) is monotonic, so they form one run.
 void clipMinor(const Walk& w, i64 lo, i64 hi, i64& first, i64& last) {
@@ -59,11 +49,7 @@ void clipMinor(const Walk& w, i64 lo, i64 hi, i64& first, i64& last) {
     last = std::min(last, floorDiv(2 * w.n * (qb + 1) - w.n - 1, 2 * w.d));
 }
 
-}  // namespace
-
-void drawLine(Surface& s, Box clip, int x0, int y0, int x1, int y1, Pixel colour) {
-    Box box = clip.intersect(boundsOf(s));
-    if (!wellFormed(s) || box.empty()) return;
+void walkLine(Surface& s, Box box, int x0, int y0, int x1, int y1, Pixel colour) {
     i64 dx = i64{x1} - x0, dy = i64{y1} - y0;
     bool xMajor = std::llabs(dx) >= std::llabs(dy);
     Walk w = xMajor ? Walk{x0, y0, dx < 0 ? -1 : 1, dy < 0 ? -1 : 1, std::llabs(dx), std::llabs(dy)}
@@ -74,7 +60,7 @@ void drawLine(Surface& s, Box clip, int x0, int y0, int x1, int y1, Pixel colour
     clipMinor(w, xMajor ? box.top : box.left, xMajor ? box.bottom : box.right, first, last);
     if (first > last) return;
 
-    // straight and diagonal lines (every stroke of a marker) enter the walk without a division
+    // straight and diagonal lines enter the walk without a division
     i64 twoN = 2 * w.n, q = 0, rest = w.n;
     if (w.d == w.n) {
         q = first;
@@ -98,6 +84,57 @@ void drawLine(Surface& s, Box clip, int x0, int y0, int x1, int y1, Pixel colour
             at += minorStep;
         }
     }
+}
+
+// The steps i whose coordinate start + step * i (step 1, -1 or 0) lies in [lo, hi).
+inline void clipAxis(i64 start, i64 step, i64 lo, i64 hi, i64& first, i64& last) {
+    if (step == 0) {
+        if (start < lo || start >= hi) last = first - 1;
+        return;
+    }
+    i64 a = step * (lo - start), b = step * (hi - 1 - start);
+    first = std::max(first, std::min(a, b));
+    last = std::min(last, std::max(a, b));
+}
+
+// A straight or diagonal line: steps i of [0, n) at (x0 + sx * i, y0 + sy * i), sx and sy 1, -1 or 0.
+inline void drawStraight(Surface& s, Box box, i64 x0, i64 y0, i64 sx, i64 sy, i64 n, Pixel colour) {
+    i64 first = 0, last = n - 1;
+    clipAxis(x0, sx, box.left, box.right, first, last);
+    clipAxis(y0, sy, box.top, box.bottom, first, last);
+    if (first > last) return;
+    std::ptrdiff_t stride = s.width;
+    Pixel* p = s.pixels.data() + (y0 + sy * first) * stride + (x0 + sx * first);
+    i64 count = last - first + 1;
+    if (sy == 0) {
+        std::fill_n(sx > 0 ? p : p - (count - 1), count, colour);
+        return;
+    }
+    std::ptrdiff_t step = sy * stride + sx;
+    for (i64 i = 0; i < count; ++i, p += step) *p = colour;
+}
+
+}  // namespace
+
+// Straight and diagonal lines (every stroke of a marker) take the short way; it draws the walk's pixels.
+void drawLineWithin(Surface& s, Box box, int x0, int y0, int x1, int y1, Pixel colour) {
+    i64 dx = i64{x1} - x0, dy = i64{y1} - y0;
+    i64 adx = std::llabs(dx), ady = std::llabs(dy);
+    if (adx != 0 && ady != 0 && adx != ady) {
+        walkLine(s, box, x0, y0, x1, y1, colour);
+    } else if (adx != 0 || ady != 0) {
+        drawStraight(s, box, x0, y0, (dx > 0) - (dx < 0), (dy > 0) - (dy < 0), std::max(adx, ady), colour);
+    }
+}
+
+void drawLine(Surface& s, Box clip, int x0, int y0, int x1, int y1, Pixel colour) {
+    Box box = clip.intersect(boundsOf(s));
+    if (wellFormed(s) && !box.empty()) drawLineWithin(s, box, x0, y0, x1, y1, colour);
+}
+
+void drawLineByWalk(Surface& s, Box clip, int x0, int y0, int x1, int y1, Pixel colour) {
+    Box box = clip.intersect(boundsOf(s));
+    if (wellFormed(s) && !box.empty()) walkLine(s, box, x0, y0, x1, y1, colour);
 }
 
 void fillBox(Surface& s, Box box, Pixel colour) {

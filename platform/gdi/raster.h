@@ -16,17 +16,27 @@ struct Box {
     bool empty() const { return left >= right || top >= bottom; }
     int width() const { return right - left; }
     int height() const { return bottom - top; }
-    Box intersect(Box o) const;
+    constexpr Box intersect(Box o) const {
+        return {left > o.left ? left : o.left, top > o.top ? top : o.top, right < o.right ? right : o.right,
+                bottom < o.bottom ? bottom : o.bottom};
+    }
 };
 
 // True when the surface's pixels match its size; drawing on any other surface writes nothing.
-bool wellFormed(const Surface& s);
-Box boundsOf(const Surface& s);
+inline bool wellFormed(const Surface& s) {
+    return s.width >= 0 && s.height >= 0 &&
+           s.pixels.size() == static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height);
+}
+inline Box boundsOf(const Surface& s) { return {0, 0, s.width, s.height}; }
 
 // Draws from (x0, y0) up to but not including (x1, y1), 8-connected: the minor coordinate of
 // step i along the major axis is the start's plus i * minor / major rounded half up. Only the
 // steps inside `clip` are walked, entered with exact integer arithmetic.
 void drawLine(Surface& s, Box clip, int x0, int y0, int x1, int y1, Pixel colour);
+// drawLine where `box` lies already inside the well-formed surface, as a device context's drawable box does.
+void drawLineWithin(Surface& s, Box box, int x0, int y0, int x1, int y1, Pixel colour);
+// The same rule by the general walk alone, which drawLine leaves for straight and diagonal lines.
+void drawLineByWalk(Surface& s, Box clip, int x0, int y0, int x1, int y1, Pixel colour);
 void fillBox(Surface& s, Box box, Pixel colour);
 
 }  // namespace zelk::gdi
