@@ -13,8 +13,9 @@ namespace {
 
 constexpr int kMaxExtent = 32768;
 
-// Four pixels in one 16-byte register; the compiler maps it to the target's vector unit.
+// Four pixels in one 16-byte register (every x86-64), or eight in a 32-byte one (AVX2).
 typedef Pixel Quad __attribute__((vector_size(16)));
+typedef Pixel Oct __attribute__((vector_size(32)));
 
 Quad loadQuad(const Pixel* p) {
     Quad q;
@@ -139,33 +140,90 @@ void repeatColumns(const ColumnPlan& plan, const Pixel* line, Pixel* out) {
     }
 }
 
-void mergeColumns(const ColumnPlan& plan, const Pixel* line, Pixel* out) {
-    const Piece* pieces = scratch().piece.data();
-    for (int p = 0; p < plan.pieces; ++p) {
-        const Piece& piece = pieces[p];
-        const Pixel* from = line + piece.source;
-        std::memcpy(out + piece.destination, from, static_cast<std::size_t>(piece.length) * sizeof(Pixel));
-        if (piece.merged == 0) continue;
-        from += piece.length;
-        Pixel v = from[0];
-        for (int k = 1; k < piece.merged; ++k) v &= from[k];
-        out[piece.destination + piece.length] = v;
+// A destination row's source: one line, or two lines ANDed pixel by pixel (`Two`). Inlined
+// into each kernel, so that no register wider than the caller's target crosses a call.
+template <bool Two>
+struct Lines {
+    const Pixel* a;
+    const Pixel* b;
+
+    [[gnu::always_inline]] Lines plus(int k) const { return {a + k, Two ? b + k : nullptr}; }
+    [[gnu::always_inline]] Pixel at(int k) const { return Two ? a[k] & b[k] : a[k]; }
+    // Through a reference: a 32-byte register returned by value would change the portable ABI.
+    template <typename V>
+    [[gnu::always_inline]] void load(V& v, int k) const {
+        std::memcpy(&v, a + k, sizeof v);
+        if constexpr (Two) {
+            V w;
+            std::memcpy(&w, b + k, sizeof w);
+            v &= w;
+        }
+    }
+};
+
+// Pixels [0, n) of `from` stored at `to` in whole registers, the last one overlapping the one
+// before it, so that nothing is read or written outside the run.
+template <typename V, bool Two>
+[[gnu::always_inline]] inline void copyRun(Pixel* to, Lines<Two> from, int n) {
+    constexpr int kLanes = sizeof(V) / sizeof(Pixel);
+    if (n < kLanes) {
+        if constexpr (kLanes > 4) {
+            if (n >= 4) return copyRun<Quad, Two>(to, from, n);
+        }
+        for (int k = 0; k < n; ++k) to[k] = from.at(k);
+        return;
+    }
+    int k = 0;
+    V v;
+    for (; k + kLanes <= n; k += kLanes) {
+        from.load(v, k);
+        std::memcpy(to + k, &v, sizeof v);
+    }
+    if (k < n) {
+        from.load(v, n - kLanes);
+        std::memcpy(to + n - kLanes, &v, sizeof v);
     }
 }
 
-void applyColumns(const ColumnPlan& plan, const Pixel* line, Pixel* out) {
-    switch (plan.mode) {
-    case ColumnMode::Copy:
-        std::memcpy(out, line, static_cast<std::size_t>(plan.width) * sizeof(Pixel));
-        break;
-    case ColumnMode::Repeat:
-        repeatColumns(plan, line, out);
-        break;
-    case ColumnMode::Pieces:
-        mergeColumns(plan, line, out);
-        break;
+template <typename V, bool Two>
+[[gnu::always_inline]] inline void mergeColumns(const ColumnPlan& plan, Lines<Two> line, Pixel* out) {
+    const Piece* pieces = scratch().piece.data();
+    for (int p = 0; p < plan.pieces; ++p) {
+        const Piece& piece = pieces[p];
+        Lines<Two> from = line.plus(piece.source);
+        Pixel* to = out + piece.destination;
+        copyRun<V>(to, from, piece.length);
+        if (piece.merged == 0) continue;
+        Pixel v = from.at(piece.length);
+        for (int k = 1; k < piece.merged; ++k) v &= from.at(piece.length + k);
+        to[piece.length] = v;
     }
 }
+
+// Copying or shrinking the columns of one or two lines, with registers of type V.
+template <typename V, bool Two>
+[[gnu::always_inline]] inline void copyOrMerge(const ColumnPlan& plan, Lines<Two> line, Pixel* out) {
+    if (plan.mode == ColumnMode::Copy) {
+        copyRun<V>(out, line, plan.width);
+    } else {
+        mergeColumns<V>(plan, line, out);
+    }
+}
+
+template <bool Two>
+void copyOrMergePortable(const ColumnPlan& plan, Lines<Two> line, Pixel* out) {
+    copyOrMerge<Quad>(plan, line, out);
+}
+
+// Stores into rows not yet cached cost by the instruction, so eight pixels a store beat four.
+template <bool Two>
+__attribute__((target("avx2"))) void copyOrMergeWide(const ColumnPlan& plan, Lines<Two> line, Pixel* out) {
+    copyOrMerge<Oct>(plan, line, out);
+}
+
+bool g_wideAllowed = true;
+
+bool wideRegisters() { return g_wideAllowed && __builtin_cpu_supports("avx2"); }
 
 void andRows(Pixel* to, const Pixel* a, const Pixel* b, int width) {
     int i = 0;
@@ -173,17 +231,47 @@ void andRows(Pixel* to, const Pixel* a, const Pixel* b, int width) {
     for (; i < width; ++i) to[i] = a[i] & b[i];
 }
 
-// The source line of a destination row: one source row, or several ANDed together.
-const Pixel* sourceLine(const Surface& source, int x, int width, Span rows) {
+// The columns of one line, or of the AND of two lines; enlarging repeats the AND of two lines.
+template <bool Two>
+void applyColumns(const ColumnPlan& plan, Lines<Two> line, Pixel* out, bool wide) {
+    if (plan.mode == ColumnMode::Repeat) {
+        const Pixel* repeated = line.a;
+        if constexpr (Two) {
+            andRows(scratch().combined.data(), line.a, line.b, plan.sourceWidth);
+            repeated = scratch().combined.data();
+        }
+        repeatColumns(plan, repeated, out);
+    } else if (wide) {
+        copyOrMergeWide(plan, line, out);
+    } else {
+        copyOrMergePortable(plan, line, out);
+    }
+}
+
+// One destination row from the source rows it covers; one or two rows go straight to the columns,
+// more are ANDed into fixed storage first.
+void stretchRow(const ColumnPlan& plan, const Surface& source, int x, Span rows, Pixel* out, bool wide) {
     const Pixel* first = source.row(rows.first) + x;
-    if (rows.count == 1) return first;
+    if (rows.count == 1) {
+        applyColumns<false>(plan, {first, nullptr}, out, wide);
+        return;
+    }
+    const Pixel* second = source.row(rows.first + 1) + x;
+    if (rows.count == 2) {
+        applyColumns<true>(plan, {first, second}, out, wide);
+        return;
+    }
     Pixel* combined = scratch().combined.data();
-    andRows(combined, first, source.row(rows.first + 1) + x, width);
-    for (int r = 2; r < rows.count; ++r) andRows(combined, combined, source.row(rows.first + r) + x, width);
-    return combined;
+    andRows(combined, first, second, plan.sourceWidth);
+    for (int r = 2; r < rows.count; ++r) andRows(combined, combined, source.row(rows.first + r) + x, plan.sourceWidth);
+    applyColumns<false>(plan, {combined, nullptr}, out, wide);
 }
 
 }  // namespace
+
+void allowWideRegisters(bool allow) { g_wideAllowed = allow; }
+
+bool usesWideRegisters() { return wideRegisters(); }
 
 void stretchPixels(Surface& destination, Box to, Box visible, const Surface& source, Box from) {
     visible = visible.intersect(to).intersect(boundsOf(destination));
@@ -192,6 +280,7 @@ void stretchPixels(Surface& destination, Box to, Box visible, const Surface& sou
     int sourceX = from.left + plan.sourceFirst;
     std::size_t rowBytes = static_cast<std::size_t>(plan.width) * sizeof(Pixel);
     Span previous{};
+    bool wide = wideRegisters();
     for (int y = visible.top; y < visible.bottom; ++y) {
         Span rows = spanOf(y - to.top, from.height(), to.height());
         Pixel* out = destination.row(y) + visible.left;
@@ -199,7 +288,7 @@ void stretchPixels(Surface& destination, Box to, Box visible, const Surface& sou
             std::memcpy(out, destination.row(y - 1) + visible.left, rowBytes);
             continue;
         }
-        applyColumns(plan, sourceLine(source, sourceX, plan.sourceWidth, {from.top + rows.first, rows.count}), out);
+        stretchRow(plan, source, sourceX, {from.top + rows.first, rows.count}, out, wide);
         previous = rows;
     }
 }
