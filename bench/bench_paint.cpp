@@ -27,6 +27,16 @@ LONG PaintProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hWnd, wMsg, wParam, lParam);
 }
 
+// 99 records and the storm name.
+void FillTrack() {
+    for (int i = 0; i < TRACK_RECORD_ROWS; ++i) {
+        char szRow[TRACK_ROW_CHARS];
+        std::snprintf(szRow, sizeof szRow, "19930620 07:00 %d.%02d %d.%02d", 62 + i % 37, i, 15 + i % 24, i);
+        StoreRecord(i, szRow);
+    }
+    std::strcpy(szData[TRACK_NAME_ROW], "Andrew");
+}
+
 // A window of the given client size on the null back end, the base map loaded, 99 records.
 HWND OpenMapWindow(Size size) {
     static bool registered = false;
@@ -40,12 +50,7 @@ HWND OpenMapWindow(Size size) {
         RegisterClass(&wc);
         hBmZelkMap = LoadBitmap(1, "BM_ZELK_MAP");
         hDcMemory = CreateCompatibleDC(0);
-        for (int i = 0; i < TRACK_RECORD_ROWS; ++i) {
-            char szRow[TRACK_ROW_CHARS];
-            std::snprintf(szRow, sizeof szRow, "19930620 07:00 %d.%02d %d.%02d", 62 + i % 37, i, 15 + i % 24, i);
-            StoreRecord(i, szRow);
-        }
-        std::strcpy(szData[TRACK_NAME_ROW], "Andrew");
+        FillTrack();
         registered = true;
     }
     HWND hwnd = CreateWindow("BENCHMAP", "", WS_OVERLAPPEDWINDOW, 0, 0, size.width, size.height, 0, 0, 1,
@@ -100,6 +105,7 @@ void PaintPassWithoutMarkers(benchmark::State& state) {
 void ParseRecords(benchmark::State& state) {
     char a[TRACK_FIELD_CHARS], b[TRACK_FIELD_CHARS];
     float lon = 0.0f, lat = 0.0f;
+    FillTrack();
     for (auto _ : state) {
         for (int i = 0; i < TRACK_RECORD_ROWS; ++i) benchmark::DoNotOptimize(ParseRecord(szData[i], a, b, &lon, &lat));
         benchmark::ClobberMemory();

@@ -49,7 +49,9 @@ void clipMinor(const Walk& w, i64 lo, i64 hi, i64& first, i64& last) {
     last = std::min(last, floorDiv(2 * w.n * (qb + 1) - w.n - 1, 2 * w.d));
 }
 
-void walkLine(Surface& s, Box box, int x0, int y0, int x1, int y1, Pixel colour) {
+}  // namespace
+
+void walkLineWithin(Surface& s, Box box, int x0, int y0, int x1, int y1, Pixel colour) {
     i64 dx = i64{x1} - x0, dy = i64{y1} - y0;
     bool xMajor = std::llabs(dx) >= std::llabs(dy);
     Walk w = xMajor ? Walk{x0, y0, dx < 0 ? -1 : 1, dy < 0 ? -1 : 1, std::llabs(dx), std::llabs(dy)}
@@ -86,47 +88,6 @@ void walkLine(Surface& s, Box box, int x0, int y0, int x1, int y1, Pixel colour)
     }
 }
 
-// The steps i whose coordinate start + step * i (step 1, -1 or 0) lies in [lo, hi).
-inline void clipAxis(i64 start, i64 step, i64 lo, i64 hi, i64& first, i64& last) {
-    if (step == 0) {
-        if (start < lo || start >= hi) last = first - 1;
-        return;
-    }
-    i64 a = step * (lo - start), b = step * (hi - 1 - start);
-    first = std::max(first, std::min(a, b));
-    last = std::min(last, std::max(a, b));
-}
-
-// A straight or diagonal line: steps i of [0, n) at (x0 + sx * i, y0 + sy * i), sx and sy 1, -1 or 0.
-inline void drawStraight(Surface& s, Box box, i64 x0, i64 y0, i64 sx, i64 sy, i64 n, Pixel colour) {
-    i64 first = 0, last = n - 1;
-    clipAxis(x0, sx, box.left, box.right, first, last);
-    clipAxis(y0, sy, box.top, box.bottom, first, last);
-    if (first > last) return;
-    std::ptrdiff_t stride = s.width;
-    Pixel* p = s.pixels.data() + (y0 + sy * first) * stride + (x0 + sx * first);
-    i64 count = last - first + 1;
-    if (sy == 0) {
-        std::fill_n(sx > 0 ? p : p - (count - 1), count, colour);
-        return;
-    }
-    std::ptrdiff_t step = sy * stride + sx;
-    for (i64 i = 0; i < count; ++i, p += step) *p = colour;
-}
-
-}  // namespace
-
-// Straight and diagonal lines (every stroke of a marker) take the short way; it draws the walk's pixels.
-void drawLineWithin(Surface& s, Box box, int x0, int y0, int x1, int y1, Pixel colour) {
-    i64 dx = i64{x1} - x0, dy = i64{y1} - y0;
-    i64 adx = std::llabs(dx), ady = std::llabs(dy);
-    if (adx != 0 && ady != 0 && adx != ady) {
-        walkLine(s, box, x0, y0, x1, y1, colour);
-    } else if (adx != 0 || ady != 0) {
-        drawStraight(s, box, x0, y0, (dx > 0) - (dx < 0), (dy > 0) - (dy < 0), std::max(adx, ady), colour);
-    }
-}
-
 void drawLine(Surface& s, Box clip, int x0, int y0, int x1, int y1, Pixel colour) {
     Box box = clip.intersect(boundsOf(s));
     if (wellFormed(s) && !box.empty()) drawLineWithin(s, box, x0, y0, x1, y1, colour);
@@ -134,7 +95,7 @@ void drawLine(Surface& s, Box clip, int x0, int y0, int x1, int y1, Pixel colour
 
 void drawLineByWalk(Surface& s, Box clip, int x0, int y0, int x1, int y1, Pixel colour) {
     Box box = clip.intersect(boundsOf(s));
-    if (wellFormed(s) && !box.empty()) walkLine(s, box, x0, y0, x1, y1, colour);
+    if (wellFormed(s) && !box.empty()) walkLineWithin(s, box, x0, y0, x1, y1, colour);
 }
 
 void fillBox(Surface& s, Box box, Pixel colour) {

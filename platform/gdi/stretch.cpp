@@ -38,6 +38,34 @@ Span spanOf(int d, int sourceExtent, int destinationExtent) {
     return {first, std::max(end - first, 1)};
 }
 
+// The spans of destination pixels d, d + 1, ... in turn, as spanOf gives them, with the
+// divisions done once: each step adds the whole and the rest of S / D to the span's end.
+class SpanWalk {
+public:
+    SpanWalk(int d, int sourceExtent, int destinationExtent)
+        : first_(d * sourceExtent / destinationExtent),
+          end_((d + 1) * sourceExtent / destinationExtent),
+          endRest_((d + 1) * sourceExtent % destinationExtent),
+          whole_(sourceExtent / destinationExtent),
+          rest_(sourceExtent % destinationExtent),
+          extent_(destinationExtent) {}
+
+    Span span() const { return {first_, std::max(end_ - first_, 1)}; }
+
+    void next() {
+        first_ = end_;
+        end_ += whole_;
+        endRest_ += rest_;
+        if (endRest_ >= extent_) {
+            endRest_ -= extent_;
+            ++end_;
+        }
+    }
+
+private:
+    int first_, end_, endRest_, whole_, rest_, extent_;
+};
+
 // Shrinking: a run of destination columns copied from `length` source pixels, then, when
 // `merged` is 2 or more, one destination pixel that ANDs the next `merged` source pixels.
 struct Piece {
@@ -74,8 +102,10 @@ void planRepeat(ColumnPlan& plan, int firstColumn, int sourceExtent, int destina
     int* runStart = scratch().runStart.data();
     int j = 0;
     runStart[0] = 0;
+    SpanWalk walk(firstColumn, sourceExtent, destinationExtent);
     for (int i = 1; i < plan.width; ++i) {
-        int source = spanOf(firstColumn + i, sourceExtent, destinationExtent).first - plan.sourceFirst;
+        walk.next();
+        int source = walk.span().first - plan.sourceFirst;
         if (source == j) continue;
         runStart[++j] = i;
         plan.longestRun = std::max(plan.longestRun, i - runStart[j - 1]);
@@ -86,8 +116,9 @@ void planRepeat(ColumnPlan& plan, int firstColumn, int sourceExtent, int destina
 
 void planPieces(ColumnPlan& plan, int firstColumn, int sourceExtent, int destinationExtent) {
     Piece* piece = nullptr;
-    for (int i = 0; i < plan.width; ++i) {
-        Span span = spanOf(firstColumn + i, sourceExtent, destinationExtent);
+    SpanWalk walk(firstColumn, sourceExtent, destinationExtent);
+    for (int i = 0; i < plan.width; ++i, walk.next()) {
+        Span span = walk.span();
         bool open = piece != nullptr && piece->merged == 0;
         if (open && span.count == 1) {
             ++piece->length;
@@ -281,8 +312,9 @@ void stretchPixels(Surface& destination, Box to, Box visible, const Surface& sou
     std::size_t rowBytes = static_cast<std::size_t>(plan.width) * sizeof(Pixel);
     Span previous{};
     bool wide = wideRegisters();
-    for (int y = visible.top; y < visible.bottom; ++y) {
-        Span rows = spanOf(y - to.top, from.height(), to.height());
+    SpanWalk walk(visible.top - to.top, from.height(), to.height());
+    for (int y = visible.top; y < visible.bottom; ++y, walk.next()) {
+        Span rows = walk.span();
         Pixel* out = destination.row(y) + visible.left;
         if (y > visible.top && rows == previous) {
             std::memcpy(out, destination.row(y - 1) + visible.left, rowBytes);
