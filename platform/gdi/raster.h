@@ -44,34 +44,52 @@ void fillBox(Surface& s, Box box, Pixel colour);
 
 namespace straight {
 
-// The steps i whose coordinate start + step * i (step 1, -1 or 0) lies in [lo, hi).
-inline void clipAxis(std::int64_t start, std::int64_t step, std::int64_t lo, std::int64_t hi, std::int64_t& first,
-                     std::int64_t& last) {
-    if (step == 0) {
-        if (start < lo || start >= hi) last = first - 1;
-        return;
-    }
-    std::int64_t a = step * (lo - start), b = step * (hi - 1 - start);
+using i64 = std::int64_t;
+
+// The half-open run [a, b) that a straight line from c0 toward c1 covers: c0 in, c1 left out.
+inline void runOf(i64 c0, i64 c1, i64& a, i64& b) {
+    a = c1 > c0 ? c0 : c1 + 1;
+    b = c1 > c0 ? c1 : c0 + 1;
+}
+
+inline void row(Surface& s, Box box, i64 y, i64 x0, i64 x1, Pixel colour) {
+    if (y < box.top || y >= box.bottom) return;
+    i64 a, b;
+    runOf(x0, x1, a, b);
+    a = std::max<i64>(a, box.left);
+    b = std::min<i64>(b, box.right);
+    Pixel* line = s.pixels.data() + y * s.width;
+    if (a < b) std::fill(line + a, line + b, colour);
+}
+
+inline void column(Surface& s, Box box, i64 x, i64 y0, i64 y1, Pixel colour) {
+    if (x < box.left || x >= box.right) return;
+    i64 a, b;
+    runOf(y0, y1, a, b);
+    a = std::max<i64>(a, box.top);
+    b = std::min<i64>(b, box.bottom);
+    if (a >= b) return;
+    std::ptrdiff_t stride = s.width;
+    Pixel* p = s.pixels.data() + a * stride + x;
+    for (i64 y = a; y < b; ++y, p += stride) *p = colour;
+}
+
+// The steps i whose coordinate start + step * i (step 1 or -1) lies in [lo, hi).
+inline void clipSteps(i64 start, i64 step, i64 lo, i64 hi, i64& first, i64& last) {
+    i64 a = step * (lo - start), b = step * (hi - 1 - start);
     first = std::max(first, std::min(a, b));
     last = std::min(last, std::max(a, b));
 }
 
-// Steps i of [0, n) at (x0 + sx * i, y0 + sy * i), sx and sy 1, -1 or 0, inside `box`.
-[[gnu::always_inline]] inline void draw(Surface& s, Box box, std::int64_t x0, std::int64_t y0, std::int64_t sx, std::int64_t sy,
-                 std::int64_t n, Pixel colour) {
-    std::int64_t first = 0, last = n - 1;
-    clipAxis(x0, sx, box.left, box.right, first, last);
-    clipAxis(y0, sy, box.top, box.bottom, first, last);
+// Steps i of [0, n) at (x0 + sx * i, y0 + sy * i), sx and sy 1 or -1.
+inline void diagonal(Surface& s, Box box, i64 x0, i64 y0, i64 sx, i64 sy, i64 n, Pixel colour) {
+    i64 first = 0, last = n - 1;
+    clipSteps(x0, sx, box.left, box.right, first, last);
+    clipSteps(y0, sy, box.top, box.bottom, first, last);
     if (first > last) return;
-    std::ptrdiff_t stride = s.width;
+    std::ptrdiff_t stride = s.width, step = sy * stride + sx;
     Pixel* p = s.pixels.data() + (y0 + sy * first) * stride + (x0 + sx * first);
-    std::int64_t count = last - first + 1;
-    if (sy == 0) {
-        std::fill_n(sx > 0 ? p : p - (count - 1), count, colour);
-        return;
-    }
-    std::ptrdiff_t step = sy * stride + sx;
-    for (std::int64_t i = 0; i < count; ++i, p += step) *p = colour;
+    for (i64 i = first; i <= last; ++i, p += step) *p = colour;
 }
 
 }  // namespace straight
@@ -80,11 +98,14 @@ inline void clipAxis(std::int64_t start, std::int64_t step, std::int64_t lo, std
 // box does. Inline, since every stroke of a marker is straight or diagonal and ends here.
 [[gnu::always_inline]] inline void drawLineWithin(Surface& s, Box box, int x0, int y0, int x1, int y1, Pixel colour) {
     std::int64_t dx = std::int64_t{x1} - x0, dy = std::int64_t{y1} - y0;
-    std::int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
-    if (adx != 0 && ady != 0 && adx != ady) {
+    if (dy == 0) {
+        straight::row(s, box, y0, x0, x1, colour);
+    } else if (dx == 0) {
+        straight::column(s, box, x0, y0, y1, colour);
+    } else if (dx == dy || dx == -dy) {
+        straight::diagonal(s, box, x0, y0, dx > 0 ? 1 : -1, dy > 0 ? 1 : -1, dx > 0 ? dx : -dx, colour);
+    } else {
         walkLineWithin(s, box, x0, y0, x1, y1, colour);
-    } else if (adx != 0 || ady != 0) {
-        straight::draw(s, box, x0, y0, (dx > 0) - (dx < 0), (dy > 0) - (dy < 0), std::max(adx, ady), colour);
     }
 }
 
