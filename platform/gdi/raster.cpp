@@ -52,7 +52,6 @@ void clipMinor(const Walk& w, i64 lo, i64 hi, i64& first, i64& last) {
 }  // namespace
 
 void walkLineWithin(Surface& s, Box box, int x0, int y0, int x1, int y1, Pixel colour) {
-    if (box.empty()) return;
     i64 dx = i64{x1} - x0, dy = i64{y1} - y0;
     bool xMajor = std::llabs(dx) >= std::llabs(dy);
     Walk w = xMajor ? Walk{x0, y0, dx < 0 ? -1 : 1, dy < 0 ? -1 : 1, std::llabs(dx), std::llabs(dy)}
@@ -91,7 +90,7 @@ void walkLineWithin(Surface& s, Box box, int x0, int y0, int x1, int y1, Pixel c
 
 void drawLine(Surface& s, Box clip, int x0, int y0, int x1, int y1, Pixel colour) {
     Box box = clip.intersect(boundsOf(s));
-    if (wellFormed(s) && !box.empty()) drawLineWithin(s, box, x0, y0, x1, y1, colour);
+    if (wellFormed(s)) drawLineWithin(s, box, x0, y0, x1, y1, colour);
 }
 
 void drawLineByWalk(Surface& s, Box clip, int x0, int y0, int x1, int y1, Pixel colour) {

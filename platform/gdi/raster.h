@@ -74,7 +74,7 @@ inline void column(Surface& s, Box box, i64 x, i64 y0, i64 y1, Pixel colour) {
     for (i64 y = a; y < b; ++y, p += stride) *p = colour;
 }
 
-// The steps i whose coordinate start + step * i (step 1 or -1) lies in [lo, hi).
+// The steps i whose coordinate start + step * i (step 1 or -1) lies in [lo, hi), lo < hi.
 inline void clipSteps(i64 start, i64 step, i64 lo, i64 hi, i64& first, i64& last) {
     i64 a = step * (lo - start), b = step * (hi - 1 - start);
     first = std::max(first, std::min(a, b));
@@ -94,9 +94,10 @@ inline void diagonal(Surface& s, Box box, i64 x0, i64 y0, i64 sx, i64 sy, i64 n,
 
 }  // namespace straight
 
-// drawLine where `box` lies already inside the well-formed surface, as a device context's drawable
-// box does. Inline, since every stroke of a marker is straight or diagonal and ends here.
+// drawLine where `box`, which may be empty, lies inside the well-formed surface, as a device
+// context's drawable box does. Inline, since every stroke of a marker is straight or diagonal and ends here.
 [[gnu::always_inline]] inline void drawLineWithin(Surface& s, Box box, int x0, int y0, int x1, int y1, Pixel colour) {
+    if (box.empty()) return;
     std::int64_t dx = std::int64_t{x1} - x0, dy = std::int64_t{y1} - y0;
     if (dy == 0) {
         straight::row(s, box, y0, x0, x1, colour);

@@ -1,5 +1,6 @@
 // The short ways through the raster draw exactly what the general ways draw.
 #include "platform/gdi/raster.h"
+#include "platform/gdi/surface.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,33 @@ TEST(Raster, StraightAndDiagonalLinesMatchTheWalkInEveryDirectionAndClip) {
                         ASSERT_EQ(shortWay.pixels, walked.pixels)
                             << x0 << "," << y0 << " to " << x0 + d[0] * n << "," << y0 + d[1] * n << " clip "
                             << clip.left << "," << clip.top << "," << clip.right << "," << clip.bottom;
+                    }
+}
+
+TEST(Raster, LineToThroughAClippedDeviceContextMatchesTheWalk) {
+    // the same grid drawn with MoveTo and LineTo, each clip a device context's, empty ones included
+    const int dirs[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+    const int lengths[] = {1, 3, 9, 40};
+    const RECT clips[] = {{-32768, -32768, 32767, 32767}, {3, 4, 12, 11}, {0, 7, 16, 8}, {9, 0, 10, 16},
+                          {5, 5, 5, 9},  {2, 6, 14, 6},  {0, 0, 0, 0},  {12, -3, 40, 5}};
+    for (const RECT& r : clips)
+        for (int y0 = -4; y0 <= 20; y0 += 3)
+            for (int x0 = -4; x0 <= 20; x0 += 3)
+                for (const auto& d : dirs)
+                    for (int n : lengths) {
+                        Surface through = paper(16, 16), walked = paper(16, 16);
+                        HDC hdc = createSurfaceDC(&through, r);
+                        HPEN pen = CreatePen(PS_SOLID, 0, RGB(0, 255, 255));
+                        HPEN old = SelectObject(hdc, pen);
+                        MoveTo(hdc, x0, y0);
+                        LineTo(hdc, x0 + d[0] * n, y0 + d[1] * n);
+                        SelectObject(hdc, old);
+                        DeleteObject(pen);
+                        releaseSurfaceDC(hdc);
+                        drawLineByWalk(walked, Box::of(r), x0, y0, x0 + d[0] * n, y0 + d[1] * n, kInk);
+                        ASSERT_EQ(through.pixels, walked.pixels)
+                            << x0 << "," << y0 << " to " << x0 + d[0] * n << "," << y0 + d[1] * n << " clip "
+                            << r.left << "," << r.top << "," << r.right << "," << r.bottom;
                     }
 }
 
