@@ -216,13 +216,38 @@ template <typename V, bool Two>
     }
 }
 
+// A run of at least kLanes - 1 pixels before a merged one ends in a register whose top lane is the
+// merged pixel: the lane ANDs the `merged` source pixels, the others keep the run's, in one store.
+template <typename V, bool Two>
+[[gnu::always_inline]] inline void runAndMerged(Pixel* to, Lines<Two> from, int length, int merged) {
+    constexpr int kLanes = sizeof(V) / sizeof(Pixel);
+    V keep = V{} - 1, v, w;
+    keep[kLanes - 1] = 0;
+    int base = length - (kLanes - 1);
+    for (int k = 0; k < base; k += kLanes) {
+        from.load(v, k);
+        std::memcpy(to + k, &v, sizeof v);
+    }
+    from.load(v, base);
+    for (int j = 1; j < merged; ++j) {
+        from.load(w, base + j);
+        v &= w | keep;
+    }
+    std::memcpy(to + base, &v, sizeof v);
+}
+
 template <typename V, bool Two>
 [[gnu::always_inline]] inline void mergeColumns(const ColumnPlan& plan, Lines<Two> line, Pixel* out) {
+    constexpr int kLanes = sizeof(V) / sizeof(Pixel);
     const Piece* pieces = scratch().piece.data();
     for (int p = 0; p < plan.pieces; ++p) {
         const Piece& piece = pieces[p];
         Lines<Two> from = line.plus(piece.source);
         Pixel* to = out + piece.destination;
+        if (piece.merged != 0 && piece.length >= kLanes - 1) {
+            runAndMerged<V>(to, from, piece.length, piece.merged);
+            continue;
+        }
         copyRun<V>(to, from, piece.length);
         if (piece.merged == 0) continue;
         Pixel v = from.at(piece.length);
