@@ -323,6 +323,14 @@ void stretchRow(const ColumnPlan& plan, const Surface& source, int x, Span rows,
     applyColumns<false>(plan, {combined, nullptr}, out, wide);
 }
 
+// An unscaled copy of whole rows of one surface onto whole rows of another: both lie back to back
+// in memory, so the lot is one copy.
+bool copiesWholeRows(const ColumnPlan& plan, const Surface& destination, const Surface& source, int sourceX, Box to,
+                     Box from) {
+    return plan.mode == ColumnMode::Copy && to.height() == from.height() && sourceX == 0 &&
+           plan.width == destination.width && plan.width == source.width;
+}
+
 }  // namespace
 
 void allowWideRegisters(bool allow) { g_wideAllowed = allow; }
@@ -334,6 +342,11 @@ void stretchPixels(Surface& destination, Box to, Box visible, const Surface& sou
     if (visible.empty()) return;
     ColumnPlan plan = planColumns(visible.left - to.left, visible.width(), from.width(), to.width());
     int sourceX = from.left + plan.sourceFirst;
+    if (copiesWholeRows(plan, destination, source, sourceX, to, from)) {
+        std::size_t pixels = static_cast<std::size_t>(visible.height()) * plan.width;
+        std::memcpy(destination.row(visible.top), source.row(from.top + visible.top - to.top), pixels * sizeof(Pixel));
+        return;
+    }
     std::size_t rowBytes = static_cast<std::size_t>(plan.width) * sizeof(Pixel);
     Span previous{};
     bool wide = wideRegisters();

@@ -83,6 +83,28 @@ void expectRule(const Case& c, const std::string& path) {
     DeleteObject(bitmap);
 }
 
+TEST(StretchWholeRows, AnUnscaledCopyOfWholeRowsShowsTheVisibleRows) {
+    // a 40 by 24 bitmap copied whole at (0, 3) onto a 40 by 30 window clipped to rows 5 to 27:
+    // window row y shows bitmap row y - 3 there, paper elsewhere
+    Surface pixels = patterned(40, 24);
+    HBITMAP bitmap = createBitmap(pixels);
+    HDC memory = CreateCompatibleDC(0);
+    HBITMAP stock = SelectObject(memory, bitmap);
+    Surface window;
+    window.resize(40, 30, kPaper);
+    HDC hdc = createSurfaceDC(&window, RECT{0, 5, 40, 28});
+    ASSERT_TRUE(StretchBlt(hdc, 0, 3, 40, 24, memory, 0, 0, 40, 24, SRCCOPY));
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            Pixel want = y >= 5 && y < 27 ? pixels.at(x, y - 3) : kPaper;
+            ASSERT_EQ(window.at(x, y), want) << x << "," << y;
+        }
+    releaseSurfaceDC(hdc);
+    SelectObject(memory, stock);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+}
+
 class StretchPaths : public ::testing::Test {
 protected:
     void TearDown() override { allowWideRegisters(true); }
