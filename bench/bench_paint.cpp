@@ -4,6 +4,7 @@
 #include "map/paint.h"
 #include "track/track.h"
 
+#include "platform/gdi/stretch.h"
 #include "platform/user/backend.h"
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
@@ -129,6 +130,13 @@ void DrawMarkers(benchmark::State& state) {
     DestroyWindow(hwnd);
 }
 
+// The whole pass with the portable registers only, as on a processor without AVX2.
+void PaintPassPortable(benchmark::State& state) {
+    zelk::gdi::allowWideRegisters(false);
+    PaintPass(state);
+    zelk::gdi::allowWideRegisters(true);
+}
+
 // Each size's paint pass runs right beside its plain copy, so both see the same machine.
 BENCHMARK(PaintPass)->Arg(0);
 BENCHMARK(PlainCopy)->Arg(0);
@@ -145,6 +153,10 @@ BENCHMARK(PaintPassWithoutMarkers)->Arg(1);
 BENCHMARK(PlainCopy)->Arg(1);
 BENCHMARK(DrawMarkers)->Arg(1);
 BENCHMARK(ParseRecords);
+BENCHMARK(PaintPassPortable)->Arg(0);
+BENCHMARK(PlainCopy)->Arg(0);
+BENCHMARK(PaintPassPortable)->Arg(1);
+BENCHMARK(PlainCopy)->Arg(1);
 
 }  // namespace
 
