@@ -1,8 +1,10 @@
 // One whole paint pass with 99 markers, beside a plain copy of a frame of the same size.
 // Run: build-test/bench/bench_paint (ratios: PaintPass/N over PlainCopy/N of the same size).
+#include "map/marker.h"
 #include "map/paint.h"
 #include "track/track.h"
 
+#include "platform/gdi/stretch.h"
 #include "platform/user/backend.h"
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
@@ -26,6 +28,16 @@ LONG PaintProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hWnd, wMsg, wParam, lParam);
 }
 
+// 99 records and the storm name.
+void FillTrack() {
+    for (int i = 0; i < TRACK_RECORD_ROWS; ++i) {
+        char szRow[TRACK_ROW_CHARS];
+        std::snprintf(szRow, sizeof szRow, "19930620 07:00 %d.%02d %d.%02d", 62 + i % 37, i, 15 + i % 24, i);
+        StoreRecord(i, szRow);
+    }
+    std::strcpy(szData[TRACK_NAME_ROW], "Andrew");
+}
+
 // A window of the given client size on the null back end, the base map loaded, 99 records.
 HWND OpenMapWindow(Size size) {
     static bool registered = false;
@@ -39,12 +51,7 @@ HWND OpenMapWindow(Size size) {
         RegisterClass(&wc);
         hBmZelkMap = LoadBitmap(1, "BM_ZELK_MAP");
         hDcMemory = CreateCompatibleDC(0);
-        for (int i = 0; i < TRACK_RECORD_ROWS; ++i) {
-            char szRow[TRACK_ROW_CHARS];
-            std::snprintf(szRow, sizeof szRow, "19930620 07:00 %d.%02d %d.%02d", 62 + i % 37, i, 15 + i % 24, i);
-            StoreRecord(i, szRow);
-        }
-        std::strcpy(szData[TRACK_NAME_ROW], "Andrew");
+        FillTrack();
         registered = true;
     }
     HWND hwnd = CreateWindow("BENCHMAP", "", WS_OVERLAPPEDWINDOW, 0, 0, size.width, size.height, 0, 0, 1,
@@ -79,6 +86,57 @@ void PlainCopy(benchmark::State& state) {
     state.SetLabel(std::to_string(size.width) + "x" + std::to_string(size.height));
 }
 
+// The same pass with no records, so the base map's stretch shows apart from the markers.
+void PaintPassWithoutMarkers(benchmark::State& state) {
+    const Size size = kSizes[state.range(0)];
+    const HWND hwnd = OpenMapWindow(size);
+    const char cFirst = szData[0][0];
+    szData[0][0] = 0;  // the walk over the records ends before row 0
+    for (auto _ : state) {
+        InvalidateRect(hwnd, nullptr, FALSE);
+        PaintMap(hwnd);
+        benchmark::ClobberMemory();
+    }
+    szData[0][0] = cFirst;
+    state.SetLabel(std::to_string(size.width) + "x" + std::to_string(size.height));
+    DestroyWindow(hwnd);
+}
+
+// The 99 record parses of one pass, alone.
+void ParseRecords(benchmark::State& state) {
+    char a[TRACK_FIELD_CHARS], b[TRACK_FIELD_CHARS];
+    float lon = 0.0f, lat = 0.0f;
+    FillTrack();
+    for (auto _ : state) {
+        for (int i = 0; i < TRACK_RECORD_ROWS; ++i) benchmark::DoNotOptimize(ParseRecord(szData[i], a, b, &lon, &lat));
+        benchmark::ClobberMemory();
+    }
+}
+
+// The 99 markers of one pass, alone, drawn through a window's device context.
+void DrawMarkers(benchmark::State& state) {
+    const Size size = kSizes[state.range(0)];
+    const HWND hwnd = OpenMapWindow(size);
+    HDC hDc = GetDC(hwnd);
+    RECT rect;
+    GetClientRect(hwnd, &rect);
+    for (auto _ : state) {
+        for (int i = 0; i < TRACK_RECORD_ROWS; ++i)
+            SetMarker(hDc, &rect, 62.0f + (float)(i % 37) + (float)i / 100.0f, 15.0f + (float)(i % 24) + (float)i / 100.0f);
+        benchmark::ClobberMemory();
+    }
+    ReleaseDC(hwnd, hDc);
+    state.SetLabel(std::to_string(size.width) + "x" + std::to_string(size.height));
+    DestroyWindow(hwnd);
+}
+
+// The whole pass with the portable registers only, as on a processor without AVX2.
+void PaintPassPortable(benchmark::State& state) {
+    zelk::gdi::allowWideRegisters(false);
+    PaintPass(state);
+    zelk::gdi::allowWideRegisters(true);
+}
+
 // Each size's paint pass runs right beside its plain copy, so both see the same machine.
 BENCHMARK(PaintPass)->Arg(0);
 BENCHMARK(PlainCopy)->Arg(0);
@@ -88,6 +146,17 @@ BENCHMARK(PaintPass)->Arg(2);
 BENCHMARK(PlainCopy)->Arg(2);
 BENCHMARK(PaintPass)->Arg(3);
 BENCHMARK(PlainCopy)->Arg(3);
+// the parts of a pass, each beside the plain copy of its size
+BENCHMARK(PaintPassWithoutMarkers)->Arg(0);
+BENCHMARK(PlainCopy)->Arg(0);
+BENCHMARK(PaintPassWithoutMarkers)->Arg(1);
+BENCHMARK(PlainCopy)->Arg(1);
+BENCHMARK(DrawMarkers)->Arg(1);
+BENCHMARK(ParseRecords);
+BENCHMARK(PaintPassPortable)->Arg(0);
+BENCHMARK(PlainCopy)->Arg(0);
+BENCHMARK(PaintPassPortable)->Arg(1);
+BENCHMARK(PlainCopy)->Arg(1);
 
 }  // namespace
 

@@ -69,11 +69,21 @@ LPCSTR StormName(void)
 
 /* ---- the record parse ---------------------------------------------------------------------- */
 
+/* Bit c for each character c below 64 in the set: white space; white space and the terminator. */
+#define WHITE_BITS      0x0000000100003E00ULL
+#define TOKEN_END_BITS  0x0000000100003E01ULL
+
 /* Blank, tab, line feed, vertical tab, form feed and carriage return; nothing above 127. */
 static BOOL IsWhite(char c)
 {
     unsigned char u = (unsigned char)c;
-    return u == ' ' || (u >= 9 && u <= 13);
+    return u < 64 && ((WHITE_BITS >> u) & 1) != 0;
+}
+
+static BOOL EndsToken(char c)
+{
+    unsigned char u = (unsigned char)c;
+    return u < 64 && ((TOKEN_END_BITS >> u) & 1) != 0;
 }
 
 static BOOL IsDigit(char c)
@@ -86,9 +96,13 @@ static BOOL IsSign(char c)
     return c == '+' || c == '-';
 }
 
-static int SkipWhite(LPCSTR sz, int nLength, int i)
+/*
+ * The scan reads a terminated copy of the record, so each loop below stops at the terminator,
+ * which is neither white space, a digit, a sign nor a point, and counts no length.
+ */
+static int SkipWhite(LPCSTR sz, int i)
 {
-    while (i < nLength && IsWhite(sz[i]))
+    while (IsWhite(sz[i]))
         i++;
     return i;
 }
@@ -97,12 +111,12 @@ static int SkipWhite(LPCSTR sz, int nLength, int i)
  * "%s": the longest run of non-white characters, at least one. A token too long for its
  * buffer is consumed whole and not stored. Returns the index after it, or -1 for none.
  */
-static int ScanToken(LPCSTR sz, int nLength, int i, LPSTR szToken, BOOL* pbStored)
+static int ScanToken(LPCSTR sz, int i, LPSTR szToken, BOOL* pbStored)
 {
-    int nStart = SkipWhite(sz, nLength, i);
+    int nStart = SkipWhite(sz, i);
     int nEnd = nStart;
 
-    while (nEnd < nLength && !IsWhite(sz[nEnd]))
+    while (!EndsToken(sz[nEnd]))
         nEnd++;
     if (nEnd == nStart)
         return -1;
@@ -114,12 +128,13 @@ static int ScanToken(LPCSTR sz, int nLength, int i, LPSTR szToken, BOOL* pbStore
     return nEnd;
 }
 
-static int SkipDigits(LPCSTR sz, int nLength, int i, int* pnDigits)
+static int SkipDigits(LPCSTR sz, int i, int* pnDigits)
 {
-    while (i < nLength && IsDigit(sz[i])) {
+    int nStart = i;
+
+    while (IsDigit(sz[i]))
         i++;
-        (*pnDigits)++;
-    }
+    *pnDigits += i - nStart;
     return i;
 }
 
@@ -187,28 +202,28 @@ static float DecimalToFloat(LPCSTR sz, int nLength)
  * before a non-digit is consumed and has the value of "1". Returns the index after the number,
  * or -1 when no number starts here.
  */
-static int ScanNumber(LPCSTR sz, int nLength, int i, float* pfValue)
+static int ScanNumber(LPCSTR sz, int i, float* pfValue)
 {
-    int nStart = SkipWhite(sz, nLength, i);
+    int nStart = SkipWhite(sz, i);
     int nDigits = 0;
     int nValueEnd, nExponentStart;
 
     i = nStart;
-    if (i < nLength && IsSign(sz[i]))
+    if (IsSign(sz[i]))
         i++;
-    i = SkipDigits(sz, nLength, i, &nDigits);
-    if (i < nLength && sz[i] == '.')
-        i = SkipDigits(sz, nLength, i + 1, &nDigits);
+    i = SkipDigits(sz, i, &nDigits);
+    if (sz[i] == '.')
+        i = SkipDigits(sz, i + 1, &nDigits);
     if (nDigits == 0)
         return -1;
     nValueEnd = i;
-    if (i < nLength && (sz[i] == 'e' || sz[i] == 'E')) {
+    if (sz[i] == 'e' || sz[i] == 'E') {
         i++;
-        if (i < nLength && IsSign(sz[i]))
+        if (IsSign(sz[i]))
             i++;
         nExponentStart = i;
         nDigits = 0;
-        i = SkipDigits(sz, nLength, i, &nDigits);
+        i = SkipDigits(sz, i, &nDigits);
         if (i > nExponentStart)
             nValueEnd = i;
     }
@@ -223,23 +238,26 @@ static int ScanNumber(LPCSTR sz, int nLength, int i, float* pfValue)
  */
 WORD ParseRecord(LPCSTR szRecord, LPSTR szDateToken, LPSTR szTimeToken, float* pfLon, float* pfLat)
 {
+    static char szScan[TRACK_ROW_CHARS + 1];
     int nLength = (int)strnlen(szRecord, TRACK_ROW_CHARS);
     WORD wAssigned = 0;
     BOOL bStored = FALSE;
     int i = 0;
 
-    if ((i = ScanToken(szRecord, nLength, i, szDateToken, &bStored)) < 0)
+    memcpy(szScan, szRecord, nLength);
+    szScan[nLength] = 0;
+    if ((i = ScanToken(szScan, i, szDateToken, &bStored)) < 0)
         return wAssigned;
     if (bStored)
         wAssigned |= PARSE_DATE;
-    if ((i = ScanToken(szRecord, nLength, i, szTimeToken, &bStored)) < 0)
+    if ((i = ScanToken(szScan, i, szTimeToken, &bStored)) < 0)
         return wAssigned;
     if (bStored)
         wAssigned |= PARSE_TIME;
-    if ((i = ScanNumber(szRecord, nLength, i, pfLon)) < 0)
+    if ((i = ScanNumber(szScan, i, pfLon)) < 0)
         return wAssigned;
     wAssigned |= PARSE_LON;
-    if (ScanNumber(szRecord, nLength, i, pfLat) < 0)
+    if (ScanNumber(szScan, i, pfLat) < 0)
         return wAssigned;
     return wAssigned | PARSE_LAT;
 }

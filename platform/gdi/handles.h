@@ -18,8 +18,8 @@ class HandleTable {
     static_assert(N <= 256 && Stock < N);
 
 public:
-    HandleTable() {
-        for (std::size_t i = 0; i < N; ++i) slots_[i].used = i < Stock;
+    constexpr HandleTable() {
+        for (std::size_t i = 0; i < Stock; ++i) slots_[i].handle = makeHandle(i, 0);
         for (std::size_t i = Stock; i < N; ++i) free_[i - Stock] = static_cast<std::uint8_t>(i);
         freeCount_ = N - Stock;
     }
@@ -31,16 +31,16 @@ public:
         std::uint8_t index = free_[freeHead_];
         freeHead_ = (freeHead_ + 1) % N;
         --freeCount_;
-        slots_[index].used = true;
+        slots_[index].handle = makeHandle(index, slots_[index].generation);
         slots_[index].object = T{};
-        return handleOf(index);
+        return slots_[index].handle;
     }
 
     // The live object behind a handle; nullptr for 0, another kind, a free slot or an old generation.
+    // A live slot holds its whole handle, kind and generation included, so one comparison decides.
     T* find(WORD handle) {
         std::size_t index = handle & 0xFFu;
-        bool ours = (handle >> 14) == static_cast<std::uint16_t>(Kind) && index < N;
-        if (!ours || !slots_[index].used || handleOf(index) != handle) return nullptr;
+        if (index >= N || handle == 0 || slots_[index].handle != handle) return nullptr;
         return &slots_[index].object;
     }
 
@@ -49,11 +49,12 @@ public:
 
     // Frees a live, non-stock object; its handle is never valid again until the generation wraps.
     bool release(WORD handle) {
-        if (find(handle) == nullptr || isStock(handle)) return false;
+        if (find(handle) == nullptr) return false;
         std::size_t index = handle & 0xFFu;
+        if (index < Stock) return false;
         Slot& slot = slots_[index];
         slot.object = T{};
-        slot.used = false;
+        slot.handle = 0;
         slot.generation = static_cast<std::uint8_t>((slot.generation + 1) & 0x3Fu);
         free_[(freeHead_ + freeCount_) % N] = static_cast<std::uint8_t>(index);
         ++freeCount_;
@@ -65,20 +66,19 @@ public:
     template <typename F>
     void forEachLive(F&& f) {
         for (std::size_t i = 0; i < N; ++i)
-            if (slots_[i].used) f(handleOf(i), slots_[i].object);
+            if (slots_[i].handle != 0) f(slots_[i].handle, slots_[i].object);
     }
 
 private:
     struct Slot {
         T object{};
+        WORD handle = 0;  // 0 while the slot is free
         std::uint8_t generation = 0;
-        bool used = false;
     };
 
     static constexpr WORD makeHandle(std::size_t index, unsigned generation) {
         return static_cast<WORD>((static_cast<unsigned>(Kind) << 14) | (generation << 8) | index);
     }
-    WORD handleOf(std::size_t index) const { return makeHandle(index, slots_[index].generation); }
 
     std::array<Slot, N> slots_{};
     std::array<std::uint8_t, N> free_{};

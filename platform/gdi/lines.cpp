@@ -15,10 +15,8 @@ BOOL LineTo(HDC hDC, int X, int Y) {
     DeviceContext* dc = deviceContexts().find(hDC);
     if (dc == nullptr) return FALSE;
     POINT end{static_cast<int16_t>(X), static_cast<int16_t>(Y)};
-    Pen* pen = pens().find(dc->pen);
-    Surface* s = drawSurface(*dc);
-    if (pen != nullptr && pen->visible && s != nullptr)
-        drawLine(*s, drawableBox(*dc, *s), dc->position.x, dc->position.y, end.x, end.y, pen->colour);
+    Surface* s = dc->penVisible ? drawSurface(*dc) : nullptr;
+    if (s != nullptr) drawLineWithin(*s, drawableBox(*dc, *s), dc->position.x, dc->position.y, end.x, end.y, dc->penColour);
     dc->position = end;
     return TRUE;
 }

@@ -5,34 +5,9 @@
 
 namespace zelk::gdi {
 
-DcTable& deviceContexts() {
-    static DcTable table;
-    return table;
-}
-
-PenTable& pens() {
-    static PenTable table;
-    return table;
-}
-
-BitmapTable& bitmaps() {
-    static BitmapTable table;
-    return table;
-}
-
-Surface* drawSurface(DeviceContext& dc) {
-    Surface* s = nullptr;
-    if (dc.type == DcType::Window) {
-        s = dc.target;
-    } else if (dc.bitmap == kStockBitmap) {
-        s = &dc.own;
-    } else if (Bitmap* b = bitmaps().find(dc.bitmap)) {
-        s = &b->surface;
-    }
-    return s != nullptr && wellFormed(*s) ? s : nullptr;
-}
-
-Box drawableBox(DeviceContext& dc, const Surface& surface) { return dc.clip.intersect(boundsOf(surface)); }
+constinit DcTable deviceContextTable;
+constinit PenTable penTable;
+constinit BitmapTable bitmapTable;
 
 namespace {
 
@@ -41,6 +16,10 @@ HDC newDeviceContext(DcType type) {
     if (DeviceContext* dc = deviceContexts().find(h)) {
         dc->type = type;
         dc->pen = kStockBlackPen;
+        if (Pen* stock = pens().find(kStockBlackPen)) {
+            dc->penVisible = stock->visible;
+            dc->penColour = stock->colour;
+        }
         dc->bitmap = type == DcType::Memory ? kStockBitmap : 0;
     }
     return h;
@@ -58,6 +37,8 @@ HGDIOBJ selectPen(DeviceContext& dc, HPEN h, Pen& pen) {
     ++pen.selections;
     if (Pen* previous = pens().find(old)) --previous->selections;
     dc.pen = h;
+    dc.penVisible = pen.visible;
+    dc.penColour = pen.colour;
     return old;
 }
 

@@ -6,18 +6,6 @@
 
 namespace zelk::gdi {
 
-Box Box::intersect(Box o) const {
-    return {std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
-            std::min(bottom, o.bottom)};
-}
-
-bool wellFormed(const Surface& s) {
-    return s.width >= 0 && s.height >= 0 &&
-           s.pixels.size() == static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height);
-}
-
-Box boundsOf(const Surface& s) { return {0, 0, s.width, s.height}; }
-
 namespace {
 
 using i64 = std::int64_t;
@@ -31,16 +19,18 @@ struct Walk {
     i64 m0, n0, sm, sn, n, d;
 };
 
-// The steps whose major coordinate lies in [lo, hi).
-void clipMajor(const Walk& w, i64 lo, i64 hi, i64& first, i64& last) {
-    if (w.sm > 0) {
-        first = std::max(first, lo - w.m0);
-        last = std::min(last, hi - 1 - w.m0);
+// The steps i whose coordinate start + step * i (step 1 or -1) lies in [lo, hi).
+void clipSteps(i64 start, i64 step, i64 lo, i64 hi, i64& first, i64& last) {
+    if (step > 0) {
+        first = std::max(first, lo - start);
+        last = std::min(last, hi - 1 - start);
     } else {
-        first = std::max(first, w.m0 - (hi - 1));
-        last = std::min(last, w.m0 - lo);
+        first = std::max(first, start - (hi - 1));
+        last = std::min(last, start - lo);
     }
 }
+
+void clipMajor(const Walk& w, i64 lo, i64 hi, i64& first, i64& last) { clipSteps(w.m0, w.sm, lo, hi, first, last); }
 
 // The steps whose minor coordinate lies in [lo, hi); q(i) is monotonic, so they form one run.
 void clipMinor(const Walk& w, i64 lo, i64 hi, i64& first, i64& last) {
@@ -61,9 +51,7 @@ void clipMinor(const Walk& w, i64 lo, i64 hi, i64& first, i64& last) {
 
 }  // namespace
 
-void drawLine(Surface& s, Box clip, int x0, int y0, int x1, int y1, Pixel colour) {
-    Box box = clip.intersect(boundsOf(s));
-    if (!wellFormed(s) || box.empty()) return;
+void walkLineWithin(Surface& s, Box box, int x0, int y0, int x1, int y1, Pixel colour) {
     i64 dx = i64{x1} - x0, dy = i64{y1} - y0;
     bool xMajor = std::llabs(dx) >= std::llabs(dy);
     Walk w = xMajor ? Walk{x0, y0, dx < 0 ? -1 : 1, dy < 0 ? -1 : 1, std::llabs(dx), std::llabs(dy)}
@@ -74,7 +62,7 @@ void drawLine(Surface& s, Box clip, int x0, int y0, int x1, int y1, Pixel colour
     clipMinor(w, xMajor ? box.top : box.left, xMajor ? box.bottom : box.right, first, last);
     if (first > last) return;
 
-    // straight and diagonal lines (every stroke of a marker) enter the walk without a division
+    // straight and diagonal lines enter the walk without a division
     i64 twoN = 2 * w.n, q = 0, rest = w.n;
     if (w.d == w.n) {
         q = first;
@@ -98,6 +86,16 @@ void drawLine(Surface& s, Box clip, int x0, int y0, int x1, int y1, Pixel colour
             at += minorStep;
         }
     }
+}
+
+void drawLine(Surface& s, Box clip, int x0, int y0, int x1, int y1, Pixel colour) {
+    Box box = clip.intersect(boundsOf(s));
+    if (wellFormed(s)) drawLineWithin(s, box, x0, y0, x1, y1, colour);
+}
+
+void drawLineByWalk(Surface& s, Box clip, int x0, int y0, int x1, int y1, Pixel colour) {
+    Box box = clip.intersect(boundsOf(s));
+    if (wellFormed(s) && !box.empty()) walkLineWithin(s, box, x0, y0, x1, y1, colour);
 }
 
 void fillBox(Surface& s, Box box, Pixel colour) {

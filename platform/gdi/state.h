@@ -24,6 +24,8 @@ struct DeviceContext {
     DcType type = DcType::Window;
     Surface* target = nullptr;  // a window device context's surface, owned by the window
     HPEN pen = 0;
+    bool penVisible = true;     // the selected pen's ink, kept here: a pen cannot change while selected
+    Pixel penColour = 0xFF000000u;
     HBITMAP bitmap = 0;         // a memory device context's selected bitmap
     POINT position{0, 0};
     Box clip = Box::everything();
@@ -43,13 +45,29 @@ using BitmapTable = HandleTable<Bitmap, HandleKind::Bitmap, kMaxBitmaps, 1>;
 constexpr HPEN kStockBlackPen = PenTable::stock(0);
 constexpr HBITMAP kStockBitmap = BitmapTable::stock(0);
 
-DcTable& deviceContexts();
-PenTable& pens();
-BitmapTable& bitmaps();
+// Constant-initialized, so they are ready before any constructor runs and no call checks first.
+extern constinit DcTable deviceContextTable;
+extern constinit PenTable penTable;
+extern constinit BitmapTable bitmapTable;
+
+inline DcTable& deviceContexts() { return deviceContextTable; }
+inline PenTable& pens() { return penTable; }
+inline BitmapTable& bitmaps() { return bitmapTable; }
 
 // The surface a device context draws on, or nullptr when it has none that can be drawn.
-Surface* drawSurface(DeviceContext& dc);
+inline Surface* drawSurface(DeviceContext& dc) {
+    Surface* s = nullptr;
+    if (dc.type == DcType::Window) {
+        s = dc.target;
+    } else if (dc.bitmap == kStockBitmap) {
+        s = &dc.own;
+    } else if (Bitmap* b = bitmaps().find(dc.bitmap)) {
+        s = &b->surface;
+    }
+    return s != nullptr && wellFormed(*s) ? s : nullptr;
+}
+
 // Where drawing through a device context may write: its clip within its surface.
-Box drawableBox(DeviceContext& dc, const Surface& surface);
+inline Box drawableBox(const DeviceContext& dc, const Surface& surface) { return dc.clip.intersect(boundsOf(surface)); }
 
 }  // namespace zelk::gdi

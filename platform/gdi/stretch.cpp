@@ -13,8 +13,9 @@ namespace {
 
 constexpr int kMaxExtent = 32768;
 
-// Four pixels in one 16-byte register; the compiler maps it to the target's vector unit.
+// Four pixels in one 16-byte register (every x86-64), or eight in a 32-byte one (AVX2).
 typedef Pixel Quad __attribute__((vector_size(16)));
+typedef Pixel Oct __attribute__((vector_size(32)));
 
 Quad loadQuad(const Pixel* p) {
     Quad q;
@@ -36,6 +37,34 @@ Span spanOf(int d, int sourceExtent, int destinationExtent) {
     int end = (d + 1) * sourceExtent / destinationExtent;
     return {first, std::max(end - first, 1)};
 }
+
+// The spans of destination pixels d, d + 1, ... in turn, as spanOf gives them, with the
+// divisions done once: each step adds the whole and the rest of S / D to the span's end.
+class SpanWalk {
+public:
+    SpanWalk(int d, int sourceExtent, int destinationExtent)
+        : first_(d * sourceExtent / destinationExtent),
+          end_((d + 1) * sourceExtent / destinationExtent),
+          endRest_((d + 1) * sourceExtent % destinationExtent),
+          whole_(sourceExtent / destinationExtent),
+          rest_(sourceExtent % destinationExtent),
+          extent_(destinationExtent) {}
+
+    Span span() const { return {first_, std::max(end_ - first_, 1)}; }
+
+    void next() {
+        first_ = end_;
+        end_ += whole_;
+        endRest_ += rest_;
+        if (endRest_ >= extent_) {
+            endRest_ -= extent_;
+            ++end_;
+        }
+    }
+
+private:
+    int first_, end_, endRest_, whole_, rest_, extent_;
+};
 
 // Shrinking: a run of destination columns copied from `length` source pixels, then, when
 // `merged` is 2 or more, one destination pixel that ANDs the next `merged` source pixels.
@@ -73,8 +102,10 @@ void planRepeat(ColumnPlan& plan, int firstColumn, int sourceExtent, int destina
     int* runStart = scratch().runStart.data();
     int j = 0;
     runStart[0] = 0;
+    SpanWalk walk(firstColumn, sourceExtent, destinationExtent);
     for (int i = 1; i < plan.width; ++i) {
-        int source = spanOf(firstColumn + i, sourceExtent, destinationExtent).first - plan.sourceFirst;
+        walk.next();
+        int source = walk.span().first - plan.sourceFirst;
         if (source == j) continue;
         runStart[++j] = i;
         plan.longestRun = std::max(plan.longestRun, i - runStart[j - 1]);
@@ -85,8 +116,9 @@ void planRepeat(ColumnPlan& plan, int firstColumn, int sourceExtent, int destina
 
 void planPieces(ColumnPlan& plan, int firstColumn, int sourceExtent, int destinationExtent) {
     Piece* piece = nullptr;
-    for (int i = 0; i < plan.width; ++i) {
-        Span span = spanOf(firstColumn + i, sourceExtent, destinationExtent);
+    SpanWalk walk(firstColumn, sourceExtent, destinationExtent);
+    for (int i = 0; i < plan.width; ++i, walk.next()) {
+        Span span = walk.span();
         bool open = piece != nullptr && piece->merged == 0;
         if (open && span.count == 1) {
             ++piece->length;
@@ -139,33 +171,115 @@ void repeatColumns(const ColumnPlan& plan, const Pixel* line, Pixel* out) {
     }
 }
 
-void mergeColumns(const ColumnPlan& plan, const Pixel* line, Pixel* out) {
-    const Piece* pieces = scratch().piece.data();
-    for (int p = 0; p < plan.pieces; ++p) {
-        const Piece& piece = pieces[p];
-        const Pixel* from = line + piece.source;
-        std::memcpy(out + piece.destination, from, static_cast<std::size_t>(piece.length) * sizeof(Pixel));
-        if (piece.merged == 0) continue;
-        from += piece.length;
-        Pixel v = from[0];
-        for (int k = 1; k < piece.merged; ++k) v &= from[k];
-        out[piece.destination + piece.length] = v;
+// A destination row's source: one line, or two lines ANDed pixel by pixel (`Two`). Inlined
+// into each kernel, so that no register wider than the caller's target crosses a call.
+template <bool Two>
+struct Lines {
+    const Pixel* a;
+    const Pixel* b;
+
+    [[gnu::always_inline]] Lines plus(int k) const { return {a + k, Two ? b + k : nullptr}; }
+    [[gnu::always_inline]] Pixel at(int k) const { return Two ? a[k] & b[k] : a[k]; }
+    // Through a reference: a 32-byte register returned by value would change the portable ABI.
+    template <typename V>
+    [[gnu::always_inline]] void load(V& v, int k) const {
+        std::memcpy(&v, a + k, sizeof v);
+        if constexpr (Two) {
+            V w;
+            std::memcpy(&w, b + k, sizeof w);
+            v &= w;
+        }
+    }
+};
+
+// Pixels [0, n) of `from` stored at `to` in whole registers, the last one overlapping the one
+// before it, so that nothing is read or written outside the run.
+template <typename V, bool Two>
+[[gnu::always_inline]] inline void copyRun(Pixel* to, Lines<Two> from, int n) {
+    constexpr int kLanes = sizeof(V) / sizeof(Pixel);
+    if (n < kLanes) {
+        if constexpr (kLanes > 4) {
+            if (n >= 4) return copyRun<Quad, Two>(to, from, n);
+        }
+        for (int k = 0; k < n; ++k) to[k] = from.at(k);
+        return;
+    }
+    int k = 0;
+    V v;
+    for (; k + kLanes <= n; k += kLanes) {
+        from.load(v, k);
+        std::memcpy(to + k, &v, sizeof v);
+    }
+    if (k < n) {
+        from.load(v, n - kLanes);
+        std::memcpy(to + n - kLanes, &v, sizeof v);
     }
 }
 
-void applyColumns(const ColumnPlan& plan, const Pixel* line, Pixel* out) {
-    switch (plan.mode) {
-    case ColumnMode::Copy:
-        std::memcpy(out, line, static_cast<std::size_t>(plan.width) * sizeof(Pixel));
-        break;
-    case ColumnMode::Repeat:
-        repeatColumns(plan, line, out);
-        break;
-    case ColumnMode::Pieces:
-        mergeColumns(plan, line, out);
-        break;
+// A run of at least kLanes - 1 pixels before a merged one ends in a register whose top lane is the
+// merged pixel: the lane ANDs the `merged` source pixels, the others keep the run's, in one store.
+template <typename V, bool Two>
+[[gnu::always_inline]] inline void runAndMerged(Pixel* to, Lines<Two> from, int length, int merged) {
+    constexpr int kLanes = sizeof(V) / sizeof(Pixel);
+    V keep = V{} - 1, v, w;
+    keep[kLanes - 1] = 0;
+    int base = length - (kLanes - 1);
+    for (int k = 0; k < base; k += kLanes) {
+        from.load(v, k);
+        std::memcpy(to + k, &v, sizeof v);
+    }
+    from.load(v, base);
+    for (int j = 1; j < merged; ++j) {
+        from.load(w, base + j);
+        v &= w | keep;
+    }
+    std::memcpy(to + base, &v, sizeof v);
+}
+
+template <typename V, bool Two>
+[[gnu::always_inline]] inline void mergeColumns(const ColumnPlan& plan, Lines<Two> line, Pixel* out) {
+    constexpr int kLanes = sizeof(V) / sizeof(Pixel);
+    const Piece* pieces = scratch().piece.data();
+    for (int p = 0; p < plan.pieces; ++p) {
+        const Piece& piece = pieces[p];
+        Lines<Two> from = line.plus(piece.source);
+        Pixel* to = out + piece.destination;
+        if (piece.merged != 0 && piece.length >= kLanes - 1) {
+            runAndMerged<V>(to, from, piece.length, piece.merged);
+            continue;
+        }
+        copyRun<V>(to, from, piece.length);
+        if (piece.merged == 0) continue;
+        Pixel v = from.at(piece.length);
+        for (int k = 1; k < piece.merged; ++k) v &= from.at(piece.length + k);
+        to[piece.length] = v;
     }
 }
+
+// Copying or shrinking the columns of one or two lines, with registers of type V.
+template <typename V, bool Two>
+[[gnu::always_inline]] inline void copyOrMerge(const ColumnPlan& plan, Lines<Two> line, Pixel* out) {
+    if (plan.mode == ColumnMode::Copy) {
+        copyRun<V>(out, line, plan.width);
+    } else {
+        mergeColumns<V>(plan, line, out);
+    }
+}
+
+template <bool Two>
+void copyOrMergePortable(const ColumnPlan& plan, Lines<Two> line, Pixel* out) {
+    copyOrMerge<Quad>(plan, line, out);
+}
+
+// Stores into rows not yet cached cost by the instruction, so eight pixels a store beat four.
+template <bool Two>
+__attribute__((target("avx2"))) void copyOrMergeWide(const ColumnPlan& plan, Lines<Two> line, Pixel* out) {
+    copyOrMerge<Oct>(plan, line, out);
+}
+
+bool g_wideAllowed = true;
+
+bool wideRegisters() { return g_wideAllowed && __builtin_cpu_supports("avx2"); }
 
 void andRows(Pixel* to, const Pixel* a, const Pixel* b, int width) {
     int i = 0;
@@ -173,33 +287,78 @@ void andRows(Pixel* to, const Pixel* a, const Pixel* b, int width) {
     for (; i < width; ++i) to[i] = a[i] & b[i];
 }
 
-// The source line of a destination row: one source row, or several ANDed together.
-const Pixel* sourceLine(const Surface& source, int x, int width, Span rows) {
+// The columns of one line, or of the AND of two lines; enlarging repeats the AND of two lines.
+template <bool Two>
+void applyColumns(const ColumnPlan& plan, Lines<Two> line, Pixel* out, bool wide) {
+    if (plan.mode == ColumnMode::Repeat) {
+        const Pixel* repeated = line.a;
+        if constexpr (Two) {
+            andRows(scratch().combined.data(), line.a, line.b, plan.sourceWidth);
+            repeated = scratch().combined.data();
+        }
+        repeatColumns(plan, repeated, out);
+    } else if (wide) {
+        copyOrMergeWide(plan, line, out);
+    } else {
+        copyOrMergePortable(plan, line, out);
+    }
+}
+
+// One destination row from the source rows it covers; one or two rows go straight to the columns,
+// more are ANDed into fixed storage first.
+void stretchRow(const ColumnPlan& plan, const Surface& source, int x, Span rows, Pixel* out, bool wide) {
     const Pixel* first = source.row(rows.first) + x;
-    if (rows.count == 1) return first;
+    if (rows.count == 1) {
+        applyColumns<false>(plan, {first, nullptr}, out, wide);
+        return;
+    }
+    const Pixel* second = source.row(rows.first + 1) + x;
+    if (rows.count == 2) {
+        applyColumns<true>(plan, {first, second}, out, wide);
+        return;
+    }
     Pixel* combined = scratch().combined.data();
-    andRows(combined, first, source.row(rows.first + 1) + x, width);
-    for (int r = 2; r < rows.count; ++r) andRows(combined, combined, source.row(rows.first + r) + x, width);
-    return combined;
+    andRows(combined, first, second, plan.sourceWidth);
+    for (int r = 2; r < rows.count; ++r) andRows(combined, combined, source.row(rows.first + r) + x, plan.sourceWidth);
+    applyColumns<false>(plan, {combined, nullptr}, out, wide);
+}
+
+// An unscaled copy of whole rows of one surface onto whole rows of another: both lie back to back
+// in memory, so the lot is one copy.
+bool copiesWholeRows(const ColumnPlan& plan, const Surface& destination, const Surface& source, int sourceX, Box to,
+                     Box from) {
+    return plan.mode == ColumnMode::Copy && to.height() == from.height() && sourceX == 0 &&
+           plan.width == destination.width && plan.width == source.width;
 }
 
 }  // namespace
+
+void allowWideRegisters(bool allow) { g_wideAllowed = allow; }
+
+bool usesWideRegisters() { return wideRegisters(); }
 
 void stretchPixels(Surface& destination, Box to, Box visible, const Surface& source, Box from) {
     visible = visible.intersect(to).intersect(boundsOf(destination));
     if (visible.empty()) return;
     ColumnPlan plan = planColumns(visible.left - to.left, visible.width(), from.width(), to.width());
     int sourceX = from.left + plan.sourceFirst;
+    if (copiesWholeRows(plan, destination, source, sourceX, to, from)) {
+        std::size_t pixels = static_cast<std::size_t>(visible.height()) * plan.width;
+        std::memcpy(destination.row(visible.top), source.row(from.top + visible.top - to.top), pixels * sizeof(Pixel));
+        return;
+    }
     std::size_t rowBytes = static_cast<std::size_t>(plan.width) * sizeof(Pixel);
     Span previous{};
-    for (int y = visible.top; y < visible.bottom; ++y) {
-        Span rows = spanOf(y - to.top, from.height(), to.height());
+    bool wide = wideRegisters();
+    SpanWalk walk(visible.top - to.top, from.height(), to.height());
+    for (int y = visible.top; y < visible.bottom; ++y, walk.next()) {
+        Span rows = walk.span();
         Pixel* out = destination.row(y) + visible.left;
         if (y > visible.top && rows == previous) {
             std::memcpy(out, destination.row(y - 1) + visible.left, rowBytes);
             continue;
         }
-        applyColumns(plan, sourceLine(source, sourceX, plan.sourceWidth, {from.top + rows.first, rows.count}), out);
+        stretchRow(plan, source, sourceX, {from.top + rows.first, rows.count}, out, wide);
         previous = rows;
     }
 }
