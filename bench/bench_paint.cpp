@@ -121,8 +121,12 @@ void DrawMarkers(benchmark::State& state) {
     RECT rect;
     GetClientRect(hwnd, &rect);
     for (auto _ : state) {
-        for (int i = 0; i < TRACK_RECORD_ROWS; ++i)
-            SetMarker(hDc, &rect, 62.0f + (float)(i % 37) + (float)i / 100.0f, 15.0f + (float)(i % 24) + (float)i / 100.0f);
+        for (int i = 0; i < TRACK_RECORD_ROWS; ++i) {
+            // the positions of the records FillTrack stores
+            float fLon = 62.0f + (float)(i % 37) + (float)i / 100.0f;
+            float fLat = 15.0f + (float)(i % 24) + (float)i / 100.0f;
+            SetMarker(hDc, &rect, fLon, fLat);
+        }
         benchmark::ClobberMemory();
     }
     ReleaseDC(hwnd, hDc);

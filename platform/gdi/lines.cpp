@@ -16,7 +16,8 @@ BOOL LineTo(HDC hDC, int X, int Y) {
     if (dc == nullptr) return FALSE;
     POINT end{static_cast<int16_t>(X), static_cast<int16_t>(Y)};
     Surface* s = dc->penVisible ? drawSurface(*dc) : nullptr;
-    if (s != nullptr) drawLineWithin(*s, drawableBox(*dc, *s), dc->position.x, dc->position.y, end.x, end.y, dc->penColour);
+    if (s != nullptr)
+        drawLineWithin(*s, drawableBox(*dc, *s), dc->position.x, dc->position.y, end.x, end.y, dc->penColour);
     dc->position = end;
     return TRUE;
 }

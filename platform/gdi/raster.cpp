@@ -19,18 +19,16 @@ struct Walk {
     i64 m0, n0, sm, sn, n, d;
 };
 
-// The steps i whose coordinate start + step * i (step 1 or -1) lies in [lo, hi).
-void clipSteps(i64 start, i64 step, i64 lo, i64 hi, i64& first, i64& last) {
-    if (step > 0) {
-        first = std::max(first, lo - start);
-        last = std::min(last, hi - 1 - start);
+// The steps whose major coordinate lies in [lo, hi).
+void clipMajor(const Walk& w, i64 lo, i64 hi, i64& first, i64& last) {
+    if (w.sm > 0) {
+        first = std::max(first, lo - w.m0);
+        last = std::min(last, hi - 1 - w.m0);
     } else {
-        first = std::max(first, start - (hi - 1));
-        last = std::min(last, start - lo);
+        first = std::max(first, w.m0 - (hi - 1));
+        last = std::min(last, w.m0 - lo);
     }
 }
-
-void clipMajor(const Walk& w, i64 lo, i64 hi, i64& first, i64& last) { clipSteps(w.m0, w.sm, lo, hi, first, last); }
 
 // The steps whose minor coordinate lies in [lo, hi); q(i) is monotonic, so they form one run.
 void clipMinor(const Walk& w, i64 lo, i64 hi, i64& first, i64& last) {

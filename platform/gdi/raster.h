@@ -95,7 +95,7 @@ inline void diagonal(Surface& s, Box box, i64 x0, i64 y0, i64 sx, i64 sy, i64 n,
 }  // namespace straight
 
 // drawLine where `box`, which may be empty, lies inside the well-formed surface, as a device
-// context's drawable box does. Inline, since every stroke of a marker is straight or diagonal and ends here.
+// context's drawable box does. Inline: every stroke of a marker is straight or diagonal and ends here.
 [[gnu::always_inline]] inline void drawLineWithin(Surface& s, Box box, int x0, int y0, int x1, int y1, Pixel colour) {
     if (box.empty()) return;
     std::int64_t dx = std::int64_t{x1} - x0, dy = std::int64_t{y1} - y0;

@@ -152,13 +152,15 @@ ColumnPlan planColumns(int firstColumn, int width, int sourceExtent, int destina
 // run, which is stored after it. Runs too close to the row's end are filled exactly.
 template <int Quads>
 void repeatRuns(const ColumnPlan& plan, const Pixel* line, Pixel* out) {
+    // held apart from the plan: a pixel store could alias its ints and force a reload per run
     const int* runStart = scratch().runStart.data();
+    const int width = plan.width, sourceWidth = plan.sourceWidth;
     int j = 0;
-    for (; Quads > 0 && j < plan.sourceWidth && runStart[j] + 4 * Quads <= plan.width; ++j) {
+    for (; Quads > 0 && j < sourceWidth && runStart[j] + 4 * Quads <= width; ++j) {
         Quad q = Quad{} + line[j];
         for (int k = 0; k < Quads; ++k) storeQuad(out + runStart[j] + 4 * k, q);
     }
-    for (; j < plan.sourceWidth; ++j) std::fill(out + runStart[j], out + runStart[j + 1], line[j]);
+    for (; j < sourceWidth; ++j) std::fill(out + runStart[j], out + runStart[j + 1], line[j]);
 }
 
 void repeatColumns(const ColumnPlan& plan, const Pixel* line, Pixel* out) {
@@ -240,7 +242,8 @@ template <typename V, bool Two>
 [[gnu::always_inline]] inline void mergeColumns(const ColumnPlan& plan, Lines<Two> line, Pixel* out) {
     constexpr int kLanes = sizeof(V) / sizeof(Pixel);
     const Piece* pieces = scratch().piece.data();
-    for (int p = 0; p < plan.pieces; ++p) {
+    const int count = plan.pieces;
+    for (int p = 0; p < count; ++p) {
         const Piece& piece = pieces[p];
         Lines<Two> from = line.plus(piece.source);
         Pixel* to = out + piece.destination;
