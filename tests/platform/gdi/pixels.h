@@ -15,6 +15,17 @@ namespace zelk::test {
 using zelk::gdi::Pixel;
 using zelk::gdi::Surface;
 
+// A surface of pseudo-random opaque pixels, the same for the same seed.
+inline Surface patterned(int w, int h, std::uint32_t seed = 12345, int shift = 8) {
+    Surface s;
+    s.resize(w, h);
+    for (Pixel& p : s.pixels) {
+        seed = seed * 1664525u + 1013904223u;
+        p = 0xFF000000u | (seed >> shift);
+    }
+    return s;
+}
+
 inline std::string drawing(const Surface& s, Pixel paper) {
     std::ostringstream out;
     for (int y = 0; y < s.height; ++y) {

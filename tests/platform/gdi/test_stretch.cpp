@@ -8,6 +8,7 @@
 #include <vector>
 
 using namespace zelk::gdi;
+using zelk::test::patterned;
 
 namespace {
 
@@ -25,16 +26,6 @@ Surface markedSource(int w, int h) {
     return s;
 }
 
-Surface patterned(int w, int h) {
-    Surface s;
-    s.resize(w, h);
-    std::uint32_t seed = 12345;
-    for (Pixel& p : s.pixels) {
-        seed = seed * 1664525u + 1013904223u;
-        p = 0xFF000000u | (seed >> 8);
-    }
-    return s;
-}
 
 // A memory device context holding a bitmap made of `pixels`, and a window one to draw on.
 struct Blit {

@@ -2,6 +2,7 @@
 // nothing outside what it may draw on either path.
 #include "platform/gdi/stretch.h"
 #include "platform/gdi/surface.h"
+#include "tests/platform/gdi/pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -9,21 +10,12 @@
 #include <string>
 
 using namespace zelk::gdi;
+using zelk::test::patterned;
 
 namespace {
 
 constexpr Pixel kPaper = 0xFF123456u;
 
-Surface patterned(int w, int h) {
-    Surface s;
-    s.resize(w, h);
-    std::uint32_t seed = 99;
-    for (Pixel& p : s.pixels) {
-        seed = seed * 1664525u + 1013904223u;
-        p = 0xFF000000u | (seed >> 4);
-    }
-    return s;
-}
 
 // The rule per destination pixel: the AND of the source pixels it covers on both axes.
 Pixel referencePixel(const Surface& src, RECT from, int w, int h, int dx, int dy) {
@@ -60,7 +52,7 @@ const Case kCases[] = {
 };
 
 void expectRule(const Case& c, const std::string& path) {
-    Surface pixels = patterned(c.sw + 3, c.sh + 4);
+    Surface pixels = patterned(c.sw + 3, c.sh + 4, 99, 4);
     const RECT from{1, 2, static_cast<int16_t>(1 + c.sw), static_cast<int16_t>(2 + c.sh)};
     HBITMAP bitmap = createBitmap(pixels);
     HDC memory = CreateCompatibleDC(0);
@@ -86,7 +78,7 @@ void expectRule(const Case& c, const std::string& path) {
 TEST(StretchWholeRows, AnUnscaledCopyOfWholeRowsShowsTheVisibleRows) {
     // a 40 by 24 bitmap copied whole at (0, 3) onto a 40 by 30 window clipped to rows 5 to 27:
     // window row y shows bitmap row y - 3 there, paper elsewhere
-    Surface pixels = patterned(40, 24);
+    Surface pixels = patterned(40, 24, 99, 4);
     HBITMAP bitmap = createBitmap(pixels);
     HDC memory = CreateCompatibleDC(0);
     HBITMAP stock = SelectObject(memory, bitmap);
