@@ -1,6 +1,7 @@
 // The storm data dialog end to end: typed into and clicked through the real widgets, with the
 // track table, the list and the fields looked at afterwards.
 #include "tests/dialogs/dialog_driver.h"
+#include "tests/dialogs/run_data_dialog.h"
 
 #include "dialogs/dialogs.h"
 #include "platform/kernel/instances.h"
@@ -71,13 +72,8 @@ protected:
         QtDialogTest::SetUp();
         ClearTrack();
     }
-    // As the frame window runs it: through a procedure instance, from the owner's instance.
     int runDataDialog() {
-        const HINSTANCE hInstance = GetWindowWord(owner, GWW_HINSTANCE);
-        const FARPROC fpDataProc = MakeProcInstance(DATADLGPROC, hInstance);
-        const int result = DialogBox(hInstance, DLG_DATA, owner, fpDataProc);
-        FreeProcInstance(fpDataProc);
-        return result;
+        return test::runDataDialogFor(owner);
     }
 };
 

@@ -1,6 +1,7 @@
 // The data help dialog end to end, run from the storm data dialog's Help button as a user does,
 // and on its own where only its result matters.
 #include "tests/dialogs/dialog_driver.h"
+#include "tests/dialogs/run_data_dialog.h"
 
 #include "dialogs/dialogs.h"
 #include "platform/kernel/instances.h"
@@ -57,11 +58,7 @@ protected:
         g_helpCommands.clear();
     }
     int runDataDialog() {
-        const HINSTANCE hInstance = GetWindowWord(owner, GWW_HINSTANCE);
-        const FARPROC fpDataProc = MakeProcInstance(DATADLGPROC, hInstance);
-        const int result = DialogBox(hInstance, DLG_DATA, owner, fpDataProc);
-        FreeProcInstance(fpDataProc);
-        return result;
+        return test::runDataDialogFor(owner);
     }
     int runHelpAlone(DLGPROC proc = DATAHELPDLGPROC) { return DialogBox(0x0E00, DLG_DATA_HELP, owner, proc); }
 };
