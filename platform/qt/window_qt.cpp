@@ -5,7 +5,6 @@
 #include "platform/qt/keys_qt.h"
 #include "platform/qt/menu_qt.h"
 #include "platform/user/syscolor.h"
-#include "platform/user/window.h"
 
 #include <QCloseEvent>
 #include <QImage>
@@ -17,9 +16,6 @@
 #include <QWindow>
 
 #include <algorithm>
-
-// Start-up benchmarks link a definition that reports the first painted frame; here it does nothing.
-extern "C" __attribute__((weak)) void zelk_first_frame_shown() {}
 
 namespace zelk::qt {
 namespace {
@@ -66,15 +62,14 @@ ClientWidget::ClientWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(
 }
 
 void ClientWidget::paintEvent(QPaintEvent* e) {
-    const user::Window* w = user::findWindow(hwnd_);
-    if (!w || w->surface.width <= 0 || w->surface.height <= 0) return;
-    const gdi::Surface& s = w->surface;
+    const user::view::Frame frame = user::view::frameOf(hwnd_);
+    if (!frame.surface) return;
+    const gdi::Surface& s = *frame.surface;
     // The surface's own pixels, wrapped without a copy; only the part asked for is drawn.
     const QImage image(reinterpret_cast<const uchar*>(s.pixels.data()), s.width, s.height,
                        static_cast<qsizetype>(s.width) * 4, QImage::Format_RGB32);
     QPainter p(this);
     for (const QRect& r : e->region()) p.drawImage(r.topLeft(), image, r);
-    if (!w->hasUpdate) zelk_first_frame_shown();  // the program's own paint is on screen
 }
 
 void ClientWidget::resizeEvent(QResizeEvent*) { user::events::resized(hwnd_, width(), height()); }
