@@ -351,7 +351,7 @@ POINT QtControlBackend::clientOrigin(HWND window) {
 user::ClientSize QtControlBackend::outerSize(HWND owner, DWORD style, user::ClientSize client) {
     if ((style & WS_CAPTION) != WS_CAPTION) {
         // Without a caption the back end draws the frame itself, inside the window.
-        const int frame = (style & (WS_DLGFRAME | DS_MODALFRAME)) ? 4 : (style & WS_BORDER) ? 1 : 0;
+        const int frame = drawnFrameWidth(style);
         return {client.width + 2 * frame, client.height + 2 * frame};
     }
     // A caption comes from the window system, which reports it only for a window it has framed:

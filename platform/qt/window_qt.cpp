@@ -35,12 +35,7 @@ Qt::WindowFlags flagsFor(const user::NativeWindowDesc& d) {
     return f;
 }
 
-// A frameless window draws its own frame: a dialog frame is 4 pixels, a border 1.
-int drawnFrameWidth(const user::NativeWindowDesc& d) {
-    if (hasCaption(d)) return 0;
-    if ((d.style & WS_DLGFRAME) || (d.style & DS_MODALFRAME)) return 4;
-    return (d.style & WS_BORDER) ? 1 : 0;
-}
+int drawnFrameOf(const user::NativeWindowDesc& d) { return hasCaption(d) ? 0 : drawnFrameWidth(d.style); }
 
 QColor sysQColor(int index) {
     const COLORREF c = user::sysColor(index);
@@ -50,6 +45,11 @@ QColor sysQColor(int index) {
 bool isResizable(const user::NativeWindowDesc& d) { return (d.style & WS_THICKFRAME) != 0; }
 
 }  // namespace
+
+int drawnFrameWidth(DWORD style) {
+    if (style & (WS_DLGFRAME | DS_MODALFRAME)) return 4;
+    return (style & WS_BORDER) ? 1 : 0;
+}
 
 QString titleFor(std::string_view text) {
     // Qt reads "[*]" in a title as the place of a modified mark; doubled, it stands for itself.
@@ -90,7 +90,7 @@ TopLevel::TopLevel(const user::NativeWindowDesc& desc)
       outerY_(desc.y),
       outerWidth_(desc.width),
       outerHeight_(desc.height),
-      drawnFrame_(drawnFrameWidth(desc)),
+      drawnFrame_(drawnFrameOf(desc)),
       resizable_(isResizable(desc)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(drawnFrame_, drawnFrame_, drawnFrame_, drawnFrame_);
