@@ -56,9 +56,7 @@ BOOL CALLBACK DATADLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam)
             return TRUE;
 
         case IDD_HELP:
-            fpDataHelpProc = MakeProcInstance(DATAHELPDLGPROC, (HINSTANCE)GetWindowWord(hDlg, GWW_HINSTANCE));
-            DialogBox((HINSTANCE)GetWindowWord(hDlg, GWW_HINSTANCE), DLG_DATA_HELP, hDlg, fpDataHelpProc);
-            FreeProcInstance(fpDataHelpProc);
+            RunDialog(hDlg, DLG_DATA_HELP, DATAHELPDLGPROC, &fpDataHelpProc);
             return TRUE;
         }
         return FALSE;

@@ -100,14 +100,6 @@ static void RefreshClient(HWND hWnd)
     InvalidateRect(hWnd, &rectClient, TRUE);
 }
 
-static void RunDialog(HWND hWnd, LPCSTR lpTemplate, FARPROC lpProc, FARPROC* pfpInstance)
-{
-    *pfpInstance = MakeProcInstance(lpProc, (HINSTANCE)GetWindowWord(hWnd, GWW_HINSTANCE));
-    DialogBox((HINSTANCE)GetWindowWord(hWnd, GWW_HINSTANCE), lpTemplate, hWnd, *pfpInstance);
-    FreeProcInstance(*pfpInstance);
-    *pfpInstance = 0;
-}
-
 LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)
 {
     switch (wMsg) {
