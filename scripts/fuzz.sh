@@ -20,11 +20,11 @@ cmake -S fuzz -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$dir" -j "$(zelk_jobs)"
 
+# Every target built: those of readers not in the tree yet are left out by the build.
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  for source in fuzz/fuzz_*.cpp; do
-    name="${source#fuzz/fuzz_}"
-    targets+=("${name%.cpp}")
+  for exe in "$dir"/fuzz_*; do
+    [ -x "$exe" ] && targets+=("${exe#"$dir"/fuzz_}")
   done
 fi
 

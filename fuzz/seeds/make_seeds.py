@@ -81,6 +81,78 @@ def records(shared):
     write("record", "fields.txt", b"19930620\n07:00\n79.20\n14.07")
 
 
+def hurdat2_storms(shared):
+    """(id, name, [record text]) of every storm in the shared HURDAT2 sample."""
+    storms = []
+    with open(os.path.join(shared, "hurdat2-sample.txt")) as f:
+        for line in f:
+            p = [s.strip() for s in line.split(",")]
+            if len(p) == 4:
+                storms.append((p[0], p[1], []))
+            elif len(p) > 6:
+                lat = p[4][:-1] if p[4].endswith("N") else "-" + p[4][:-1]
+                lon = p[5][:-1] if p[5].endswith("W") else "-" + p[5][:-1]
+                storms[-1][2].append("%s %s %s %s" % (p[0], p[1], lon, lat))
+    return storms
+
+
+def track_file(name, records, line_end="\n", mark=""):
+    lines = ["ZELKMAP track 1", name] + records
+    return (mark + "".join(l + line_end for l in lines)).encode("utf-8")
+
+
+def track_files(shared):
+    storms = hurdat2_storms(shared)
+    write("trackfile", "andrew.trk", track_file("Andr\xe9", ["19930620 07:00 79.20 14.07", "19930620 13:00 80.01 17.29", "   "]))
+    write("trackfile", "empty.trk", track_file("", []))
+    write("trackfile", "crlf-bom.trk", track_file("Andrew", ["19930620 07:00 79.20 14.07"], "\r\n", "\ufeff"))
+    write("trackfile", "wide.trk", track_file("\u20ac\u2122 \xa0\xff", ["\u201c\xe9t\xe9\u201d 07:00 79.20\xb0 14.07", "x" * 60]))
+    for sid, name, records in storms:
+        if name in ("KATRINA", "GINGER"):
+            write("trackfile", "%s.trk" % name.lower(), track_file("%s %s" % (name.title(), sid[4:]), records[:99]))
+
+
+def best_tracks(shared):
+    """HURDAT2 storms one a file, whole when small and with only the six fields read otherwise
+    (so that the storm with more than 99 positions fits a short input), two storms together and
+    one as the older edition writes it; b-decks cut to their first lines, with only the eight
+    fields read, and one built from the storm with more than 99 positions; and the first lines
+    of every kind for the kind detection."""
+    with open(os.path.join(shared, "hurdat2-sample.txt"), "rb") as f:
+        lines = f.read().split(b"\n")
+    blocks, at = [], 0
+    while at < len(lines) and lines[at].strip():
+        count = int(lines[at].split(b",")[2])
+        blocks.append(lines[at: at + 1 + count])
+        at += 1 + count
+    for block in blocks:
+        sid = block[0].split(b",")[0].decode()
+        compact = [block[0]] + [b",".join(l.split(b",")[:6]) for l in block[1:]]
+        write("hurdat2", sid + "-six-fields.txt", b"\n".join(compact) + b"\n")
+        if len(block) < 40:
+            write("hurdat2", sid + ".txt", b"\n".join(block) + b"\n")
+    write("hurdat2", "two-storms.txt", b"\n".join(blocks[0] + blocks[2][:12]).replace(b"     30,", b"     11,") + b"\n")
+    write("hurdat2", "older-edition-crlf.txt", b"".join(l + b",\r\n" if i else l + b"\r\n" for i, l in enumerate(blocks[0])))
+    decks = {}
+    for name in ("bal092008.dat", "bal122005.dat", "bep112021.dat", "bsh252020.dat"):
+        with open(os.path.join(shared, name), "rb") as f:
+            decks[name] = f.read()
+        deck = decks[name].splitlines(True)
+        write("bdeck", name.replace(".dat", "-head.dat"), b"".join(deck[:16]))
+        write("bdeck", name.replace(".dat", "-eight-fields.dat"), b"".join(b",".join(l.split(b",")[:8]) + b"\n" for l in deck))
+    ginger = []
+    for l in blocks[1][1:]:
+        p = [x.strip().decode() for x in l.split(b",")]
+        lat = "%d%s" % (round(float(p[4][:-1]) * 10), p[4][-1])
+        lon = "%d%s" % (round(float(p[5][:-1]) * 10), p[5][-1])
+        ginger.append("AL, 14, %s%s, %s, BEST, 0, %s, %s\n" % (p[0], p[1][:2], p[1][2:] if p[1][2:] != "00" else "", lat, lon))
+    write("bdeck", "ginger-118-times.dat", "".join(ginger).encode())
+    firsts = [blocks[0][0], blocks[0][1], decks["bal092008.dat"].splitlines()[0], decks["bsh252020.dat"].splitlines()[0],
+              b"ZELKMAP track 1", b"\xef\xbb\xbfZELKMAP track 1\r", b"  \t", b"AL, 12, 05082318,   , BEST"]
+    for i, line in enumerate(firsts):
+        write("stormkind", "first-%d.txt" % i, b"\n\n" + line + b"\nsecond line\n" if i == 6 else line + b"\n")
+
+
 def compile_rc(script, images):
     """windres over a copy of the script beside tiny images of the names it asks for."""
     with tempfile.TemporaryDirectory() as tmp:
@@ -138,3 +210,5 @@ def resources():
 bitmaps()
 records(sys.argv[1] if len(sys.argv) > 1 else "/work/shared/data")
 resources()
+track_files(sys.argv[1] if len(sys.argv) > 1 else "/work/shared/data")
+best_tracks(sys.argv[1] if len(sys.argv) > 1 else "/work/shared/data")
