@@ -315,6 +315,7 @@ HFILE _lopen(LPCSTR lpPathName, int iReadWrite);
  * Makes a file to write that replaces lpPathName only when _lclose succeeds: the bytes go to a
  * new file in the same folder, which _lclose flushes to the disk and renames over the named one.
  * Until then, and whenever a write or _lclose fails, the named file stays exactly as it was.
+ * A folder, a device or a pipe of that name is refused.
  */
 HFILE _lcreat(LPCSTR lpPathName, int iAttribute);
 LONG _hread(HFILE hFile, void* lpBuffer, LONG lBytes);

@@ -110,6 +110,8 @@ HFILE create(std::string target) {
     struct stat st{};
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) return fail(EISDIR);
+    // A device or a pipe is never replaced by a file: /dev/full stays the device it is.
+    if (exists && !S_ISREG(st.st_mode)) return failWith(ERROR_BAD_FILE_TYPE);
     if (exists) {
         if (char* real = ::realpath(target.c_str(), nullptr)) {
             target = real;

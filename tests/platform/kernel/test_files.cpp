@@ -198,6 +198,11 @@ TEST_F(Files, OnlyAnExistingRegularFileOpens) {
     }
     EXPECT_EQ(_lcreat((dir / "folder").c_str(), 0), HFILE_ERROR);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DIRECTORY));
+    // Writing "over" a device would put a plain file in its place (in /dev, as root).
+    EXPECT_EQ(_lcreat("/dev/full", 0), HFILE_ERROR);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_FILE_TYPE));
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    EXPECT_EQ(_lcreat((dir / "pipe").c_str(), 0), HFILE_ERROR);
 
     Put(dir / "locked.trk", "x");
     g_failCall = "open";
