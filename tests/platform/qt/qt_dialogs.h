@@ -40,7 +40,14 @@ inline void typeFileName(const std::string& path) {
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, QString::fromStdString(path));
+    // QTest has keys for ASCII only; a character beyond it comes as a key press's text, as a
+    // keyboard layout that has it gives it.
+    for (const QChar c : QString::fromStdString(path)) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(edit, static_cast<char>(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
     QTest::keyClick(edit, Qt::Key_Return);
 }
 
