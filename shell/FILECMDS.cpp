@@ -170,6 +170,12 @@ BOOL OpenStormFile(HWND hWnd, LPCSTR szFile)
     char* pBytes;
     BOOL bLoaded;
 
+    /* a name from the command line has no dialog to keep it within szFileName */
+    if (strlen(szFile) >= FILE_NAME_CHARS) {
+        wsprintf(szMessage, "Cannot open %s.\n\nIts name is too long for ZELKMAP.", szFile);
+        Complain(hWnd, szMessage);
+        return FALSE;
+    }
     pBytes = ReadWholeFile(hWnd, szFile, &cbBytes);
     if (pBytes == NULL)
         return FALSE;
