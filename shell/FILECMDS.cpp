@@ -110,6 +110,8 @@ static char* ReadWholeFile(HWND hWnd, LPCSTR szFile, LONG* pcbBytes)
         LastReason(szReason);
         if (*pcbBytes > cbFile)
             strcpy(szReason, "It changed while it was read");
+        else if (pBytes == NULL && cbFile >= 0)
+            strcpy(szReason, "There is not enough memory for it");
         wsprintf(szMessage, "Cannot read %s.\n\n%s.", szFile, szReason);
         Complain(hWnd, szMessage);
         free(pBytes);
