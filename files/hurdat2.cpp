@@ -51,6 +51,10 @@ bool SplitHeader(std::string_view sLine, Header* pHeader, std::string_view* pCou
 }
 
 bool LooksLikeHeader(std::string_view sLine) {
+    /* a data line starts with its date: most lines are told by their first letter */
+    const std::string_view sStart = Trim(sLine.substr(0, 12));
+    if (sStart.empty() || sStart[0] < 'A' || sStart[0] > 'Z')
+        return false;
     Header h;
     std::string_view sCount;
     return SplitHeader(sLine, &h, &sCount) && IsStormId(h.sId);
@@ -94,12 +98,11 @@ BOOL ParseCoordinate(std::string_view sField, char cPlus, char cMinus, double fL
 }
 
 BOOL ParseDataLine(std::string_view sLine, int nLine, Position* pPosition, FileError* pError) {
-    std::string_view asField[6];
+    /* date, time, record, status, latitude, longitude; the record and status are not used */
+    std::string_view asField[6] = {{}, {}, {}, {}, {}, {}};
     FieldCursor fields(sLine);
-    int n = 0;
-    while (n < 6 && fields.next(asField[n]))
-        n++;
-    if (n < 6) {
+    if (!fields.next(asField[0]) || !fields.next(asField[1]) || !fields.next(asField[2]) ||
+        !fields.next(asField[3]) || !fields.next(asField[4]) || !fields.next(asField[5])) {
         SetError(pError, nLine, "a position needs a date, time, record, status, latitude and longitude");
         return FALSE;
     }

@@ -31,30 +31,6 @@ bool LineCursor::nextFilled(std::string_view& line) {
     return false;
 }
 
-bool FieldCursor::next(std::string_view& field) {
-    if (done_)
-        return false;
-    const std::size_t comma = rest_.find(',');
-    if (comma == std::string_view::npos) {
-        field = Trim(rest_);
-        done_ = true;
-        return true;
-    }
-    field = Trim(rest_.substr(0, comma));
-    rest_.remove_prefix(comma + 1);
-    return true;
-}
-
-static bool IsSpace(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsSpace(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsSpace(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
 BOOL IsBlank(std::string_view s) {
     for (char c : s)
         if (!IsSpace(c) && c != '\r')
@@ -95,28 +71,28 @@ BOOL OnMap(double fWest, double fNorth) {
     return fWest >= MAP_EAST_EDGE && fWest <= MAP_WEST_EDGE && fNorth >= MAP_SOUTH_EDGE && fNorth <= MAP_NORTH_EDGE;
 }
 
+/* The whole degrees and the decimals, each all digits (one of them may be empty); false if not. */
+static bool ParseParts(std::string_view sPart, uint32_t* pnValue) {
+    const auto r = std::from_chars(sPart.data(), sPart.data() + sPart.size(), *pnValue);
+    return sPart.empty() || (r.ec == std::errc() && r.ptr == sPart.data() + sPart.size());
+}
+
 /* Digits with at most one point, copied as they are, so the record keeps the data's precision. */
 BOOL DegreesText(std::string_view sNumber, BOOL bNegative, LPSTR szOut, double* pfValue) {
-    int nPoints = 0, nDigits = 0;
-    bool bNonZero = false;
-
-    for (char c : sNumber) {
-        if (c == '.')
-            nPoints++;
-        else if (c >= '0' && c <= '9')
-            nDigits++, bNonZero = bNonZero || c != '0';
-        else
-            return FALSE;
-    }
     /* the sign and the number fit a record field of 10 characters */
-    if (nDigits == 0 || nPoints > 1 || sNumber.size() > TRACK_FIELD_CHARS - 2)
+    if (sNumber.empty() || sNumber.size() > TRACK_FIELD_CHARS - 2 || sNumber == ".")
         return FALSE;
-    const auto r = std::from_chars(sNumber.data(), sNumber.data() + sNumber.size(), *pfValue);
-    if (r.ec != std::errc() || r.ptr != sNumber.data() + sNumber.size())
+    const std::size_t nPoint = sNumber.find('.');
+    const std::string_view sWhole = sNumber.substr(0, nPoint);
+    const std::string_view sDecimals = nPoint == std::string_view::npos ? std::string_view{} : sNumber.substr(nPoint + 1);
+    uint32_t nWhole = 0, nDecimals = 0;
+    if (!ParseParts(sWhole, &nWhole) || !ParseParts(sDecimals, &nDecimals))
         return FALSE;
+    /* at most 8 digits each: exact in a double */
+    static const double afScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    *pfValue = nWhole + nDecimals / afScale[sDecimals.size()];
     /* zero has no sign */
-    bNegative = bNegative && bNonZero;
-    if (bNegative) {
+    if (bNegative && *pfValue != 0) {
         *pfValue = -*pfValue;
         *szOut++ = '-';
     }

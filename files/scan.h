@@ -30,18 +30,39 @@ private:
     int line_;
 };
 
-/* The comma-separated fields of a line, each without the blanks around it. */
+inline bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+
+inline std::string_view Trim(std::string_view s) {
+    std::size_t nStart = 0, nEnd = s.size();
+    while (nStart < nEnd && IsSpace(s[nStart]))
+        nStart++;
+    while (nEnd > nStart && IsSpace(s[nEnd - 1]))
+        nEnd--;
+    return s.substr(nStart, nEnd - nStart);
+}
+
+/* The comma-separated fields of a line, each without the blanks around it. Inline, since a
+   reader spends most of its time here. */
 class FieldCursor {
 public:
     explicit FieldCursor(std::string_view line) : rest_(line) {}
-    bool next(std::string_view& field);
+    bool next(std::string_view& field) {
+        if (done_)
+            return false;
+        /* fields are short: a plain loop beats a library search */
+        std::size_t nComma = 0;
+        while (nComma < rest_.size() && rest_[nComma] != ',')
+            nComma++;
+        field = Trim(rest_.substr(0, nComma));
+        done_ = nComma == rest_.size();
+        rest_.remove_prefix(done_ ? nComma : nComma + 1);
+        return true;
+    }
 
 private:
     std::string_view rest_;
     bool done_ = false;
 };
-
-std::string_view Trim(std::string_view s);
 BOOL IsBlank(std::string_view s);
 BOOL AllDigits(std::string_view s);
 /* a whole field of digits into a number; false when it is empty, has other characters or is too big */
