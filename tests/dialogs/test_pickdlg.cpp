@@ -28,13 +28,10 @@ protected:
         nPickStorms = static_cast<int>(storms.size());
         nPickedStorm = 1234;
     }
-    // As the frame window runs it: through a procedure instance, from the owner's instance.
+    // As the frame window runs it.
     int runPicker() {
-        const HINSTANCE hInstance = GetWindowWord(owner, GWW_HINSTANCE);
-        const FARPROC fpPickProc = MakeProcInstance(PICKDLGPROC, hInstance);
-        const int result = DialogBox(hInstance, DLG_PICK_STORM, owner, fpPickProc);
-        FreeProcInstance(fpPickProc);
-        return result;
+        FARPROC fpPickProc = 0;
+        return RunDialog(owner, DLG_PICK_STORM, PICKDLGPROC, &fpPickProc);
     }
 };
 
