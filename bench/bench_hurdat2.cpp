@@ -8,16 +8,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <malloc.h>
 #include <new>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -42,8 +42,7 @@ std::string MakeFullSizeFile() {
     const std::string sample = ReadWhole(ZELK_HURDAT2_SAMPLE);
     std::vector<StormEntry> storms;
     FileError error{};
-    if (!IndexHurdat2(sample, storms, &error))
-        return {};
+    if (!IndexHurdat2(sample, storms, &error)) return {};
     std::string out;
     out.reserve(7u << 20);
     for (int i = 0; i < kStorms; ++i) {
@@ -74,8 +73,7 @@ const std::string& FullSizeFile() {
 // What the program does on opening the file: the index, then one picker line for each storm.
 std::size_t ReadAndFillPicker(const std::string& text, std::vector<StormEntry>& storms, std::vector<char>& lines) {
     FileError error{};
-    if (!IndexHurdat2(text, storms, &error))
-        return 0;
+    if (!IndexHurdat2(text, storms, &error)) return 0;
     lines.resize(storms.size() * kPickLineChars);
     for (std::size_t i = 0; i < storms.size(); ++i)
         FormatStormLine(storms[i], lines.data() + i * kPickLineChars, kPickLineChars);
@@ -101,11 +99,9 @@ std::vector<double> PandasMs(const std::string& path, int nReads) {
     const std::string command = "/usr/bin/python3 " ZELK_PANDAS_SCRIPT " " + path + " " + std::to_string(nReads);
     std::vector<double> out;
     FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return out;
+    if (!pipe) return out;
     double seconds;
-    while (std::fscanf(pipe, "%lf", &seconds) == 1)
-        out.push_back(seconds * 1000.0);
+    while (std::fscanf(pipe, "%lf", &seconds) == 1) out.push_back(seconds * 1000.0);
     return pclose(pipe) == 0 ? out : std::vector<double>{};
 }
 
@@ -148,14 +144,12 @@ void VersusPandas(benchmark::State& state) {
         }
         theirs.insert(theirs.end(), round.begin(), round.end());
         std::vector<double> mine;
-        for (int i = 0; i < 21; ++i)
-            mine.push_back(ReadMs(text));
+        for (int i = 0; i < 21; ++i) mine.push_back(ReadMs(text));
         ours.push_back(Median(mine));
         state.SetIterationTime(ours.back() / 1000.0);
     }
     unlink(path);
-    if (ours.empty() || theirs.empty())
-        return;
+    if (ours.empty() || theirs.empty()) return;
     state.counters["ms"] = Median(ours);
     state.counters["pandas_ms"] = Median(theirs);
     state.counters["ratio"] = Median(theirs) / Median(ours);
@@ -168,8 +162,7 @@ int g_rounds = 5;
 // Counted as the allocator holds them: each block's usable size.
 void* operator new(std::size_t n) {
     void* p = std::malloc(n ? n : 1);
-    if (!p)
-        throw std::bad_alloc();
+    if (!p) throw std::bad_alloc();
     g_live += malloc_usable_size(p);
     g_peak = std::max(g_peak, g_live);
     return p;
@@ -178,8 +171,7 @@ void* operator new(std::size_t n) {
 // GCC takes the free below for a mismatch, not seeing that this delete replaces the library's.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept {
-    if (p)
-        g_live -= malloc_usable_size(p);
+    if (p) g_live -= malloc_usable_size(p);
     std::free(p);
 }
 
@@ -189,8 +181,7 @@ int main(int argc, char** argv) {
     // --hurdat2_rounds=N: the rounds of pandas and ours (default 5).
     int kept = 1;
     for (int i = 1; i < argc; ++i)
-        if (std::sscanf(argv[i], "--hurdat2_rounds=%d", &g_rounds) != 1)
-            argv[kept++] = argv[i];
+        if (std::sscanf(argv[i], "--hurdat2_rounds=%d", &g_rounds) != 1) argv[kept++] = argv[i];
     argc = kept;
     benchmark::RegisterBenchmark("ReadIndexAndPickerLines", ReadIndexAndPickerLines)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("VersusPandas", VersusPandas)

@@ -3,10 +3,10 @@
  * types into the filter, its first match always selected; OK, Enter or a double click opens
  * the selected storm, Cancel opens none.
  */
+#include "dialogs/dialogs.h"
+#include "files/stormfile.h"
 #include "platform.h"
 #include "res/zelkmap_ids.h"
-#include "files/stormfile.h"
-#include "dialogs/dialogs.h"
 
 #define PICK_FILTER_CHARS 64
 #define PICK_LINE_CHARS   80

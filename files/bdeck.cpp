@@ -29,15 +29,13 @@ struct Line {
 
 bool IsUpperLetters(std::string_view s) {
     for (char c : s)
-        if (c < 'A' || c > 'Z')
-            return false;
+        if (c < 'A' || c > 'Z') return false;
     return !s.empty();
 }
 
 bool IsAlnum(std::string_view s) {
     for (char c : s)
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
-            return false;
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
     return !s.empty();
 }
 
@@ -46,15 +44,14 @@ void Split(std::string_view sLine, Line* pLine) {
     pLine->nFields = 0;
     std::string_view f;
     while (fields.next(f)) {
-        if (pLine->nFields <= kNameField)
-            pLine->asField[pLine->nFields] = f;
+        if (pLine->nFields <= kNameField) pLine->asField[pLine->nFields] = f;
         pLine->nFields++;
     }
 }
 
 /* "231N" in tenths of a degree: "23.1", negative for the letter cMinus */
-BOOL ParseTenths(std::string_view sField, char cPlus, char cMinus, double fLimit, LPCSTR szWhat, int nLine,
-                 LPSTR szOut, double* pfValue, FileError* pError) {
+BOOL ParseTenths(std::string_view sField, char cPlus, char cMinus, double fLimit, LPCSTR szWhat, int nLine, LPSTR szOut,
+                 double* pfValue, FileError* pError) {
     const int nSize = static_cast<int>(sField.size());
     if (sField.empty() || (sField.back() != cPlus && sField.back() != cMinus)) {
         SetError(pError, nLine, "the %s \"%.*s\" has no hemisphere letter %c or %c", szWhat, nSize, sField.data(),
@@ -70,8 +67,7 @@ BOOL ParseTenths(std::string_view sField, char cPlus, char cMinus, double fLimit
     /* "5" is half a degree: "0.5" */
     const std::size_t nWhole = sDigits.size() - 1;
     std::size_t n = 0;
-    if (nWhole == 0)
-        szNumber[n++] = '0';
+    if (nWhole == 0) szNumber[n++] = '0';
     memcpy(szNumber + n, sDigits.data(), nWhole);
     n += nWhole;
     szNumber[n++] = '.';
@@ -134,12 +130,12 @@ BOOL WalkDeck(std::string_view sText, Deck* pDeck, FileError* pError, Visit visi
         Split(sLine, &line);
         if (line.nFields < kFieldsNeeded || !IsUpperLetters(line.asField[0]) || line.asField[0].size() != 2 ||
             !IsAlnum(line.asField[1]) || line.asField[1].size() != 2) {
-            SetError(pError, nLine, "not a b-deck line (basin, number, date, minutes, technique, hour, latitude, "
-                                    "longitude...)");
+            SetError(pError, nLine,
+                     "not a b-deck line (basin, number, date, minutes, technique, hour, latitude, "
+                     "longitude...)");
             return FALSE;
         }
-        if (!IsBestTrack(line))
-            continue;
+        if (!IsBestTrack(line)) continue;
         Position p;
         double fNorth, fWest;
         if (!ParseTime(line, nLine, &p, pError) ||
@@ -158,14 +154,12 @@ BOOL WalkDeck(std::string_view sText, Deck* pDeck, FileError* pError, Visit visi
             return FALSE;
         }
         /* the name changes as the storm grows (INVEST, NINE, IKE): the last one is its name */
-        if (line.nFields > kNameField && !line.asField[kNameField].empty())
-            pDeck->sName = line.asField[kNameField];
+        if (line.nFields > kNameField && !line.asField[kNameField].empty()) pDeck->sName = line.asField[kNameField];
         /* one line for each wind threshold of the same time: one position */
         char szTime[13];
         memcpy(szTime, p.szDate, 8);
         memcpy(szTime + 8, p.szTime, 5);
-        if (bAny && strcmp(szTime, szLastTime) == 0)
-            continue;
+        if (bAny && strcmp(szTime, szLastTime) == 0) continue;
         memcpy(szLastTime, szTime, sizeof szTime);
         p.bOnMap = OnMap(fWest, fNorth);
         bAny = true;
@@ -183,8 +177,7 @@ BOOL WalkDeck(std::string_view sText, Deck* pDeck, FileError* pError, Visit visi
 BOOL ReadBDeck(std::string_view sText, StormTrack* pTrack, FileError* pError) {
     Deck deck;
     int nPositions = 0;
-    if (!WalkDeck(sText, &deck, pError, [&](const Position&) { nPositions++; }))
-        return FALSE;
+    if (!WalkDeck(sText, &deck, pError, [&](const Position&) { nPositions++; })) return FALSE;
     TrackBuilder builder(pTrack, nPositions);
     WalkDeck(sText, &deck, pError, [&](const Position& p) { builder.add(p); });
     char szId[16];

@@ -21,15 +21,15 @@ struct Header {
 
 /* two letters for the basin, two digits for the number, four for the year: AL041992 */
 bool IsStormId(std::string_view s) {
-    if (s.size() != 8)
-        return false;
+    if (s.size() != 8) return false;
     for (int i = 0; i < 2; i++)
-        if (s[i] < 'A' || s[i] > 'Z')
-            return false;
+        if (s[i] < 'A' || s[i] > 'Z') return false;
     return AllDigits(s.substr(2));
 }
 
-int YearOf(std::string_view sId) { return (sId[4] - '0') * 1000 + (sId[5] - '0') * 100 + (sId[6] - '0') * 10 + (sId[7] - '0'); }
+int YearOf(std::string_view sId) {
+    return (sId[4] - '0') * 1000 + (sId[5] - '0') * 100 + (sId[6] - '0') * 10 + (sId[7] - '0');
+}
 
 /* A header has three fields, and a fourth only when it is the empty one after a last comma. */
 bool SplitHeader(std::string_view sLine, Header* pHeader, std::string_view* pCount) {
@@ -53,8 +53,7 @@ bool SplitHeader(std::string_view sLine, Header* pHeader, std::string_view* pCou
 bool LooksLikeHeader(std::string_view sLine) {
     /* a data line starts with its date: most lines are told by their first letter */
     const std::string_view sStart = Trim(sLine.substr(0, 12));
-    if (sStart.empty() || sStart[0] < 'A' || sStart[0] > 'Z')
-        return false;
+    if (sStart.empty() || sStart[0] < 'A' || sStart[0] > 'Z') return false;
     Header h;
     std::string_view sCount;
     return SplitHeader(sLine, &h, &sCount) && IsStormId(h.sId);
@@ -74,8 +73,8 @@ BOOL ParseHeader(std::string_view sLine, int nLine, Header* pHeader, FileError* 
 }
 
 /* "28.0N" or "94.8W": the number, then the hemisphere's letter */
-BOOL ParseCoordinate(std::string_view sField, char cPlus, char cMinus, double fLimit, LPCSTR szWhat,
-                     int nLine, LPSTR szOut, double* pfValue, FileError* pError) {
+BOOL ParseCoordinate(std::string_view sField, char cPlus, char cMinus, double fLimit, LPCSTR szWhat, int nLine,
+                     LPSTR szOut, double* pfValue, FileError* pError) {
     if (sField.empty()) {
         SetError(pError, nLine, "the %s is missing", szWhat);
         return FALSE;
@@ -87,7 +86,8 @@ BOOL ParseCoordinate(std::string_view sField, char cPlus, char cMinus, double fL
         return FALSE;
     }
     if (!DegreesText(Trim(sField.substr(0, sField.size() - 1)), cLetter == cMinus, szOut, pfValue)) {
-        SetError(pError, nLine, "the %s \"%.*s\" is not a number of degrees", szWhat, (int)sField.size(), sField.data());
+        SetError(pError, nLine, "the %s \"%.*s\" is not a number of degrees", szWhat, (int)sField.size(),
+                 sField.data());
         return FALSE;
     }
     if (*pfValue > fLimit || *pfValue < -fLimit) {
@@ -101,8 +101,8 @@ BOOL ParseDataLine(std::string_view sLine, int nLine, Position* pPosition, FileE
     /* date, time, record, status, latitude, longitude; the record and status are not used */
     std::string_view asField[6] = {{}, {}, {}, {}, {}, {}};
     FieldCursor fields(sLine);
-    if (!fields.next(asField[0]) || !fields.next(asField[1]) || !fields.next(asField[2]) ||
-        !fields.next(asField[3]) || !fields.next(asField[4]) || !fields.next(asField[5])) {
+    if (!fields.next(asField[0]) || !fields.next(asField[1]) || !fields.next(asField[2]) || !fields.next(asField[3]) ||
+        !fields.next(asField[4]) || !fields.next(asField[5])) {
         SetError(pError, nLine, "a position needs a date, time, record, status, latitude and longitude");
         return FALSE;
     }
@@ -133,8 +133,7 @@ BOOL ParseDataLine(std::string_view sLine, int nLine, Position* pPosition, FileE
 template <typename Visit>
 BOOL WalkStorm(LineCursor& lines, std::string_view sHeader, Header* pHeader, FileError* pError, Visit visit) {
     const int nHeaderLine = lines.line();
-    if (!ParseHeader(sHeader, nHeaderLine, pHeader, pError))
-        return FALSE;
+    if (!ParseHeader(sHeader, nHeaderLine, pHeader, pError)) return FALSE;
     std::string_view sLine;
     for (uint32_t i = 0; i < pHeader->nCount; i++) {
         if (!lines.nextFilled(sLine)) {
@@ -148,8 +147,7 @@ BOOL WalkStorm(LineCursor& lines, std::string_view sHeader, Header* pHeader, Fil
             return FALSE;
         }
         Position p;
-        if (!ParseDataLine(sLine, lines.line(), &p, pError))
-            return FALSE;
+        if (!ParseDataLine(sLine, lines.line(), &p, pError)) return FALSE;
         visit(p);
     }
     return TRUE;
@@ -159,8 +157,7 @@ bool IsUnnamed(std::string_view sName) { return sName.empty() || sName == "UNNAM
 
 uint32_t DateNumber(LPCSTR szDate) {
     uint32_t n = 0;
-    for (int i = 0; i < 8; i++)
-        n = n * 10 + static_cast<uint32_t>(szDate[i] - '0');
+    for (int i = 0; i < 8; i++) n = n * 10 + static_cast<uint32_t>(szDate[i] - '0');
     return n;
 }
 
@@ -187,8 +184,7 @@ BOOL IndexHurdat2(std::string_view sText, std::vector<StormEntry>& storms, FileE
         Header h;
         bool bFirst = true;
         if (!WalkStorm(lines, sLine, &h, pError, [&](const Position& p) {
-                if (bFirst)
-                    e.nFirstDate = DateNumber(p.szDate);
+                if (bFirst) e.nFirstDate = DateNumber(p.szDate);
                 bFirst = false;
             }))
             return FALSE;
@@ -217,8 +213,7 @@ BOOL ReadHurdat2Storm(std::string_view sText, const StormEntry& storm, StormTrac
         /* first the positions are counted, to know whether any must be left out */
         LineCursor lines(sText, storm.nOffset, static_cast<int>(storm.nLine) - 1);
         lines.next(sLine);
-        if (!WalkStorm(lines, sLine, &h, pError, [&](const Position& p) { nOnMap += p.bOnMap; }))
-            return FALSE;
+        if (!WalkStorm(lines, sLine, &h, pError, [&](const Position& p) { nOnMap += p.bOnMap; })) return FALSE;
     }
     LineCursor lines(sText, storm.nOffset, static_cast<int>(storm.nLine) - 1);
     lines.next(sLine);
@@ -240,14 +235,11 @@ namespace {
 char Folded(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool ContainsFolded(std::string_view sHay, std::string_view sWord) {
-    if (sWord.size() > sHay.size())
-        return false;
+    if (sWord.size() > sHay.size()) return false;
     for (std::size_t at = 0; at + sWord.size() <= sHay.size(); at++) {
         std::size_t i = 0;
-        while (i < sWord.size() && Folded(sHay[at + i]) == Folded(sWord[i]))
-            i++;
-        if (i == sWord.size())
-            return true;
+        while (i < sWord.size() && Folded(sHay[at + i]) == Folded(sWord[i])) i++;
+        if (i == sWord.size()) return true;
     }
     return false;
 }
@@ -260,8 +252,7 @@ BOOL StormMatches(const StormEntry& storm, LPCSTR szFilter) {
     std::string_view sRest = szFilter ? szFilter : "";
     while (!sRest.empty()) {
         const std::size_t nStart = sRest.find_first_not_of(" \t");
-        if (nStart == std::string_view::npos)
-            break;
+        if (nStart == std::string_view::npos) break;
         sRest.remove_prefix(nStart);
         const std::size_t nEnd = sRest.find_first_of(" \t");
         const std::string_view sWord = sRest.substr(0, nEnd);

@@ -11,14 +11,12 @@
 namespace zelk::files {
 
 bool LineCursor::next(std::string_view& line) {
-    if (at_ >= text_.size())
-        return false;
+    if (at_ >= text_.size()) return false;
     start_ = at_;
     const std::size_t end = text_.find('\n', at_);
     const std::size_t stop = end == std::string_view::npos ? text_.size() : end;
     line = text_.substr(at_, stop - at_);
-    if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     at_ = end == std::string_view::npos ? text_.size() : end + 1;
     ++line_;
     return true;
@@ -26,30 +24,25 @@ bool LineCursor::next(std::string_view& line) {
 
 bool LineCursor::nextFilled(std::string_view& line) {
     while (next(line))
-        if (!IsBlank(line))
-            return true;
+        if (!IsBlank(line)) return true;
     return false;
 }
 
 BOOL IsBlank(std::string_view s) {
     for (char c : s)
-        if (!IsSpace(c) && c != '\r')
-            return FALSE;
+        if (!IsSpace(c) && c != '\r') return FALSE;
     return TRUE;
 }
 
 BOOL AllDigits(std::string_view s) {
-    if (s.empty())
-        return FALSE;
+    if (s.empty()) return FALSE;
     for (char c : s)
-        if (c < '0' || c > '9')
-            return FALSE;
+        if (c < '0' || c > '9') return FALSE;
     return TRUE;
 }
 
 BOOL ParseCount(std::string_view s, uint32_t* pnValue) {
-    if (!AllDigits(s))
-        return FALSE;
+    if (!AllDigits(s)) return FALSE;
     const auto r = std::from_chars(s.data(), s.data() + s.size(), *pnValue);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
@@ -57,8 +50,7 @@ BOOL ParseCount(std::string_view s, uint32_t* pnValue) {
 static int TwoDigits(std::string_view s, std::size_t at) { return (s[at] - '0') * 10 + (s[at + 1] - '0'); }
 
 BOOL IsDate(std::string_view s) {
-    if (s.size() != 8 || !AllDigits(s))
-        return FALSE;
+    if (s.size() != 8 || !AllDigits(s)) return FALSE;
     const int nMonth = TwoDigits(s, 4), nDay = TwoDigits(s, 6);
     return nMonth >= 1 && nMonth <= 12 && nDay >= 1 && nDay <= 31;
 }
@@ -80,14 +72,13 @@ static bool ParseParts(std::string_view sPart, uint32_t* pnValue) {
 /* Digits with at most one point, copied as they are, so the record keeps the data's precision. */
 BOOL DegreesText(std::string_view sNumber, BOOL bNegative, LPSTR szOut, double* pfValue) {
     /* the sign and the number fit a record field of 10 characters */
-    if (sNumber.empty() || sNumber.size() > TRACK_FIELD_CHARS - 2 || sNumber == ".")
-        return FALSE;
+    if (sNumber.empty() || sNumber.size() > TRACK_FIELD_CHARS - 2 || sNumber == ".") return FALSE;
     const std::size_t nPoint = sNumber.find('.');
     const std::string_view sWhole = sNumber.substr(0, nPoint);
-    const std::string_view sDecimals = nPoint == std::string_view::npos ? std::string_view{} : sNumber.substr(nPoint + 1);
+    const std::string_view sDecimals =
+        nPoint == std::string_view::npos ? std::string_view{} : sNumber.substr(nPoint + 1);
     uint32_t nWhole = 0, nDecimals = 0;
-    if (!ParseParts(sWhole, &nWhole) || !ParseParts(sDecimals, &nDecimals))
-        return FALSE;
+    if (!ParseParts(sWhole, &nWhole) || !ParseParts(sDecimals, &nDecimals)) return FALSE;
     /* at most 8 digits each: exact in a double */
     static const double afScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     *pfValue = nWhole + nDecimals / afScale[sDecimals.size()];
@@ -144,8 +135,7 @@ void NameRow(std::string_view sName, std::string_view sId, int nYear, LPSTR szRo
 }
 
 void SetError(FileError* pError, int nLine, LPCSTR szFormat, ...) {
-    if (pError == nullptr)
-        return;
+    if (pError == nullptr) return;
     va_list args;
     va_start(args, szFormat);
     pError->nLine = nLine;

@@ -15,13 +15,12 @@ namespace zelk::files {
 /* The file's lines in order, without their line end (LF or CR LF), numbered from 1. */
 class LineCursor {
 public:
-    explicit LineCursor(std::string_view text, std::size_t at = 0, int line = 0)
-        : text_(text), at_(at), line_(line) {}
+    explicit LineCursor(std::string_view text, std::size_t at = 0, int line = 0) : text_(text), at_(at), line_(line) {}
     bool next(std::string_view& line);
     /* the next line that is not blank; false at the end of the file */
     bool nextFilled(std::string_view& line);
     int line() const { return line_; }
-    std::size_t offset() const { return start_; }  /* where the last line given starts */
+    std::size_t offset() const { return start_; } /* where the last line given starts */
 
 private:
     std::string_view text_;
@@ -34,10 +33,8 @@ inline bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 
 inline std::string_view Trim(std::string_view s) {
     std::size_t nStart = 0, nEnd = s.size();
-    while (nStart < nEnd && IsSpace(s[nStart]))
-        nStart++;
-    while (nEnd > nStart && IsSpace(s[nEnd - 1]))
-        nEnd--;
+    while (nStart < nEnd && IsSpace(s[nStart])) nStart++;
+    while (nEnd > nStart && IsSpace(s[nEnd - 1])) nEnd--;
     return s.substr(nStart, nEnd - nStart);
 }
 
@@ -47,12 +44,10 @@ class FieldCursor {
 public:
     explicit FieldCursor(std::string_view line) : rest_(line) {}
     bool next(std::string_view& field) {
-        if (done_)
-            return false;
+        if (done_) return false;
         /* fields are short: a plain loop beats a library search */
         std::size_t nComma = 0;
-        while (nComma < rest_.size() && rest_[nComma] != ',')
-            nComma++;
+        while (nComma < rest_.size() && rest_[nComma] != ',') nComma++;
         field = Trim(rest_.substr(0, nComma));
         done_ = nComma == rest_.size();
         rest_.remove_prefix(done_ ? nComma : nComma + 1);

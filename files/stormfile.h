@@ -38,19 +38,19 @@ struct StormTrack {
     char aszRecord[TRACK_RECORD_ROWS][TRACK_ROW_CHARS];
     int nRecords;
     char szName[TRACK_NAME_CHARS];
-    int nPositions;  /* positions in the file */
-    int nOffMap;     /* left out because they lie off the map */
-    int nPastLimit;  /* left out after the 99th */
+    int nPositions; /* positions in the file */
+    int nOffMap;    /* left out because they lie off the map */
+    int nPastLimit; /* left out after the 99th */
 };
 
 /* one storm of a HURDAT2 file; the views point into the file's bytes */
 struct StormEntry {
-    std::string_view sId;    /* AL041992 */
-    std::string_view sName;  /* as the file has it: ANDREW, UNNAMED */
-    uint32_t nOffset;        /* of the header line */
-    uint32_t nLine;          /* the header's line number */
+    std::string_view sId;   /* AL041992 */
+    std::string_view sName; /* as the file has it: ANDREW, UNNAMED */
+    uint32_t nOffset;       /* of the header line */
+    uint32_t nLine;         /* the header's line number */
     uint32_t nPositions;
-    uint32_t nFirstDate;     /* YYYYMMDD of the first position */
+    uint32_t nFirstDate; /* YYYYMMDD of the first position */
     uint16_t nYear;
 };
 

@@ -38,8 +38,7 @@ protected:
 // The ids the list shows, and the one selected ("" for none), as the user sees them.
 std::vector<std::string> shownIds() {
     std::vector<std::string> ids;
-    for (const std::string& line : listShown(IDD_PICKLIST))
-        ids.push_back(line.substr(0, 8));
+    for (const std::string& line : listShown(IDD_PICKLIST)) ids.push_back(line.substr(0, 8));
     return ids;
 }
 
@@ -94,8 +93,7 @@ TEST_F(PickDialogTest, TheListNarrowsAndWidensAsOneTypesWithTheFirstMatchSelecte
     });
     driver.then([] {
         EXPECT_EQ(countShown(), "0 of 7 storms");
-        for (int i = 0; i < 4; ++i)
-            key(Qt::Key_Backspace);
+        for (int i = 0; i < 4; ++i) key(Qt::Key_Backspace);
         EXPECT_EQ(fieldText(IDD_PICKFILTER), "2005");
         EXPECT_EQ(shownIds(), (std::vector<std::string>{"AL122005", "AL252005"}));
         EXPECT_EQ(selectedId(), "AL122005");

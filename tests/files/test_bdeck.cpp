@@ -122,8 +122,7 @@ TEST(BDeck, BrokenLinesNameTheLineAndLeaveTheTrackAlone) {
         {replaced("AL, 09, 2008090118", "AL, 10, 2008090118"), 4, "storm AL 10 in the b-deck of storm AL 09"},
         {replaced("AL, 09, 2008090118,   , BEST,   0, 180N,  398W,  40, 1003, TS,  34, NEQ,   60,    0,    0,   60",
                   "AL, 09, 2008090118,   , BEST"),
-         4,
-         "not a b-deck line (basin, number, date, minutes, technique, hour, latitude, longitude...)"},
+         4, "not a b-deck line (basin, number, date, minutes, technique, hour, latitude, longitude...)"},
         {"AL, 09, 2008090106,   , CARQ,   0, 172N,  370W\n", 1, "the file holds no best-track position"},
     };
     const StormTrack sentinel = sentinelTrack();

@@ -106,8 +106,7 @@ TEST(Hurdat2, EveryFilterWordMustMatchIdNameOrYear) {
     for (const Case& c : cases) {
         std::vector<std::string> ids;
         for (const StormEntry& s : storms)
-            if (StormMatches(s, c.filter))
-                ids.emplace_back(s.sId);
+            if (StormMatches(s, c.filter)) ids.emplace_back(s.sId);
         EXPECT_EQ(ids, c.ids) << '"' << c.filter << '"';
     }
 }
@@ -156,9 +155,9 @@ TEST(Hurdat2, MoreThan99LeavesOutOffMapPositionsFirstThenThoseAfterThe99th) {
         int records, leftOffMap, leftPast;
     } cases[] = {
         {99, 0, 99, 0, 0},
-        {90, 9, 99, 0, 0},     // 99 in all: the off-map ones stay, as typed ones would
-        {90, 10, 90, 10, 0},   // 100: the ten off the map go
-        {120, 10, 99, 10, 21}, // still too many: the ones after the 99th go too
+        {90, 9, 99, 0, 0},      // 99 in all: the off-map ones stay, as typed ones would
+        {90, 10, 90, 10, 0},    // 100: the ten off the map go
+        {120, 10, 99, 10, 21},  // still too many: the ones after the 99th go too
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.onMap + c.offMap);
@@ -252,15 +251,13 @@ TEST(StormFile, KindComesFromTheTextNotTheName) {
 
 TEST(StormFile, StoreReplacesTheWholeTable) {
     ClearTrack();
-    for (int i = 0; i < 50; ++i)
-        StoreRecord(i, "old record");
+    for (int i = 0; i < 50; ++i) StoreRecord(i, "old record");
     StoreStormName("Old name");
     const std::string text = fixture("hurdat2-sample.txt");
     const StormTrack katrina = read(text, index(text).at(4));
     StoreStormTrack(&katrina);
     int n = 0;
-    while (IsRecord(n))
-        ++n;
+    while (IsRecord(n)) ++n;
     EXPECT_EQ(n, 34);
     EXPECT_STREQ(szData[0], "20050823 1800 75.1 23.1");
     EXPECT_STREQ(StormName(), "Katrina 2005");
