@@ -3,6 +3,7 @@
  */
 #include "files/scan.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
@@ -139,8 +140,14 @@ void SetError(FileError* pError, int nLine, LPCSTR szFormat, ...) {
     va_list args;
     va_start(args, szFormat);
     pError->nLine = nLine;
-    vsnprintf(pError->szMessage, sizeof pError->szMessage, szFormat, args);
+    const int n = vsnprintf(pError->szMessage, sizeof pError->szMessage - 1, szFormat, args);
     va_end(args);
+    /* each message is a sentence: a capital letter first and a full stop at the end */
+    pError->szMessage[0] = Upper(pError->szMessage[0]);
+    const std::size_t nEnd =
+        n < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), sizeof pError->szMessage - 2);
+    pError->szMessage[nEnd] = '.';
+    pError->szMessage[nEnd + 1] = 0;
 }
 
 }  // namespace zelk::files

@@ -110,20 +110,20 @@ TEST(BDeck, BrokenLinesNameTheLineAndLeaveTheTrackAlone) {
         int line;
         const char* message;
     } cases[] = {
-        {replaced("2008090112", "08090112"), 2, "the date \"08090112\" has a two-digit year"},
-        {replaced("2008090112", "2008133112"), 2, "the date and hour \"2008133112\" is not YYYYMMDDHH"},
-        {replaced("2008090112", "2008090125"), 2, "the date and hour \"2008090125\" is not YYYYMMDDHH"},
-        {replaced("2008090112,   ,", "2008090112, 75,"), 2, "the minutes \"75\" are not 0 to 59"},
-        {replaced("176N", "176X"), 2, "the latitude \"176X\" has no hemisphere letter N or S"},
-        {replaced("384W", "384N"), 2, "the longitude \"384N\" has no hemisphere letter W or E"},
-        {replaced("176N", "17.6N"), 2, "the latitude \"17.6N\" is not in tenths of a degree"},
-        {replaced("176N", "901N"), 2, "the latitude \"901N\" is out of range"},
-        {replaced("384W", "1801E"), 2, "the longitude \"1801E\" is out of range"},
-        {replaced("AL, 09, 2008090118", "AL, 10, 2008090118"), 4, "storm AL 10 in the b-deck of storm AL 09"},
+        {replaced("2008090112", "08090112"), 2, "The date \"08090112\" has a two-digit year."},
+        {replaced("2008090112", "2008133112"), 2, "The date and hour \"2008133112\" is not YYYYMMDDHH."},
+        {replaced("2008090112", "2008090125"), 2, "The date and hour \"2008090125\" is not YYYYMMDDHH."},
+        {replaced("2008090112,   ,", "2008090112, 75,"), 2, "The minutes \"75\" are not 0 to 59."},
+        {replaced("176N", "176X"), 2, "The latitude \"176X\" has no hemisphere letter N or S."},
+        {replaced("384W", "384N"), 2, "The longitude \"384N\" has no hemisphere letter W or E."},
+        {replaced("176N", "17.6N"), 2, "The latitude \"17.6N\" is not in tenths of a degree."},
+        {replaced("176N", "901N"), 2, "The latitude \"901N\" is out of range."},
+        {replaced("384W", "1801E"), 2, "The longitude \"1801E\" is out of range."},
+        {replaced("AL, 09, 2008090118", "AL, 10, 2008090118"), 4, "Storm AL 10 in the b-deck of storm AL 09."},
         {replaced("AL, 09, 2008090118,   , BEST,   0, 180N,  398W,  40, 1003, TS,  34, NEQ,   60,    0,    0,   60",
                   "AL, 09, 2008090118,   , BEST"),
-         4, "not a b-deck line (basin, number, date, minutes, technique, hour, latitude, longitude...)"},
-        {"AL, 09, 2008090106,   , CARQ,   0, 172N,  370W\n", 1, "the file holds no best-track position"},
+         4, "Not a b-deck line (basin, number, date, minutes, technique, hour, latitude, longitude...)."},
+        {"AL, 09, 2008090106,   , CARQ,   0, 172N,  370W\n", 1, "The file holds no best-track position."},
     };
     const StormTrack sentinel = sentinelTrack();
     for (const Case& c : cases) {
