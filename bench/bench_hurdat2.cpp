@@ -41,7 +41,7 @@ std::string ReadWhole(const char* path) {
 std::string MakeFullSizeFile() {
     const std::string sample = ReadWhole(ZELK_HURDAT2_SAMPLE);
     std::vector<StormEntry> storms;
-    FileError error{};
+    FILEERROR error{};
     if (!IndexHurdat2(sample, storms, &error)) return {};
     std::string out;
     out.reserve(7u << 20);
@@ -72,7 +72,7 @@ const std::string& FullSizeFile() {
 
 // What the program does on opening the file: the index, then one picker line for each storm.
 std::size_t ReadAndFillPicker(const std::string& text, std::vector<StormEntry>& storms, std::vector<char>& lines) {
-    FileError error{};
+    FILEERROR error{};
     if (!IndexHurdat2(text, storms, &error)) return 0;
     lines.resize(storms.size() * kPickLineChars);
     for (std::size_t i = 0; i < storms.size(); ++i)

@@ -51,7 +51,7 @@ void Split(std::string_view sLine, Line* pLine) {
 
 /* "231N" in tenths of a degree: "23.1", negative for the letter cMinus */
 BOOL ParseTenths(std::string_view sField, char cPlus, char cMinus, double fLimit, LPCSTR szWhat, int nLine, LPSTR szOut,
-                 double* pfValue, FileError* pError) {
+                 double* pfValue, FILEERROR* pError) {
     const int nSize = static_cast<int>(sField.size());
     if (sField.empty() || (sField.back() != cPlus && sField.back() != cMinus)) {
         SetError(pError, nLine, "the %s \"%.*s\" has no hemisphere letter %c or %c", szWhat, nSize, sField.data(),
@@ -80,7 +80,7 @@ BOOL ParseTenths(std::string_view sField, char cPlus, char cMinus, double fLimit
     return TRUE;
 }
 
-BOOL ParseTime(const Line& line, int nLine, Position* pPosition, FileError* pError) {
+BOOL ParseTime(const Line& line, int nLine, Position* pPosition, FILEERROR* pError) {
     const std::string_view sDtg = line.asField[2], sMinutes = line.asField[3];
     if (sDtg.size() == 8 && AllDigits(sDtg)) {
         SetError(pError, nLine, "the date \"%.*s\" has a two-digit year", (int)sDtg.size(), sDtg.data());
@@ -119,7 +119,7 @@ BOOL IsBestTrack(const Line& line) {
 
 /* Every best-track line is checked; each new time is handed to `visit` as one position. */
 template <typename Visit>
-BOOL WalkDeck(std::string_view sText, Deck* pDeck, FileError* pError, Visit visit) {
+BOOL WalkDeck(std::string_view sText, Deck* pDeck, FILEERROR* pError, Visit visit) {
     LineCursor lines(sText);
     std::string_view sLine;
     char szLastTime[13] = "";
@@ -174,7 +174,7 @@ BOOL WalkDeck(std::string_view sText, Deck* pDeck, FileError* pError, Visit visi
 
 }  // namespace
 
-BOOL ReadBDeck(std::string_view sText, StormTrack* pTrack, FileError* pError) {
+BOOL ReadBDeck(std::string_view sText, StormTrack* pTrack, FILEERROR* pError) {
     Deck deck;
     int nPositions = 0;
     if (!WalkDeck(sText, &deck, pError, [&](const Position&) { nPositions++; })) return FALSE;
@@ -182,6 +182,6 @@ BOOL ReadBDeck(std::string_view sText, StormTrack* pTrack, FileError* pError) {
     WalkDeck(sText, &deck, pError, [&](const Position& p) { builder.add(p); });
     char szId[16];
     const int nId = snprintf(szId, sizeof szId, "%.2s%.2s%04d", deck.sBasin.data(), deck.sNumber.data(), deck.nYear);
-    NameRow(deck.sName, std::string_view(szId, static_cast<std::size_t>(nId)), deck.nYear, pTrack->szName);
+    NameRow(deck.sName, std::string_view(szId, static_cast<std::size_t>(nId)), deck.nYear, pTrack->rows.szName);
     return TRUE;
 }

@@ -59,7 +59,7 @@ bool LooksLikeHeader(std::string_view sLine) {
     return SplitHeader(sLine, &h, &sCount) && IsStormId(h.sId);
 }
 
-BOOL ParseHeader(std::string_view sLine, int nLine, Header* pHeader, FileError* pError) {
+BOOL ParseHeader(std::string_view sLine, int nLine, Header* pHeader, FILEERROR* pError) {
     std::string_view sCount;
     if (!SplitHeader(sLine, pHeader, &sCount) || !IsStormId(pHeader->sId)) {
         SetError(pError, nLine, "not a storm's header line (id, name, number of positions)");
@@ -74,7 +74,7 @@ BOOL ParseHeader(std::string_view sLine, int nLine, Header* pHeader, FileError* 
 
 /* "28.0N" or "94.8W": the number, then the hemisphere's letter */
 BOOL ParseCoordinate(std::string_view sField, char cPlus, char cMinus, double fLimit, LPCSTR szWhat, int nLine,
-                     LPSTR szOut, double* pfValue, FileError* pError) {
+                     LPSTR szOut, double* pfValue, FILEERROR* pError) {
     if (sField.empty()) {
         SetError(pError, nLine, "the %s is missing", szWhat);
         return FALSE;
@@ -97,7 +97,7 @@ BOOL ParseCoordinate(std::string_view sField, char cPlus, char cMinus, double fL
     return TRUE;
 }
 
-BOOL ParseDataLine(std::string_view sLine, int nLine, Position* pPosition, FileError* pError) {
+BOOL ParseDataLine(std::string_view sLine, int nLine, Position* pPosition, FILEERROR* pError) {
     /* date, time, record, status, latitude, longitude; the record and status are not used */
     std::string_view asField[6] = {{}, {}, {}, {}, {}, {}};
     FieldCursor fields(sLine);
@@ -131,7 +131,7 @@ BOOL ParseDataLine(std::string_view sLine, int nLine, Position* pPosition, FileE
  * Each data line is handed to `visit`; the cursor is left after the storm's last line.
  */
 template <typename Visit>
-BOOL WalkStorm(LineCursor& lines, std::string_view sHeader, Header* pHeader, FileError* pError, Visit visit) {
+BOOL WalkStorm(LineCursor& lines, std::string_view sHeader, Header* pHeader, FILEERROR* pError, Visit visit) {
     const int nHeaderLine = lines.line();
     if (!ParseHeader(sHeader, nHeaderLine, pHeader, pError)) return FALSE;
     std::string_view sLine;
@@ -163,7 +163,7 @@ uint32_t DateNumber(LPCSTR szDate) {
 
 }  // namespace
 
-BOOL IndexHurdat2(std::string_view sText, std::vector<StormEntry>& storms, FileError* pError) {
+BOOL IndexHurdat2(std::string_view sText, std::vector<StormEntry>& storms, FILEERROR* pError) {
     storms.clear();
     if (sText.size() > UINT32_MAX) {
         SetError(pError, 0, "the file is too large");
@@ -201,7 +201,7 @@ BOOL IndexHurdat2(std::string_view sText, std::vector<StormEntry>& storms, FileE
     return TRUE;
 }
 
-BOOL ReadHurdat2Storm(std::string_view sText, const StormEntry& storm, StormTrack* pTrack, FileError* pError) {
+BOOL ReadHurdat2Storm(std::string_view sText, const StormEntry& storm, StormTrack* pTrack, FILEERROR* pError) {
     if (storm.nOffset >= sText.size()) {
         SetError(pError, static_cast<int>(storm.nLine), "the storm is not in the file");
         return FALSE;
@@ -219,7 +219,7 @@ BOOL ReadHurdat2Storm(std::string_view sText, const StormEntry& storm, StormTrac
     lines.next(sLine);
     TrackBuilder builder(pTrack, static_cast<int>(h.nCount));
     WalkStorm(lines, sLine, &h, pError, [&](const Position& p) { builder.add(p); });
-    NameRow(IsUnnamed(h.sName) ? std::string_view{} : h.sName, h.sId, YearOf(h.sId), pTrack->szName);
+    NameRow(IsUnnamed(h.sName) ? std::string_view{} : h.sName, h.sId, YearOf(h.sId), pTrack->rows.szName);
     return TRUE;
 }
 

@@ -104,13 +104,13 @@ void TrackBuilder::add(const Position& p) {
         track_->nOffMap++;
         return;
     }
-    if (track_->nRecords == TRACK_RECORD_ROWS) {
+    if (track_->rows.nRecords == TRACK_RECORD_ROWS) {
         track_->nPastLimit++;
         return;
     }
     char szBuffer[TRACK_BUFFER_CHARS];
     FormatRecord(szBuffer, p.szDate, p.szTime, p.szLon, p.szLat);
-    memcpy(track_->aszRecord[track_->nRecords++], szBuffer, strlen(szBuffer) + 1);
+    memcpy(track_->rows.szRecords[track_->rows.nRecords++], szBuffer, strlen(szBuffer) + 1);
 }
 
 static char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -135,19 +135,19 @@ void NameRow(std::string_view sName, std::string_view sId, int nYear, LPSTR szRo
     snprintf(szRow + n, TRACK_NAME_CHARS - n, " %d", nYear);
 }
 
-void SetError(FileError* pError, int nLine, LPCSTR szFormat, ...) {
+void SetError(FILEERROR* pError, int nLine, LPCSTR szFormat, ...) {
     if (pError == nullptr) return;
     va_list args;
     va_start(args, szFormat);
     pError->nLine = nLine;
-    const int n = vsnprintf(pError->szMessage, sizeof pError->szMessage - 1, szFormat, args);
+    const int n = vsnprintf(pError->szText, sizeof pError->szText - 1, szFormat, args);
     va_end(args);
     /* each message is a sentence: a capital letter first and a full stop at the end */
-    pError->szMessage[0] = Upper(pError->szMessage[0]);
+    pError->szText[0] = Upper(pError->szText[0]);
     const std::size_t nEnd =
-        n < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), sizeof pError->szMessage - 2);
-    pError->szMessage[nEnd] = '.';
-    pError->szMessage[nEnd + 1] = 0;
+        n < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), sizeof pError->szText - 2);
+    pError->szText[nEnd] = '.';
+    pError->szText[nEnd + 1] = 0;
 }
 
 }  // namespace zelk::files

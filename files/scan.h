@@ -96,7 +96,7 @@ private:
 /* "ANDREW" and 1992 give "Andrew 1992"; no name gives the id alone. */
 void NameRow(std::string_view sName, std::string_view sId, int nYear, LPSTR szRow);
 
-void SetError(FileError* pError, int nLine, LPCSTR szFormat, ...);
+void SetError(FILEERROR* pError, int nLine, LPCSTR szFormat, ...);
 
 }  // namespace zelk::files
 

@@ -2,6 +2,7 @@
  * stormfile.cpp -- which kind of file a text is, and a storm put into the track table.
  */
 #include "files/scan.h"
+#include "files/trackfile.h"
 
 #include <cstring>
 
@@ -35,6 +36,10 @@ bool IsBDeckLine(std::string_view sLine) {
 }  // namespace
 
 int SniffStormFile(std::string_view sText) {
+    const std::string_view sMagic = TRACKFILE_MAGIC;
+    const std::string_view sBom = "\xEF\xBB\xBF";
+    const std::string_view sStart = sText.substr(0, sBom.size()) == sBom ? sText.substr(sBom.size()) : sText;
+    if (sStart.substr(0, sMagic.size()) == sMagic) return FILE_TRACK;
     LineCursor lines(sText);
     std::string_view sLine;
     if (!lines.nextFilled(sLine)) return FILE_UNKNOWN;
@@ -43,8 +48,3 @@ int SniffStormFile(std::string_view sText) {
     return FILE_UNKNOWN;
 }
 
-void StoreStormTrack(const StormTrack* pTrack) {
-    ClearTrack();
-    for (int i = 0; i < pTrack->nRecords && i < TRACK_RECORD_ROWS; i++) StoreRecord(i, pTrack->aszRecord[i]);
-    StoreStormName(pTrack->szName);
-}

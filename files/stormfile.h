@@ -1,14 +1,14 @@
 /*
  * stormfile.h -- the official best-track files that File > Open reads besides track files:
- * NHC's HURDAT2 archive (many storms in one file) and ATCF b-decks (one storm a file).
+ * NHC's HURDAT2 archive (many storms in one file) and ATCF b-decks (one storm a file), and
+ * which kind of file a text is.
  * Each reader is a pure function over the file's bytes: it opens nothing, shows nothing and
  * keeps no state, and gives the storm's records and name, or the line that broke the format.
  */
 #ifndef ZELK_STORMFILE_H
 #define ZELK_STORMFILE_H
 
-#include "platform.h"
-#include "track/track.h"
+#include "files/stormrows.h"
 
 #include <cstdint>
 #include <string_view>
@@ -16,10 +16,9 @@
 
 /* what a file holds, told from its first line that is not blank */
 #define FILE_UNKNOWN 0
-#define FILE_HURDAT2 1
-#define FILE_BDECK   2
-
-#define FILE_MESSAGE_CHARS 96
+#define FILE_TRACK   1
+#define FILE_HURDAT2 2
+#define FILE_BDECK   3
 
 /* the fixed map: positions outside it are the first left out when a storm has too many */
 #define MAP_WEST_EDGE  100.0
@@ -27,17 +26,9 @@
 #define MAP_NORTH_EDGE 40.0
 #define MAP_SOUTH_EDGE 14.0
 
-/* a line that breaks the format: its number, from 1, and what is wrong with it */
-struct FileError {
-    int nLine;
-    char szMessage[FILE_MESSAGE_CHARS];
-};
-
-/* one storm, as it goes into the track table */
+/* one storm, as it goes into the track table, and what of it the table could not hold */
 struct StormTrack {
-    char aszRecord[TRACK_RECORD_ROWS][TRACK_ROW_CHARS];
-    int nRecords;
-    char szName[TRACK_NAME_CHARS];
+    STORMROWS rows;
     int nPositions; /* positions in the file */
     int nOffMap;    /* left out because they lie off the map */
     int nPastLimit; /* left out after the 99th */
@@ -56,16 +47,13 @@ struct StormEntry {
 
 int SniffStormFile(std::string_view sText);
 
-BOOL IndexHurdat2(std::string_view sText, std::vector<StormEntry>& storms, FileError* pError);
-BOOL ReadHurdat2Storm(std::string_view sText, const StormEntry& storm, StormTrack* pTrack, FileError* pError);
-BOOL ReadBDeck(std::string_view sText, StormTrack* pTrack, FileError* pError);
+BOOL IndexHurdat2(std::string_view sText, std::vector<StormEntry>& storms, FILEERROR* pError);
+BOOL ReadHurdat2Storm(std::string_view sText, const StormEntry& storm, StormTrack* pTrack, FILEERROR* pError);
+BOOL ReadBDeck(std::string_view sText, StormTrack* pTrack, FILEERROR* pError);
 
 /* the picker's line for a storm: id, name, year, position count and first date */
 int FormatStormLine(const StormEntry& storm, LPSTR szLine, int nMax);
 /* every blank-separated word of the filter is in the storm's id, name or year, in any case */
 BOOL StormMatches(const StormEntry& storm, LPCSTR szFilter);
-
-/* replaces the track table's records and storm name with the storm's */
-void StoreStormTrack(const StormTrack* pTrack);
 
 #endif

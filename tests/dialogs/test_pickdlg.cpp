@@ -22,7 +22,7 @@ protected:
 
     void SetUp() override {
         QtDialogTest::SetUp();
-        FileError error{};
+        FILEERROR error{};
         ASSERT_TRUE(IndexHurdat2(text, storms, &error));
         lpPickStorms = storms.data();
         nPickStorms = static_cast<int>(storms.size());

@@ -23,15 +23,15 @@ inline std::string fixture(const char* name) {
 }
 
 inline std::vector<std::string> records(const StormTrack& track) {
-    return std::vector<std::string>(track.aszRecord, track.aszRecord + track.nRecords);
+    return std::vector<std::string>(track.rows.szRecords, track.rows.szRecords + track.rows.nRecords);
 }
 
 // A track that a failing read must leave exactly as it was.
 inline StormTrack sentinelTrack() {
     StormTrack t{};
-    std::snprintf(t.aszRecord[0], TRACK_ROW_CHARS, "untouched");
-    std::snprintf(t.szName, TRACK_NAME_CHARS, "Untouched");
-    t.nRecords = 1;
+    std::snprintf(t.rows.szRecords[0], TRACK_ROW_CHARS, "untouched");
+    std::snprintf(t.rows.szName, TRACK_NAME_CHARS, "Untouched");
+    t.rows.nRecords = 1;
     return t;
 }
 

@@ -10,8 +10,8 @@ namespace {
 
 StormTrack read(const std::string& text) {
     StormTrack track{};
-    FileError error{};
-    EXPECT_TRUE(ReadBDeck(text, &track, &error)) << error.nLine << ": " << error.szMessage;
+    FILEERROR error{};
+    EXPECT_TRUE(ReadBDeck(text, &track, &error)) << error.nLine << ": " << error.szText;
     return track;
 }
 
@@ -33,11 +33,11 @@ TEST(BDeck, EachSampleDeckOpensWithOnePositionForEachTime) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const StormTrack track = read(fixture(c.file));
-        ASSERT_EQ(track.nRecords, c.records);
+        ASSERT_EQ(track.rows.nRecords, c.records);
         EXPECT_EQ(track.nPositions, c.records);
-        EXPECT_STREQ(track.szName, c.name);
-        EXPECT_STREQ(track.aszRecord[0], c.first);
-        EXPECT_STREQ(track.aszRecord[c.records - 1], c.last);
+        EXPECT_STREQ(track.rows.szName, c.name);
+        EXPECT_STREQ(track.rows.szRecords[0], c.first);
+        EXPECT_STREQ(track.rows.szRecords[c.records - 1], c.last);
         EXPECT_EQ(track.nOffMap + track.nPastLimit, 0);
     }
 }
@@ -56,13 +56,13 @@ TEST(BDeck, MinutesOfExtraPointsAndTheCrossingOf180) {
 TEST(BDeck, KatrinaReadsAsHurdat2Has) {
     const std::string hurdat2 = fixture("hurdat2-sample.txt");
     std::vector<StormEntry> storms;
-    FileError error{};
+    FILEERROR error{};
     ASSERT_TRUE(IndexHurdat2(hurdat2, storms, &error));
     StormTrack fromHurdat2{};
     ASSERT_TRUE(ReadHurdat2Storm(hurdat2, storms.at(4), &fromHurdat2, &error));
     const StormTrack fromDeck = read(fixture("bal122005.dat"));
     EXPECT_EQ(records(fromDeck), records(fromHurdat2));
-    EXPECT_STREQ(fromDeck.szName, fromHurdat2.szName);
+    EXPECT_STREQ(fromDeck.rows.szName, fromHurdat2.rows.szName);
 }
 
 const char kSmall[] =
@@ -99,8 +99,8 @@ TEST(BDeck, NamesTechniquesAndIdsOfUnnamedStorms) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const StormTrack track = read(c.text);
-        EXPECT_EQ(track.nRecords, c.records);
-        EXPECT_STREQ(track.szName, c.name);
+        EXPECT_EQ(track.rows.nRecords, c.records);
+        EXPECT_STREQ(track.rows.szName, c.name);
     }
 }
 
@@ -129,10 +129,10 @@ TEST(BDeck, BrokenLinesNameTheLineAndLeaveTheTrackAlone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         StormTrack track = sentinel;
-        FileError error{};
+        FILEERROR error{};
         EXPECT_FALSE(ReadBDeck(c.text, &track, &error));
         EXPECT_EQ(error.nLine, c.line);
-        EXPECT_STREQ(error.szMessage, c.message);
+        EXPECT_STREQ(error.szText, c.message);
         EXPECT_EQ(std::memcmp(&track, &sentinel, sizeof track), 0);
     }
 }

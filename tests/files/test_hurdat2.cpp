@@ -31,15 +31,15 @@ const Expected kSample[] = {
 
 std::vector<StormEntry> index(const std::string& text) {
     std::vector<StormEntry> storms;
-    FileError error{};
-    EXPECT_TRUE(IndexHurdat2(text, storms, &error)) << error.nLine << ": " << error.szMessage;
+    FILEERROR error{};
+    EXPECT_TRUE(IndexHurdat2(text, storms, &error)) << error.nLine << ": " << error.szText;
     return storms;
 }
 
 StormTrack read(const std::string& text, const StormEntry& storm) {
     StormTrack track{};
-    FileError error{};
-    EXPECT_TRUE(ReadHurdat2Storm(text, storm, &track, &error)) << error.nLine << ": " << error.szMessage;
+    FILEERROR error{};
+    EXPECT_TRUE(ReadHurdat2Storm(text, storm, &track, &error)) << error.nLine << ": " << error.szText;
     return track;
 }
 
@@ -52,10 +52,10 @@ TEST(Hurdat2, EachSampleStormOpensWithItsRecordsAndName) {
         SCOPED_TRACE(e.id);
         EXPECT_EQ(storms[i].sId, e.id);
         const StormTrack track = read(text, storms[i]);
-        ASSERT_EQ(track.nRecords, e.records);
-        EXPECT_STREQ(track.szName, e.name);
-        EXPECT_STREQ(track.aszRecord[0], e.first);
-        EXPECT_STREQ(track.aszRecord[e.records - 1], e.last);
+        ASSERT_EQ(track.rows.nRecords, e.records);
+        EXPECT_STREQ(track.rows.szName, e.name);
+        EXPECT_STREQ(track.rows.szRecords[0], e.first);
+        EXPECT_STREQ(track.rows.szRecords[e.records - 1], e.last);
         EXPECT_EQ(track.nOffMap, e.offMap);
         EXPECT_EQ(track.nPastLimit, 0);
         EXPECT_EQ(track.nPositions, static_cast<int>(storms[i].nPositions));
@@ -130,7 +130,7 @@ TEST(Hurdat2, EditionsAndLineEndsReadAlike) {
         ASSERT_EQ(storms.size(), plain.size());
         for (std::size_t i = 0; i < storms.size(); ++i) {
             EXPECT_EQ(records(read(*variant, storms[i])), records(read(text, plain[i])));
-            EXPECT_STREQ(read(*variant, storms[i]).szName, read(text, plain[i]).szName);
+            EXPECT_STREQ(read(*variant, storms[i]).rows.szName, read(text, plain[i]).rows.szName);
         }
     }
 }
@@ -163,11 +163,11 @@ TEST(Hurdat2, MoreThan99LeavesOutOffMapPositionsFirstThenThoseAfterThe99th) {
         SCOPED_TRACE(c.onMap + c.offMap);
         const std::string text = syntheticStorm(c.onMap, c.offMap);
         const StormTrack track = read(text, index(text).at(0));
-        EXPECT_EQ(track.nRecords, c.records);
+        EXPECT_EQ(track.rows.nRecords, c.records);
         EXPECT_EQ(track.nOffMap, c.leftOffMap);
         EXPECT_EQ(track.nPastLimit, c.leftPast);
         EXPECT_EQ(track.nPositions, c.onMap + c.offMap);
-        EXPECT_STREQ(track.szName, "Testa 2020");
+        EXPECT_STREQ(track.rows.szName, "Testa 2020");
     }
 }
 
@@ -216,16 +216,16 @@ TEST(Hurdat2, BrokenLinesNameTheLineAndLeaveTheTrackAlone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::vector<StormEntry> storms;
-        FileError error{};
+        FILEERROR error{};
         EXPECT_FALSE(IndexHurdat2(c.text, storms, &error));
         EXPECT_EQ(error.nLine, c.line);
-        EXPECT_STREQ(error.szMessage, c.message);
+        EXPECT_STREQ(error.szText, c.message);
     }
     // The reader of one storm checks its lines as well, and on failure leaves its track alone.
     const std::vector<StormEntry> storms = index(kSmall);
     const StormTrack sentinel = sentinelTrack();
     StormTrack track = sentinel;
-    FileError error{};
+    FILEERROR error{};
     EXPECT_FALSE(ReadHurdat2Storm(replaced("23.4N", "23.4X"), storms[0], &track, &error));
     EXPECT_EQ(error.nLine, 3);
     EXPECT_EQ(std::memcmp(&track, &sentinel, sizeof track), 0);
@@ -236,7 +236,7 @@ TEST(Hurdat2, BrokenLinesNameTheLineAndLeaveTheTrackAlone) {
 TEST(Hurdat2, SouthLatitudesAreNegativeAndZeroHasNoSign) {
     const std::string text = replaced("23.1N,  75.1W", "23.1S,   0.0E");
     const StormTrack track = read(text, index(text).at(0));
-    EXPECT_STREQ(track.aszRecord[0], "20050823 1800 0.0 -23.1");
+    EXPECT_STREQ(track.rows.szRecords[0], "20050823 1800 0.0 -23.1");
 }
 
 TEST(StormFile, KindComesFromTheTextNotTheName) {
@@ -244,23 +244,11 @@ TEST(StormFile, KindComesFromTheTextNotTheName) {
     for (const char* deck : {"bal092008.dat", "bal122005.dat", "bep112021.dat", "bsh252020.dat"})
         EXPECT_EQ(SniffStormFile(fixture(deck)), FILE_BDECK) << deck;
     EXPECT_EQ(SniffStormFile("\r\n  \nEP092011,              IRENE,     39,\n"), FILE_HURDAT2);
+    EXPECT_EQ(SniffStormFile("ZELKMAP track 1\nAndrew\n19930620 07:00 79.20 14.07\n"), FILE_TRACK);
+    EXPECT_EQ(SniffStormFile("\xEF\xBB\xBFZELKMAP track 2\n"), FILE_TRACK) << "a later version is the track reader's to refuse";
     for (const char* other : {"", "\n\n", "19930620 07:00 79.20 14.07\n", "AL122005, KATRINA, 34, extra\n",
                               "AL, 12, 2005082318\n", "hello, world\n"})
         EXPECT_EQ(SniffStormFile(other), FILE_UNKNOWN) << other;
-}
-
-TEST(StormFile, StoreReplacesTheWholeTable) {
-    ClearTrack();
-    for (int i = 0; i < 50; ++i) StoreRecord(i, "old record");
-    StoreStormName("Old name");
-    const std::string text = fixture("hurdat2-sample.txt");
-    const StormTrack katrina = read(text, index(text).at(4));
-    StoreStormTrack(&katrina);
-    int n = 0;
-    while (IsRecord(n)) ++n;
-    EXPECT_EQ(n, 34);
-    EXPECT_STREQ(szData[0], "20050823 1800 75.1 23.1");
-    EXPECT_STREQ(StormName(), "Katrina 2005");
 }
 
 }  // namespace
