@@ -182,8 +182,8 @@ static int PickStorm(HWND hWnd)
     lpPickStorms = storms.data();
     nPickStorms = (int)storms.size();
     nPickedStorm = -1;
-    if (RunDialog(hWnd, DLG_PICK_STORM, PICKDLGPROC, &fpPickProc) == -1)
-        Complain(hWnd, "The list of the file's storms could not be shown.");
+    /* a picker that cannot be shown is said by RunDialog, and opens no storm */
+    RunDialog(hWnd, DLG_PICK_STORM, PICKDLGPROC, &fpPickProc);
     return nPickedStorm >= 0 && (size_t)nPickedStorm < storms.size() ? nPickedStorm : -1;
 }
 
