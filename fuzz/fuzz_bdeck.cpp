@@ -28,9 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<char> bytes(data, data + size);  // exactly the input, so a read past it is seen
     const std::string_view text(bytes.data(), bytes.size());
     static StormTrack track, again;
-    FileError error{};
+    track = sentinelTrack();
+    FILEERROR error{};
     if (!ReadBDeck(text, &track, &error)) {
         checkError(error, text);
+        ZELK_CHECK(std::memcmp(&track, &sentinelTrack(), sizeof track) == 0);
         return 0;
     }
     checkTrack(track);

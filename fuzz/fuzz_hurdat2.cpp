@@ -27,13 +27,15 @@ void checkStorm(std::string_view text, const StormEntry& storm) {
     ZELK_CHECK(StormMatches(storm, std::string(storm.sId).c_str()) && StormMatches(storm, ""));
 
     static StormTrack track;
-    FileError error{};
+    track = sentinelTrack();
+    FILEERROR error{};
     if (!ReadHurdat2Storm(text, storm, &track, &error)) {
         checkError(error, text);
+        ZELK_CHECK(std::memcmp(&track, &sentinelTrack(), sizeof track) == 0);
         return;
     }
     checkTrack(track);
-    ZELK_CHECK(storm.nPositions > TRACK_RECORD_ROWS || track.nRecords == static_cast<int>(storm.nPositions));
+    ZELK_CHECK(track.nPositions == static_cast<int>(storm.nPositions));
 }
 
 }  // namespace
@@ -42,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<char> bytes(data, data + size);  // exactly the input, so a read past it is seen
     const std::string_view text(bytes.data(), bytes.size());
     std::vector<StormEntry> storms;
-    FileError error{};
+    FILEERROR error{};
     if (!IndexHurdat2(text, storms, &error)) {
         checkError(error, text);
         return 0;

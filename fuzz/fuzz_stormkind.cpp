@@ -1,9 +1,12 @@
-// The kind of a file, told from its first line that is not blank: one of the known kinds, the
-// same whatever follows that line and however many blank lines come before it.
+// The kind of a file: a track file when it begins with the track file's first line (after a
+// byte-order mark, maybe); otherwise told from its first line that is not blank, the same
+// whatever follows that line and however many blank lines come before it.
 #include "files/stormfile.h"
+#include "files/trackfile.h"
 #include "fuzz/check.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -29,7 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<char> bytes(data, data + size);  // exactly the input, so a read past it is seen
     const std::string_view text(bytes.data(), bytes.size());
     const int kind = SniffStormFile(text);
-    ZELK_CHECK(kind == FILE_UNKNOWN || kind == FILE_HURDAT2 || kind == FILE_BDECK);
+    ZELK_CHECK(kind == FILE_UNKNOWN || kind == FILE_TRACK || kind == FILE_HURDAT2 || kind == FILE_BDECK);
+    const std::string_view bom = "\xEF\xBB\xBF";
+    const std::string_view start = text.substr(0, bom.size()) == bom ? text.substr(bom.size()) : text;
+    ZELK_CHECK((kind == FILE_TRACK) == (start.substr(0, std::strlen(TRACKFILE_MAGIC)) == TRACKFILE_MAGIC));
+    if (kind == FILE_TRACK) return 0;
 
     const std::string blanksFirst = "\n  \n\t\r\n" + std::string(text);
     ZELK_CHECK(SniffStormFile(blanksFirst) == kind);
