@@ -6,10 +6,12 @@
  * class menus, modal dialogs from templates with EDIT, LISTBOX, BUTTON and STATIC controls,
  * pens and lines, memory device contexts and device-independent bitmaps with StretchBlt,
  * named resources, procedure instances, and the process entry that calls WinMain.
+ * Accelerator tables and WinHelp: one help window, not modal, showing the topics of a help
+ * file that lives in the program's resources.
  *
  * Left out on purpose: brushes, fonts, text drawing, regions as objects, mapping modes,
- * clipboard, timers, hooks, modeless dialogs, accelerators, ordinal resources beyond the
- * stock cursor, and every call the program does not make.
+ * clipboard, timers, hooks, modeless dialogs, ordinal resources beyond the stock cursor,
+ * and every call the program does not make.
  *
  * Handles are 16-bit, as on the classic platform; a bad handle gets the call's failure value.
  * Integers passed as int are taken modulo 2^16 where the platform keeps 16 bits.
@@ -46,6 +48,7 @@ typedef HANDLE HINSTANCE;
 typedef HANDLE HICON;
 typedef HANDLE HCURSOR;
 typedef HANDLE HMENU;
+typedef HANDLE HACCEL;
 
 typedef LONG (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef BOOL (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
@@ -122,6 +125,7 @@ struct WNDCLASS {
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102
+#define WM_HELP 0x0053
 #define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
 
@@ -225,6 +229,29 @@ struct WNDCLASS {
 #define SRCCOPY 0x00CC0020L
 #define BLACKONWHITE 1
 
+/* accelerators and help */
+#define VK_F1 0x70
+#define FVIRTKEY 0x01
+#define FNOINVERT 0x02
+#define FSHIFT 0x04
+#define FCONTROL 0x08
+#define FALT 0x10
+#define HELP_CONTEXT 0x0001
+#define HELP_QUIT 0x0002
+#define HELP_INDEX 0x0003
+#define HELP_HELPONHELP 0x0004
+#define HELPINFO_WINDOW 0x0001
+
+/* What a dialog procedure's WM_HELP points to (lParam): F1 was pressed in the dialog. */
+struct HELPINFO {
+    UINT cbSize;
+    int iContextType;  /* HELPINFO_WINDOW */
+    int iCtrlId;       /* the control with the focus, or -1 */
+    HANDLE hItemHandle; /* that control, or the dialog */
+    DWORD dwContextId;
+    POINT MousePos;
+};
+
 /* ---- windows -------------------------------------------------------------------------- */
 
 BOOL RegisterClass(const WNDCLASS* lpWndClass);
@@ -277,6 +304,12 @@ HDC CreateCompatibleDC(HDC hDC);
 BOOL DeleteDC(HDC hDC);
 BOOL StretchBlt(HDC hDestDC, int X, int Y, int nWidth, int nHeight, HDC hSrcDC, int XSrc,
                 int YSrc, int nSrcWidth, int nSrcHeight, DWORD dwRop);
+
+/* ---- keyboard accelerators and help ------------------------------------------------------ */
+
+HACCEL LoadAccelerators(HINSTANCE hInstance, LPCSTR lpTableName);
+int TranslateAccelerator(HWND hWnd, HACCEL hAccTable, MSG* lpMsg);
+BOOL WinHelp(HWND hWndMain, LPCSTR lpszHelp, UINT usCommand, DWORD ulData);
 
 /* ---- resources and procedure instances ------------------------------------------------ */
 
