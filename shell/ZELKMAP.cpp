@@ -14,6 +14,7 @@
 char szClassName[8] = "ZELKMAP";
 char szClassCapt[29] = "Zelk Area Storm Tracking Map";
 HWND hWndMain;
+HACCEL hAccMain;
 
 FARPROC fpDataProc;
 FARPROC fpAboutProc;
@@ -33,6 +34,7 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
         return 0;
     if (!InitInstance(hInstance, (short)nCmdShow))
         return 0;
+    hAccMain = LoadAccelerators(hInstance, ACC_MAIN);
 
     hBmZelkMap = LoadBitmap(hInstance, BM_ZELK_MAP);
     hDcMain = GetDC(hWndMain);
@@ -89,6 +91,9 @@ void WinMessageLoop(void)
     MSG Msg;
 
     while (GetMessage(&Msg, 0, 0, 0)) {
+        /* F1 and the other keys of the table give their command in the main window only */
+        if (TranslateAccelerator(hWndMain, hAccMain, &Msg))
+            continue;
         TranslateMessage(&Msg);
         DispatchMessage(&Msg);
     }
@@ -116,6 +121,8 @@ LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)
         return 0;
 
     case WM_DESTROY:
+        /* the help window goes with the program */
+        WinHelp(hWnd, ZELKMAP_HLP, HELP_QUIT, 0L);
         PostQuitMessage(0);
         return 0;
 
@@ -139,6 +146,21 @@ LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)
         case IDM_ABOUT:
             RunDialog(hWnd, DLG_ABOUT, ABOUTDLGPROC, &fpAboutProc);
             break;
+        case IDM_HELPINDEX:
+            WinHelp(hWnd, ZELKMAP_HLP, HELP_INDEX, 0L);
+            break;
+        case IDM_HELPKEYBOARD:
+            WinHelp(hWnd, ZELKMAP_HLP, HELP_CONTEXT, IDH_KEYBOARD);
+            break;
+        case IDM_HELPCOMMANDS:
+            WinHelp(hWnd, ZELKMAP_HLP, HELP_CONTEXT, IDH_COMMANDS);
+            break;
+        case IDM_HELPPROCEDURES:
+            WinHelp(hWnd, ZELKMAP_HLP, HELP_CONTEXT, IDH_PROCEDURES);
+            break;
+        case IDM_HELPUSING:
+            WinHelp(hWnd, ZELKMAP_HLP, HELP_HELPONHELP, 0L);
+            break;
         case IDM_EXIT:
             /* the way out a user expects: the same as closing the window */
             PostMessage(hWnd, WM_CLOSE, 0, 0);
@@ -157,6 +179,10 @@ BOOL ABOUTDLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam)
         return 1;
 
     case WM_DESTROY:
+        return 1;
+
+    case WM_HELP:
+        WinHelp(hDlg, ZELKMAP_HLP, HELP_CONTEXT, IDH_ABOUTDLG);
         return 1;
 
     case WM_COMMAND:
