@@ -52,7 +52,7 @@ public:
     // A guard against a hang: when no step could run for this long, the program is told to quit.
     static constexpr std::chrono::seconds kPatience{30};
 
-    enum class On { Main, Dialog, Popup };
+    enum class On { Main, Dialog, Popup, Any };
 
     Script() {
         deadline_ = std::chrono::steady_clock::now() + kPatience;
@@ -65,6 +65,8 @@ public:
     void onMain(std::function<void()> step, std::function<bool()> until = {}) { add(On::Main, step, until); }
     void onDialog(std::function<void()> step, std::function<bool()> until = {}) { add(On::Dialog, step, until); }
     void onPopup(std::function<void()> step) { add(On::Popup, step, {}); }
+    // Whichever window is active (the help window, say), once `until` holds.
+    void onAny(std::function<void()> step, std::function<bool()> until) { add(On::Any, step, until); }
     std::size_t stepsLeft() const { return steps_.size(); }
 
 private:
@@ -104,13 +106,14 @@ private:
         case On::Main: shown = !hDlg && !popup && shownAndActive(hWndMain); break;
         case On::Dialog: shown = hDlg && !popup && shownAndActive(hDlg); break;
         case On::Popup: shown = popup && popup->isVisible(); break;
+        case On::Any: shown = true; break;
         }
         return shown && (!s.until || s.until());
     }
 
     // What the next step waits for, and what it found, for the message when it never ran.
     std::string state() const {
-        static const char* const kOn[] = {"the main window", "a dialog", "a pop-up menu"};
+        static const char* const kOn[] = {"the main window", "a dialog", "a pop-up menu", "a condition"};
         std::string out = std::string("waiting for ") + kOn[static_cast<int>(steps_.front().on)] + ": ";
         out += idle() ? "idle" : "busy";
         out += user::activeDialog() ? ", a dialog runs" : ", no dialog";

@@ -257,26 +257,25 @@ TEST_F(Session, CommandsOutsideTheTableOnlyReachDefaultProcessing) {
     script.onMain([&] {
         nothingChanged(IDM_OPEN);
         remember();
-        altKey(Qt::Key_H);
+        altKey(Qt::Key_F);
     });
-    script.onPopup([] { popupKey(Qt::Key_U); });
+    script.onPopup([] { popupKey(Qt::Key_T); });
     script.onMain([&] {
-        nothingChanged(IDM_HELPUSING);
+        nothingChanged(IDM_PAGESETUP);
         remember();
         for (const WPARAM id : std::initializer_list<WPARAM>{IDM_OPEN, IDM_SAVE, IDM_SAVEAS, IDM_PRINT, IDM_PAGESETUP,
-                                                           IDM_PRINTSETUP, IDM_HELPINDEX, IDM_HELPKEYBOARD,
-                                                           IDM_HELPCOMMANDS, IDM_HELPPROCEDURES, IDM_HELPUSING, 0,
-                                                           IDCANCEL, 100, 202, 998, 1000, 0xFFFF}) {
+                                                           IDM_PRINTSETUP, 0, IDCANCEL, 100, 202, 998, 1000,
+                                                           0xFFFF}) {
             for (const LPARAM lParam : {LPARAM{0}, LPARAM{0x12345678}}) {
                 EXPECT_EQ(SendMessage(hWndMain, WM_COMMAND, id, lParam),
                           DefWindowProc(hWndMain, WM_COMMAND, id, lParam))
                     << id;
             }
         }
-        PostMessage(hWndMain, WM_COMMAND, IDM_HELPINDEX, 0);
+        PostMessage(hWndMain, WM_COMMAND, IDM_PRINTSETUP, 0);
     });
     script.onMain([&] {
-        nothingChanged(IDM_HELPINDEX);
+        nothingChanged(IDM_PRINTSETUP);
         EXPECT_TRUE(user::isWindow(hWndMain)) << "the program runs on";
     });
     closeTheWindow();
