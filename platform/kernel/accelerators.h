@@ -12,6 +12,7 @@ struct Accelerator {
     BYTE flags = 0;  // FVIRTKEY, FSHIFT, FCONTROL, FALT (FNOINVERT is kept and means nothing here)
     WORD key = 0;    // a virtual-key code with FVIRTKEY, else the character
     WORD id = 0;     // the command
+    bool operator==(const Accelerator&) const = default;
 };
 
 // The table as the resource holds it: entries of flags, key, command and padding, 8 bytes
