@@ -132,6 +132,11 @@ HelpWindow::HelpWindow()
     auto* column = new QVBoxLayout(this);
     column->addLayout(bar);
     column->addWidget(browser_, 1);
+    // Tab goes along the row and into the page, where it moves from link to link.
+    QWidget::setTabOrder(contents_, back_);
+    QWidget::setTabOrder(back_, forward_);
+    QWidget::setTabOrder(forward_, search_);
+    QWidget::setTabOrder(search_, browser_);
     browser_->setOpenLinks(true);
     browser_->setOpenExternalLinks(false);
     back_->setEnabled(false);

@@ -188,6 +188,30 @@ TEST_F(Help, LinksBackForwardContentsAndSearchMoveThroughTheTopics) {
     run();
 }
 
+TEST_F(Help, TheHelpWindowWorksFromTheKeyboard) {
+    script.onMain([] { QTest::keyClick(topOf(hWndMain)->client(), Qt::Key_F1); });
+    script.onAny(
+        [] {
+            // From the Search field, Tab goes into the page and then to its first link.
+            QTest::keyClick(help(), Qt::Key_S, Qt::AltModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), help()->browser());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        },
+        [] { return helpShows("index.html"); });
+    script.onAny([] { QTest::keyClick(help(), Qt::Key_B, Qt::AltModifier); },
+                 [] { return helpShows("procedures.html"); });
+    script.onAny([] { QTest::keyClick(help(), Qt::Key_F, Qt::AltModifier); },
+                 [] { return helpShows("index.html") && help()->forwardButton()->isEnabled(); });
+    script.onAny([] { QTest::keyClick(help(), Qt::Key_C, Qt::AltModifier); },
+                 [] { return helpShows("procedures.html") && !help()->forwardButton()->isEnabled(); });
+    script.onAny([] { activate(hWndMain); },
+                 [] { return helpShows("index.html") && help()->forwardButton()->isEnabled() == false; });
+    closeTheWindow();
+    run();
+}
+
 TEST_F(Help, F1InADialogOpensThatDialogsTopicAndTheHelpButtonKeepsItsDialog) {
     script.onMain([] { clickBar("&Edit"); });
     script.onDialog([] { key(Qt::Key_F1); });
