@@ -18,11 +18,9 @@ std::optional<std::vector<Accelerator>> parseAcceleratorTable(Bytes data) {
         const WORD key = r.u16();
         const WORD id = r.u16();
         r.u16();  // padding
-        if (!r.ok())
-            return std::nullopt;
+        if (!r.ok()) return std::nullopt;
         table.push_back({static_cast<BYTE>(flags & kKnownFlags), key, id});
-        if (flags & kLastEntry)
-            return table;
+        if (flags & kLastEntry) return table;
     }
 }
 

@@ -10,10 +10,8 @@ std::optional<std::string> text8(ByteReader& r) {
     std::string out;
     for (;;) {
         const Bytes b = r.take(1);
-        if (!r.ok())
-            return std::nullopt;
-        if (b[0] == 0)
-            return out;
+        if (!r.ok()) return std::nullopt;
+        if (b[0] == 0) return out;
         out.push_back(static_cast<char>(b[0]));
     }
 }
@@ -25,19 +23,15 @@ std::optional<HelpFile> parseHelpFile(Bytes data) {
     HelpFile file;
     std::optional<std::string> contents = text8(r);
     std::optional<std::string> helpOnHelp = text8(r);
-    if (!contents || !helpOnHelp || contents->empty() || helpOnHelp->empty())
-        return std::nullopt;
+    if (!contents || !helpOnHelp || contents->empty() || helpOnHelp->empty()) return std::nullopt;
     file.contents = *contents;
     file.helpOnHelp = *helpOnHelp;
     for (;;) {
         const WORD context = r.u16();
-        if (!r.ok())
-            return std::nullopt;
-        if (context == 0)
-            return file;
+        if (!r.ok()) return std::nullopt;
+        if (context == 0) return file;
         std::optional<std::string> topic = text8(r);
-        if (!topic || topic->empty())
-            return std::nullopt;
+        if (!topic || topic->empty()) return std::nullopt;
         file.contexts.push_back({context, *topic});
     }
 }
@@ -48,11 +42,9 @@ std::optional<HelpFile> findHelpFile(LPCSTR name) {
 }
 
 std::optional<std::string> findHelpTopic(const std::string& name) {
-    if (name.empty())
-        return std::nullopt;
+    if (name.empty()) return std::nullopt;
     const std::optional<Bytes> data = findResource(ResType::RcData, name.c_str());
-    if (!data)
-        return std::nullopt;
+    if (!data) return std::nullopt;
     return std::string(reinterpret_cast<const char*>(data->data()), data->size());
 }
 

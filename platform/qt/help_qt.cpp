@@ -60,7 +60,9 @@ TopicWords wordsOf(const QString& html) {
 
 }  // namespace
 
-QUrl HelpBrowser::urlOf(const QString& topic) { return QUrl(QString::fromLatin1(kScheme) + QStringLiteral(":/") + topic); }
+QUrl HelpBrowser::urlOf(const QString& topic) {
+    return QUrl(QString::fromLatin1(kScheme) + QStringLiteral(":/") + topic);
+}
 
 QString HelpBrowser::topicOf(const QUrl& url) {
     if (url.path() == QLatin1String(kSearchPath)) return QStringLiteral("search");
@@ -98,7 +100,8 @@ QString HelpBrowser::searchPage(const QString& words) const {
     QString list;
     for (const QString& topic : allTopics()) {
         const TopicWords t = wordsOf(topicText(topic));
-        const bool all = std::all_of(wanted.begin(), wanted.end(), [&](const QString& w) { return t.text.contains(w); });
+        const bool all =
+            std::all_of(wanted.begin(), wanted.end(), [&](const QString& w) { return t.text.contains(w); });
         if (all && !wanted.isEmpty())
             list += QStringLiteral("<li><a href=\"%1\">%2</a></li>").arg(topic, t.title.toHtmlEscaped());
     }
@@ -148,7 +151,8 @@ HelpWindow::HelpWindow()
     QObject::connect(contents_, &QPushButton::clicked, this,
                      [this] { browser_->setSource(HelpBrowser::urlOf(QString::fromStdString(file_.contents))); });
     QObject::connect(search_, &QLineEdit::returnPressed, this, [this] { search(search_->text()); });
-    QObject::connect(browser_, &QTextBrowser::sourceChanged, this, [this] { setWindowTitle(browser_->documentTitle()); });
+    QObject::connect(browser_, &QTextBrowser::sourceChanged, this,
+                     [this] { setWindowTitle(browser_->documentTitle()); });
     resize(kWidth, kHeight);
     setWmClass(*this);
 }
@@ -198,7 +202,8 @@ void HelpWindow::closeEvent(QCloseEvent* e) {
 
 HelpWindow* helpWindow() { return g_window; }
 
-bool QtHelpViewer::show(const std::string& helpFile, const kernel::HelpFile& file, const std::string& topic, HWND near) {
+bool QtHelpViewer::show(const std::string& helpFile, const kernel::HelpFile& file, const std::string& topic,
+                        HWND near) {
     (void)helpFile;
     const user::Window* w = user::findWindow(near);
     TopLevel* beside = w && w->backend ? topLevelOf(w->backend) : nullptr;

@@ -71,8 +71,7 @@ HelpWindow* helpWindow();
 class QtHelpViewer final : public user::HelpViewer {
 public:
     ~QtHelpViewer() override { quit(); }
-    bool show(const std::string& helpFile, const kernel::HelpFile& file, const std::string& topic,
-              HWND near) override;
+    bool show(const std::string& helpFile, const kernel::HelpFile& file, const std::string& topic, HWND near) override;
     void quit() override;
 };
 

@@ -224,8 +224,7 @@ TEST_F(Help, F1InADialogOpensThatDialogsTopicAndTheHelpButtonKeepsItsDialog) {
         EXPECT_EQ(user::testing::windowTitle(user::activeDialog()), "STORM DATA HELP");
         key(Qt::Key_F1);
     });
-    script.onAny([] { activate(user::activeDialog()); },
-                 [] { return helpShows("commands.html#storm-data-help"); });
+    script.onAny([] { activate(user::activeDialog()); }, [] { return helpShows("commands.html#storm-data-help"); });
     script.onDialog([] { click(IDOK); });
     script.onDialog([] { key(Qt::Key_Escape); });
     script.onMain([] { clickBar("&Help"); });
@@ -241,7 +240,10 @@ TEST_F(Help, TheHelpWindowTakesInputWhileADialogRuns) {
     script.onMain([] { QTest::keyClick(topOf(hWndMain)->client(), Qt::Key_F1); });
     script.onAny([] { activate(hWndMain); }, [] { return helpShows("index.html"); });
     script.onMain([] { clickBar("&Edit"); });
-    script.onDialog([] { QTest::mouseClick(help()->contentsButton(), Qt::LeftButton); clickLink(QStringLiteral("keyboard.html")); });
+    script.onDialog([] {
+        QTest::mouseClick(help()->contentsButton(), Qt::LeftButton);
+        clickLink(QStringLiteral("keyboard.html"));
+    });
     script.onAny([] { activate(user::activeDialog()); }, [] { return helpShows("keyboard.html"); });
     script.onDialog([] { key(Qt::Key_Escape); });
     closeTheWindow();
@@ -254,7 +256,10 @@ TEST_F(Help, TheHelpWindowClosedByTheUserComesBackOnTheNextRequest) {
     script.onAny([] { activate(hWndMain); }, [] { return help() == nullptr; });
     script.onMain([] { PostMessage(hWndMain, WM_COMMAND, IDM_HELPKEYBOARD, 0); });
     script.onAny([] { activate(hWndMain); }, [] { return helpShows("keyboard.html"); });
-    script.onMain([] { EXPECT_EQ(helpWindowsAlive(), 1); requestClose(hWndMain); });
+    script.onMain([] {
+        EXPECT_EQ(helpWindowsAlive(), 1);
+        requestClose(hWndMain);
+    });
     run();
 }
 

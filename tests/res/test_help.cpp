@@ -54,7 +54,9 @@ std::vector<std::string> captures(const std::string& text, const std::regex& re)
     return out;
 }
 
-std::vector<std::string> linksOf(const std::string& html) { return captures(html, std::regex("href\\s*=\\s*\"([^\"]*)\"")); }
+std::vector<std::string> linksOf(const std::string& html) {
+    return captures(html, std::regex("href\\s*=\\s*\"([^\"]*)\""));
+}
 std::set<std::string> anchorsOf(const std::string& html) {
     const std::vector<std::string> names = captures(html, std::regex("<a name=\"([^\"]+)\""));
     return {names.begin(), names.end()};
