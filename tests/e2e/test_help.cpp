@@ -86,10 +86,11 @@ TEST_F(Help, F1InTheMainWindowOpensTheContentsBesideIt) {
             const QRect h = help()->frameGeometry();
             EXPECT_EQ(h.top(), main.top());
             // Beside the main window, or as far right as the screen lets it be.
-            if (main.right() + 1 + h.width() <= room.right() + 1)
+            if (main.right() + 1 + h.width() <= room.right() + 1) {
                 EXPECT_EQ(h.left(), main.right() + 1);
-            else
+            } else {
                 EXPECT_EQ(h.right(), room.right());
+            }
             EXPECT_FALSE(help()->backButton()->isEnabled());
         },
         [] { return helpShows("index.html"); });

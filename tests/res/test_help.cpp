@@ -140,8 +140,11 @@ TEST(Topics, EveryFileOfTheTreeIsEmbeddedWholeAndReachableFromTheContents) {
     // The contents links every topic itself.
     std::set<std::string> direct;
     for (const std::string& link : linksOf(topicText(helpFile().contents))) direct.insert(before(link, '#'));
-    for (const std::string& f : files)
-        if (f != helpFile().contents) EXPECT_TRUE(direct.count(f)) << f << " is missing from the contents";
+    for (const std::string& f : files) {
+        if (f != helpFile().contents) {
+            EXPECT_TRUE(direct.count(f)) << f << " is missing from the contents";
+        }
+    }
 }
 
 TEST(Topics, EveryLinkLandsOnATopicAndAnAnchorThatExist) {
