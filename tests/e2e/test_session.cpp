@@ -253,9 +253,9 @@ TEST_F(Session, CommandsOutsideTheTableOnlyReachDefaultProcessing) {
         remember();
         clickBar("&File");
     });
-    script.onPopup([] { clickPopupItem("&Open..."); });
+    script.onPopup([] { clickPopupItem("&Print..."); });
     script.onMain([&] {
-        nothingChanged(IDM_OPEN);
+        nothingChanged(IDM_PRINT);
         remember();
         altKey(Qt::Key_F);
     });
@@ -263,9 +263,8 @@ TEST_F(Session, CommandsOutsideTheTableOnlyReachDefaultProcessing) {
     script.onMain([&] {
         nothingChanged(IDM_PAGESETUP);
         remember();
-        for (const WPARAM id : std::initializer_list<WPARAM>{IDM_OPEN, IDM_SAVE, IDM_SAVEAS, IDM_PRINT, IDM_PAGESETUP,
-                                                           IDM_PRINTSETUP, 0, IDCANCEL, 100, 202, 998, 1000,
-                                                           0xFFFF}) {
+        for (const WPARAM id : std::initializer_list<WPARAM>{IDM_PRINT, IDM_PAGESETUP, IDM_PRINTSETUP, 0, IDCANCEL,
+                                                           100, 202, 998, 1000, 0xFFFF}) {
             for (const LPARAM lParam : {LPARAM{0}, LPARAM{0x12345678}}) {
                 EXPECT_EQ(SendMessage(hWndMain, WM_COMMAND, id, lParam),
                           DefWindowProc(hWndMain, WM_COMMAND, id, lParam))

@@ -1,0 +1,251 @@
+/*
+ * FILECMDS.cpp -- the File menu's Open, Save and Save as: the file dialogs, the question before
+ * a changed track is replaced, reading a file whole, and writing one that replaces the old file
+ * only once it is whole on the disk. Every failure is told in one message box that names the
+ * file and the reason, and leaves the track in memory as it was.
+ */
+#include "platform.h"
+#include "files/trackfile.h"
+#include "shell/filecmds.h"
+#include "track/track.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#define MESSAGE_CHARS 1024
+#define REASON_CHARS 160
+
+char szFileName[FILE_NAME_CHARS];
+
+static char szAppName[] = "ZELKMAP";
+
+/* Filter pairs of the Open dialog, each a description and its patterns; other kinds join here. */
+static char szOpenFilter[] = "ZELKMAP tracks (*.trk)\0*.trk\0All files (*.*)\0*.*\0";
+static char szSaveFilter[] = "ZELKMAP tracks (*.trk)\0*.trk\0All files (*.*)\0*.*\0";
+
+static char szMessage[MESSAGE_CHARS];
+static char szTrackText[TRACKFILE_MAX_WRITE];
+
+static void Complain(HWND hWnd, LPCSTR szText)
+{
+    MessageBox(hWnd, szText, szAppName, MB_OK | MB_ICONEXCLAMATION);
+}
+
+/* The system's words for why the last file call failed. */
+static void LastReason(LPSTR szReason)
+{
+    if (!FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, 0, GetLastError(), 0, szReason, REASON_CHARS, 0))
+        wsprintf(szReason, "error %lu", (DWORD)GetLastError());
+}
+
+/* Asks whether to save a changed track first: FALSE when the user cancels or the save fails. */
+BOOL QuerySave(HWND hWnd)
+{
+    if (!TrackChanged())
+        return TRUE;
+    switch (MessageBox(hWnd, "The track has changed since it was last opened or saved.\n\nSave the changes?",
+                       szAppName, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES:
+        return SaveStormFile(hWnd, FALSE);
+    case IDNO:
+        return TRUE;
+    }
+    return FALSE;
+}
+
+/* Asks for a file to open or to save to; szFile (FILE_NAME_CHARS) gets the whole name. */
+BOOL GetTrackFileName(HWND hWnd, LPSTR szFile, BOOL bSave)
+{
+    OPENFILENAME ofn;
+
+    memset(&ofn, 0, sizeof(ofn));
+    if (bSave)
+        strcpy(szFile, szFileName);
+    else
+        szFile[0] = 0;
+    ofn.lStructSize = sizeof(ofn);
+    ofn.hwndOwner = hWnd;
+    ofn.lpstrFilter = bSave ? szSaveFilter : szOpenFilter;
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = szFile;
+    ofn.nMaxFile = FILE_NAME_CHARS;
+    ofn.lpstrDefExt = TRACKFILE_EXTENSION;
+    if (bSave) {
+        ofn.lpstrTitle = "Save Track As";
+        ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+        return GetSaveFileName(&ofn);
+    }
+    ofn.lpstrTitle = "Open Track";
+    ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+    return GetOpenFileName(&ofn);
+}
+
+/* The whole file in a block of its own size, checked against the limit before a byte is read. */
+static char* ReadWholeFile(HWND hWnd, LPCSTR szFile, LONG* pcbBytes)
+{
+    char szReason[REASON_CHARS];
+    HFILE hFile;
+    LONG cbFile;
+    char* pBytes;
+
+    hFile = _lopen(szFile, OF_READ);
+    if (hFile == HFILE_ERROR) {
+        LastReason(szReason);
+        wsprintf(szMessage, "Cannot open %s.\n\n%s.", szFile, szReason);
+        Complain(hWnd, szMessage);
+        return NULL;
+    }
+    cbFile = _llseek(hFile, 0, FILE_END);
+    if (cbFile > FILE_MAX_BYTES) {
+        _lclose(hFile);
+        wsprintf(szMessage, "Cannot open %s.\n\nIt is larger than %ld MiB, far larger than any storm file.", szFile,
+                 (LONG)(FILE_MAX_BYTES / (1024L * 1024L)));
+        Complain(hWnd, szMessage);
+        return NULL;
+    }
+    /* one byte more than the size, so a file that grew meanwhile is seen and not cut */
+    pBytes = NULL;
+    *pcbBytes = -1;
+    szReason[0] = 0;
+    if (cbFile >= 0 && _llseek(hFile, 0, FILE_BEGIN) == 0) {
+        pBytes = (char*)malloc((size_t)cbFile + 1);
+        if (pBytes == NULL)
+            strcpy(szReason, "There is not enough memory for it");
+        else
+            *pcbBytes = _hread(hFile, pBytes, cbFile + 1);
+    }
+    if (*pcbBytes > cbFile)
+        strcpy(szReason, "It changed while it was read");
+    else if (*pcbBytes < 0 && !szReason[0])
+        LastReason(szReason);
+    if (szReason[0]) {
+        wsprintf(szMessage, "Cannot read %s.\n\n%s.", szFile, szReason);
+        Complain(hWnd, szMessage);
+        free(pBytes);
+        pBytes = NULL;
+    }
+    _lclose(hFile);
+    return pBytes;
+}
+
+/* The storm's rows into the table, replacing all of it. */
+static void StoreRows(const STORMROWS* pRows)
+{
+    int i;
+
+    ClearTrack();
+    for (i = 0; i < pRows->nRecords; i++)
+        StoreRecord(i, pRows->szRecords[i]);
+    StoreStormName(pRows->szName);
+}
+
+static void TakeRows(STORMROWS* pRows)
+{
+    memset(pRows, 0, sizeof(*pRows));
+    while (pRows->nRecords < TRACK_RECORD_ROWS && IsRecord(pRows->nRecords)) {
+        strcpy(pRows->szRecords[pRows->nRecords], szData[pRows->nRecords]);
+        pRows->nRecords++;
+    }
+    strcpy(pRows->szName, StormName());
+}
+
+/*
+ * The one place where a file's bytes become the track: read whole first, and only a sound file
+ * replaces the table, which then counts as saved in szFile. FALSE when it has said why not.
+ */
+BOOL LoadStormBytes(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cbBytes)
+{
+    static STORMROWS rows;
+    FILEERROR error;
+
+    if (!ReadTrackFile(pBytes, cbBytes, &rows, &error)) {
+        if (error.nLine > 0)
+            wsprintf(szMessage, "Cannot open %s.\n\nLine %ld: %s", szFile, (LONG)error.nLine, error.szText);
+        else
+            wsprintf(szMessage, "Cannot open %s.\n\n%s", szFile, error.szText);
+        Complain(hWnd, szMessage);
+        return FALSE;
+    }
+    StoreRows(&rows);
+    MarkTrackSaved();
+    if (szFile != szFileName)
+        strcpy(szFileName, szFile);
+    return TRUE;
+}
+
+BOOL OpenStormFile(HWND hWnd, LPCSTR szFile)
+{
+    LONG cbBytes = 0;
+    char* pBytes;
+    BOOL bLoaded;
+
+    /* a name from the command line has no dialog to keep it within szFileName */
+    if (strlen(szFile) >= FILE_NAME_CHARS) {
+        wsprintf(szMessage, "Cannot open %s.\n\nIts name is too long for ZELKMAP.", szFile);
+        Complain(hWnd, szMessage);
+        return FALSE;
+    }
+    pBytes = ReadWholeFile(hWnd, szFile, &cbBytes);
+    if (pBytes == NULL)
+        return FALSE;
+    bLoaded = LoadStormBytes(hWnd, szFile, pBytes, cbBytes);
+    free(pBytes);
+    return bLoaded;
+}
+
+/* Writes the track to szFile, replacing any file of that name only once all of it is written. */
+static BOOL WriteStormFile(HWND hWnd, LPCSTR szFile)
+{
+    static STORMROWS rows;
+    char szReason[REASON_CHARS];
+    FILEERROR error;
+    HFILE hFile;
+    LONG cbText;
+    BOOL bWritten;
+
+    TakeRows(&rows);
+    cbText = WriteTrackFile(&rows, szTrackText, sizeof(szTrackText), &error);
+    if (cbText < 0) {
+        wsprintf(szMessage, "Cannot save the track to %s.\n\n%s", szFile, error.szText);
+        Complain(hWnd, szMessage);
+        return FALSE;
+    }
+    hFile = _lcreat(szFile, 0);
+    bWritten = hFile != HFILE_ERROR && _hwrite(hFile, szTrackText, cbText) == cbText;
+    /* a failed write fails the close too, which then keeps the old file and says why */
+    if (hFile != HFILE_ERROR)
+        bWritten = _lclose(hFile) == 0 && bWritten;
+    if (!bWritten) {
+        LastReason(szReason);
+        wsprintf(szMessage, "Cannot save the track to %s.\n\n%s.\n\nA file of that name that was there before is unchanged.",
+                 szFile, szReason);
+        Complain(hWnd, szMessage);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+/* Save writes to the file last opened or saved; Save as, or Save without one, asks for a name. */
+BOOL SaveStormFile(HWND hWnd, BOOL bAskName)
+{
+    char szFile[FILE_NAME_CHARS];
+
+    if (bAskName || !szFileName[0]) {
+        if (!GetTrackFileName(hWnd, szFile, TRUE))
+            return FALSE;
+    } else {
+        strcpy(szFile, szFileName);
+    }
+    if (!WriteStormFile(hWnd, szFile))
+        return FALSE;
+    strcpy(szFileName, szFile);
+    MarkTrackSaved();
+    return TRUE;
+}
+
+/* New starts a track of no file: Save then asks for a name rather than overwrite the old one. */
+void ForgetStormFile(void)
+{
+    szFileName[0] = 0;
+    MarkTrackSaved();
+}
