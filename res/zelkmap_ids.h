@@ -18,6 +18,11 @@
 #define ZELKMAP_HLP "ZELKMAP.HLP" /* the help file, in the resources */
 #endif
 
+/* the storm picker, for a file of many storms */
+#ifndef RC_INVOKED
+#define DLG_PICK_STORM "DLG_PICK_STORM"
+#endif
+
 /* commands of the main window */
 #define IDM_QUIT 1 /* no menu item */
 #define IDM_NEW 101
@@ -49,13 +54,19 @@
 #define IDD_STORMNAME 1007
 #define IDD_HELPTEXT 1008
 
+/* controls of the storm picker */
+#define IDD_PICKFILTER 1101
+#define IDD_PICKLIST 1102
+#define IDD_PICKCOUNT 1103
+
 /* help contexts: the topics the program asks WinHelp for by number */
 #define IDH_KEYBOARD 902
 #define IDH_COMMANDS 903
 #define IDH_PROCEDURES 904
-#define IDH_DATADLG 1100     /* the STORM DATA dialog */
-#define IDH_DATAHELPDLG 1101 /* the STORM DATA HELP dialog */
-#define IDH_ABOUTDLG 1102    /* the About box */
+#define IDH_DATADLG 2001     /* the STORM DATA dialog */
+#define IDH_DATAHELPDLG 2002 /* the STORM DATA HELP dialog */
+#define IDH_ABOUTDLG 2003    /* the About box */
+#define IDH_PICKDLG 2004     /* the storm picker */
 
 /* the script cannot include platform.h, which defines these for the code */
 #ifdef RC_INVOKED

@@ -112,7 +112,8 @@ TEST(HelpFile, MapsEveryRequestOfTheProgramToATopicThatExists) {
                                                   {IDH_PROCEDURES, "procedures.html"},
                                                   {IDH_DATADLG, "commands.html#storm-data"},
                                                   {IDH_DATAHELPDLG, "commands.html#storm-data-help"},
-                                                  {IDH_ABOUTDLG, "commands.html#about"}};
+                                                  {IDH_ABOUTDLG, "commands.html#about"},
+                                                  {IDH_PICKDLG, "besttrack.html#picker"}};
     std::map<WORD, std::string> got;
     for (const HelpContext& c : file.contexts) EXPECT_TRUE(got.emplace(c.context, c.topic).second) << c.context;
     EXPECT_EQ(got, expected);

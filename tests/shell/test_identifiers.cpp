@@ -236,7 +236,7 @@ TEST_F(Identifiers, EveryHelpContextTheCodeAsksForIsMappedByTheHelpFile) {
     std::set<std::string> asked;
     for (const auto& [name, c] : code)
         for (const std::string& id : mentioned(c.text, names, {"IDH_"})) asked.insert(id);
-    EXPECT_GE(asked.size(), 6u) << "the Help menu's three topics and the three dialogs'";
+    EXPECT_GE(asked.size(), 7u) << "the Help menu's three topics and the four dialogs'";
     for (const std::string& id : asked) EXPECT_TRUE(mapped.count(names.numbers.at(id))) << id;
 }
 
@@ -280,12 +280,13 @@ TEST_P(DialogIdentifiers, EveryControlTheProcedureAddressesIsInItsTemplate) {
 INSTANTIATE_TEST_SUITE_P(Procedures, DialogIdentifiers,
                          ::testing::Values(DialogCase{"shell/ZELKMAP.cpp", "ABOUTDLGPROC", DLG_ABOUT},
                                            DialogCase{"dialogs/DATADLG.cpp", "DATADLGPROC", DLG_DATA},
-                                           DialogCase{"dialogs/DATAHELP.cpp", "DATAHELPDLGPROC", DLG_DATA_HELP}),
+                                           DialogCase{"dialogs/DATAHELP.cpp", "DATAHELPDLGPROC", DLG_DATA_HELP},
+                                           DialogCase{"dialogs/PICKDLG.cpp", "PICKDLGPROC", DLG_PICK_STORM}),
                          [](const auto& info) { return std::string(info.param.procedure); });
 
 TEST_F(Identifiers, EveryControlNamedAnywhereInTheProgramIsInSomeTemplate) {
     std::set<int> controls;
-    for (LPCSTR dialog : {DLG_ABOUT, DLG_DATA, DLG_DATA_HELP}) {
+    for (LPCSTR dialog : {DLG_ABOUT, DLG_DATA, DLG_DATA_HELP, DLG_PICK_STORM}) {
         const std::set<int> ids = controlIds(dialog);
         controls.insert(ids.begin(), ids.end());
     }
