@@ -6,8 +6,10 @@
  * class menus, modal dialogs from templates with EDIT, LISTBOX, BUTTON and STATIC controls,
  * pens and lines, memory device contexts and device-independent bitmaps with StretchBlt,
  * named resources, procedure instances, and the process entry that calls WinMain.
+ * Printing: the print and page setup dialogs, printer device contexts with their document and
+ * page calls, and one line of text in the device's own font (black on white).
  *
- * Left out on purpose: brushes, fonts, text drawing, regions as objects, mapping modes,
+ * Left out on purpose: brushes, fonts as objects, text colours, regions as objects, mapping modes,
  * clipboard, timers, hooks, modeless dialogs, accelerators, ordinal resources beyond the
  * stock cursor, and every call the program does not make.
  *
@@ -100,6 +102,38 @@ struct WNDCLASS {
     HBRUSH hbrBackground;
     LPCSTR lpszMenuName;
     LPCSTR lpszClassName;
+};
+
+/* ---- printing and pictures: types ----------------------------------------------------- */
+
+/* The printer and page chosen are kept by the layer for the run (and in the user's settings),
+   so these carry no device-mode or device-names handles. */
+struct PRINTDLG {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    HDC hDC;          /* out: the printer device context, with PD_RETURNDC */
+    DWORD Flags;
+    WORD nFromPage;
+    WORD nToPage;
+    WORD nMinPage;
+    WORD nMaxPage;
+    WORD nCopies;     /* out */
+};
+
+/* Sizes in hundredths of a millimetre (PSD_INHUNDREDTHSOFMILLIMETERS), written back. */
+struct PAGESETUPDLG {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    DWORD Flags;
+    POINT ptPaperSize;
+    RECT rtMargin;
+};
+
+/* The document's name for the print queue; there is no output file of the program's own:
+   printing to a file is chosen in the print dialog. */
+struct DOCINFO {
+    int cbSize;
+    LPCSTR lpszDocName;
 };
 
 /* An integer resource identifier in the place of a name (the stock cursor). */
@@ -225,6 +259,22 @@ struct WNDCLASS {
 #define SRCCOPY 0x00CC0020L
 #define BLACKONWHITE 1
 
+/* printing */
+#define PD_ALLPAGES 0x00000000L
+#define PD_NOSELECTION 0x00000004L
+#define PD_NOPAGENUMS 0x00000008L
+#define PD_PRINTSETUP 0x00000040L
+#define PD_RETURNDC 0x00000100L
+#define PSD_INHUNDREDTHSOFMILLIMETERS 0x00000008L
+#define CDERR_DIALOGFAILURE 0xFFFF
+#define CDERR_INITIALIZATION 0x0002
+#define PDERR_CREATEICFAILURE 0x100A
+#define SP_ERROR (-1)
+#define HORZRES 8
+#define VERTRES 10
+#define LOGPIXELSX 88
+#define LOGPIXELSY 90
+
 /* ---- windows -------------------------------------------------------------------------- */
 
 BOOL RegisterClass(const WNDCLASS* lpWndClass);
@@ -283,6 +333,25 @@ BOOL StretchBlt(HDC hDestDC, int X, int Y, int nWidth, int nHeight, HDC hSrcDC, 
 HBITMAP LoadBitmap(HINSTANCE hInstance, LPCSTR lpBitmapName);
 FARPROC MakeProcInstance(FARPROC lpProc, HINSTANCE hInstance);
 void FreeProcInstance(FARPROC lpProc);
+
+/* ---- printing and pictures ------------------------------------------------------------ */
+
+BOOL PrintDlg(PRINTDLG* lppd);
+BOOL PageSetupDlg(PAGESETUPDLG* lppsd);
+DWORD CommDlgExtendedError(void);
+int StartDoc(HDC hDC, const DOCINFO* lpdi);
+int StartPage(HDC hDC);
+int EndPage(HDC hDC);
+int EndDoc(HDC hDC);
+int AbortDoc(HDC hDC);
+int GetDeviceCaps(HDC hDC, int nIndex);
+HBITMAP CreateCompatibleBitmap(HDC hDC, int nWidth, int nHeight);
+BOOL TextOut(HDC hDC, int X, int Y, LPCSTR lpString, int nCount);
+DWORD GetTextExtent(HDC hDC, LPCSTR lpString, int nCount);
+/* The one call without a classic original: the bitmap's pixels as a PNG picture file,
+   written whole or not at all. */
+BOOL SaveBitmapFile(HBITMAP hBitmap, LPCSTR lpszFileName);
+
 
 /* ---- the program's entry, called by the platform -------------------------------------- */
 
