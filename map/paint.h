@@ -15,5 +15,6 @@ extern HDC hDcMain;       /* a window device context, held only briefly */
 extern RECT rectClient;
 
 LONG PaintMap(HWND hWnd);
+void DrawMap(HDC hDc, const RECT* lpRect);
 
 #endif

@@ -7,6 +7,7 @@
 #include "dialogs/dialogs.h"
 #include "map/paint.h"
 #include "res/zelkmap_ids.h"
+#include "shell/print.h"
 #include "track/track.h"
 
 #include <string.h>
@@ -138,6 +139,15 @@ LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)
             break;
         case IDM_ABOUT:
             RunDialog(hWnd, DLG_ABOUT, ABOUTDLGPROC, &fpAboutProc);
+            break;
+        case IDM_PRINT:
+            PrintMap(hWnd);     /* it says why when it fails */
+            break;
+        case IDM_PAGESETUP:
+            PageSetup(hWnd);
+            break;
+        case IDM_PRINTSETUP:
+            PrinterSetup(hWnd);
             break;
         case IDM_EXIT:
             /* the way out a user expects: the same as closing the window */

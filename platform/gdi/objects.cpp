@@ -91,6 +91,11 @@ void fillRect(HDC hdc, RECT r, Pixel colour) {
 
 int liveObjectCount() { return pens().live() + bitmaps().live() + deviceContexts().live(); }
 
+const Surface* bitmapSurface(HBITMAP hbm) {
+    const Bitmap* b = bitmaps().find(hbm);
+    return b != nullptr && wellFormed(b->surface) ? &b->surface : nullptr;
+}
+
 HBITMAP createBitmap(Surface pixels) {
     if (!wellFormed(pixels) || pixels.width == 0 || pixels.height == 0) return 0;
     HBITMAP h = bitmaps().allocate();

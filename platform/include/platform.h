@@ -120,13 +120,26 @@ struct PRINTDLG {
     WORD nCopies;     /* out */
 };
 
+/* 32-bit points and rectangles, for paper sizes that 16 bits cannot hold. */
+struct POINTL {
+    LONG x;
+    LONG y;
+};
+
+struct RECTL {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+};
+
 /* Sizes in hundredths of a millimetre (PSD_INHUNDREDTHSOFMILLIMETERS), written back. */
 struct PAGESETUPDLG {
     DWORD lStructSize;
     HWND hwndOwner;
     DWORD Flags;
-    POINT ptPaperSize;
-    RECT rtMargin;
+    POINTL ptPaperSize;
+    RECTL rtMargin;
 };
 
 /* The document's name for the print queue; there is no output file of the program's own:
@@ -270,6 +283,8 @@ struct DOCINFO {
 #define CDERR_INITIALIZATION 0x0002
 #define PDERR_CREATEICFAILURE 0x100A
 #define SP_ERROR (-1)
+#define MB_OK 0x0000
+#define MB_ICONEXCLAMATION 0x0030
 #define HORZRES 8
 #define VERTRES 10
 #define LOGPIXELSX 88
@@ -336,6 +351,7 @@ void FreeProcInstance(FARPROC lpProc);
 
 /* ---- printing and pictures ------------------------------------------------------------ */
 
+int MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
 BOOL PrintDlg(PRINTDLG* lppd);
 BOOL PageSetupDlg(PAGESETUPDLG* lppsd);
 DWORD CommDlgExtendedError(void);

@@ -2,6 +2,7 @@
 
 #include "platform/qt/app_internal.h"
 #include "platform/qt/controls.h"
+#include "platform/qt/text_qt.h"
 #include "platform/qt/window_qt.h"
 #include "platform/user/backend.h"
 #include "platform/user/window.h"
@@ -159,11 +160,13 @@ void start(std::string_view name) {
     g_state->name = name;
     g_state->app = std::make_unique<Application>(g_state->argc, g_state->argv);
     user::setBackend(&g_state->backend);
+    installTextRenderer();
 }
 
 void stop() {
     if (!g_state) return;
     user::destroyAllWindows();
+    removeTextRenderer();
     user::setBackend(nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     g_state.reset();

@@ -1,0 +1,25 @@
+// Qt's own dialogs (print, page setup, message boxes) run modally from the platform's modal loop.
+#pragma once
+
+#include "platform.h"
+
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace zelk::qt {
+
+// The owner's native window, or nullptr.
+QWidget* ownerWidget(HWND owner);
+
+// Shows the dialog over its owner, which is disabled meanwhile, and runs the platform's loop
+// until the dialog is finished; QDialog's result. A WM_QUIT that comes first rejects the
+// dialog and is posted again for the loop outside.
+int runModal(QDialog& dialog, HWND owner);
+
+// Tests answer a dialog in place of a user: the answer gets the dialog, set up but not shown,
+// and gives its result. An empty function puts the user back.
+void answerDialogsWith(std::function<int(QDialog&)> answer);
+
+}  // namespace zelk::qt

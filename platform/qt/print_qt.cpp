@@ -1,0 +1,209 @@
+// PrintDlg and PageSetupDlg on QPrintDialog and QPageSetupDialog, and the printer device that
+// takes the layer's finished pages to a QPrinter.
+#include "platform/qt/print_qt.h"
+
+#include "platform/gdi/printer.h"
+#include "platform/qt/convert.h"
+#include "platform/qt/modal_qt.h"
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QImage>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QSettings>
+
+#include <memory>
+#include <optional>
+
+namespace zelk::qt {
+namespace {
+
+DWORD g_lastError = 0;
+std::optional<PrinterChoice> g_choice;
+
+QSettings settings() { return QSettings(QStringLiteral("ZELKMAP"), QStringLiteral("ZELKMAP")); }
+
+PrinterChoice loadChoice() {
+    QPrinter defaults(QPrinter::HighResolution);
+    PrinterChoice c = choiceOf(defaults);
+    QSettings s = settings();
+    s.beginGroup(QStringLiteral("printing"));
+    // A printer that has gone since leaves the default in its place.
+    const QString printer = s.value(QStringLiteral("printer")).toString();
+    if (s.contains(QStringLiteral("printer")) && (printer.isEmpty() || !QPrinterInfo::printerInfo(printer).isNull()))
+        c.printer = printer;
+    c.output = s.value(QStringLiteral("output"), c.output).toString();
+    const QSizeF paper(s.value(QStringLiteral("paperWidth"), 0.0).toDouble(),
+                       s.value(QStringLiteral("paperHeight"), 0.0).toDouble());
+    if (paper.width() > 0 && paper.height() > 0) c.layout.setPageSize(QPageSize(paper, QPageSize::Millimeter));
+    const QString orientation = s.value(QStringLiteral("orientation")).toString();
+    if (orientation == QStringLiteral("landscape")) c.layout.setOrientation(QPageLayout::Landscape);
+    if (orientation == QStringLiteral("portrait")) c.layout.setOrientation(QPageLayout::Portrait);
+    const QStringList m = s.value(QStringLiteral("margins")).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (m.size() == 4) {
+        c.layout.setUnits(QPageLayout::Millimeter);
+        c.layout.setMinimumMargins(QMarginsF());
+        c.layout.setMargins(QMarginsF(m[0].toDouble(), m[1].toDouble(), m[2].toDouble(), m[3].toDouble()));
+    }
+    return c;
+}
+
+class QtPrintDevice final : public gdi::PrintDevice {
+public:
+    explicit QtPrintDevice(std::unique_ptr<QPrinter> printer) : printer_(std::move(printer)) {}
+    ~QtPrintDevice() override {
+        if (painter_.isActive()) abort();
+    }
+
+    gdi::PageFormat format() const override {
+        return {printer_->width(), printer_->height(), printer_->logicalDpiX(), printer_->logicalDpiY()};
+    }
+    bool begin(std::string_view name) override {
+        printer_->setDocName(toQString(name));
+        pages_ = 0;
+        if (!painter_.begin(printer_.get())) return false;
+        // The page is the layer's pixels exactly: no JPEG, no smoothing.
+        painter_.setRenderHint(QPainter::LosslessImageRendering);
+        return true;
+    }
+    bool page(const gdi::Surface& page) override {
+        if (!painter_.isActive() || (pages_ > 0 && !printer_->newPage())) return false;
+        const QImage image(reinterpret_cast<const uchar*>(page.pixels.data()), page.width, page.height,
+                           static_cast<qsizetype>(page.width) * 4, QImage::Format_RGB32);
+        painter_.drawImage(QPoint(0, 0), image);
+        ++pages_;
+        return true;
+    }
+    bool end() override { return painter_.isActive() && painter_.end() && printer_->printerState() != QPrinter::Error; }
+    void abort() override {
+        printer_->abort();
+        if (painter_.isActive()) painter_.end();
+        // A PDF cut short is no document: nothing of it is left behind.
+        if (printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty())
+            QFile::remove(printer_->outputFileName());
+    }
+
+private:
+    std::unique_ptr<QPrinter> printer_;
+    QPainter painter_;
+    int pages_ = 0;
+};
+
+std::unique_ptr<QPrinter> choicePrinter() {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    applyChoice(printerChoice(), *printer);
+    return printer;
+}
+
+BOOL fail(DWORD error) {
+    g_lastError = error;
+    return FALSE;
+}
+
+// The setup dialog chooses and keeps; its button says so rather than "Print".
+void asSetupDialog(QPrintDialog& dialog) {
+    dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+    dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
+    if (auto* box = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+}
+
+}  // namespace
+
+PrinterChoice& printerChoice() {
+    if (!g_choice) g_choice = loadChoice();
+    return *g_choice;
+}
+
+void savePrinterChoice() {
+    const PrinterChoice& c = printerChoice();
+    QSettings s = settings();
+    s.beginGroup(QStringLiteral("printing"));
+    s.setValue(QStringLiteral("printer"), c.printer);
+    s.setValue(QStringLiteral("output"), c.output);
+    const QSizeF paper = c.layout.pageSize().size(QPageSize::Millimeter);
+    s.setValue(QStringLiteral("paperWidth"), paper.width());
+    s.setValue(QStringLiteral("paperHeight"), paper.height());
+    s.setValue(QStringLiteral("orientation"), c.layout.orientation() == QPageLayout::Landscape
+                                                  ? QStringLiteral("landscape") : QStringLiteral("portrait"));
+    const QMarginsF m = c.layout.margins(QPageLayout::Millimeter);
+    s.setValue(QStringLiteral("margins"), QStringLiteral("%1 %2 %3 %4").arg(m.left()).arg(m.top()).arg(m.right()).arg(m.bottom()));
+    s.sync();
+}
+
+void forgetPrinterChoice() { g_choice.reset(); }
+
+void applyChoice(const PrinterChoice& c, QPrinter& printer) {
+    if (c.printer.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+    } else {
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        printer.setPrinterName(c.printer);
+    }
+    printer.setOutputFileName(c.printer.isEmpty() ? c.output : QString());
+    printer.setPageLayout(c.layout);
+    printer.setResolution(kPrintDpi);
+}
+
+PrinterChoice choiceOf(const QPrinter& printer) {
+    PrinterChoice c;
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat || printer.printerName().isEmpty();
+    c.printer = toFile ? QString() : printer.printerName();
+    c.output = toFile ? printer.outputFileName() : QString();
+    c.layout = printer.pageLayout();
+    return c;
+}
+
+}  // namespace zelk::qt
+
+using namespace zelk;
+
+BOOL PrintDlg(PRINTDLG* lppd) {
+    qt::g_lastError = 0;
+    if (!lppd || lppd->lStructSize != sizeof(PRINTDLG)) return qt::fail(CDERR_INITIALIZATION);
+    std::unique_ptr<QPrinter> printer = qt::choicePrinter();
+    QPrintDialog dialog(printer.get(), qt::ownerWidget(lppd->hwndOwner));
+    if (lppd->Flags & PD_PRINTSETUP) {
+        qt::asSetupDialog(dialog);
+    } else {
+        QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintToFile;
+        if (!(lppd->Flags & PD_NOSELECTION)) options |= QAbstractPrintDialog::PrintSelection;
+        if (!(lppd->Flags & PD_NOPAGENUMS)) options |= QAbstractPrintDialog::PrintPageRange;
+        dialog.setOptions(options);
+        if (lppd->nMaxPage >= lppd->nMinPage && lppd->nMaxPage > 0) dialog.setMinMax(lppd->nMinPage, lppd->nMaxPage);
+    }
+    if (qt::runModal(dialog, lppd->hwndOwner) != QDialog::Accepted) return FALSE;
+    qt::printerChoice() = qt::choiceOf(*printer);
+    qt::savePrinterChoice();
+    lppd->nCopies = static_cast<WORD>(printer->copyCount());
+    lppd->hDC = 0;
+    if (!(lppd->Flags & PD_RETURNDC)) return TRUE;
+    printer->setResolution(qt::kPrintDpi);
+    lppd->hDC = gdi::createPrinterDC(std::make_unique<qt::QtPrintDevice>(std::move(printer)));
+    return lppd->hDC ? TRUE : qt::fail(PDERR_CREATEICFAILURE);
+}
+
+BOOL PageSetupDlg(PAGESETUPDLG* lppsd) {
+    qt::g_lastError = 0;
+    if (!lppsd || lppsd->lStructSize != sizeof(PAGESETUPDLG)) return qt::fail(CDERR_INITIALIZATION);
+    std::unique_ptr<QPrinter> printer = qt::choicePrinter();
+    QPageSetupDialog dialog(printer.get(), qt::ownerWidget(lppsd->hwndOwner));
+    if (qt::runModal(dialog, lppsd->hwndOwner) != QDialog::Accepted) return FALSE;
+    qt::printerChoice().layout = printer->pageLayout();
+    qt::savePrinterChoice();
+    const QPageLayout& layout = qt::printerChoice().layout;
+    const QRectF paper = layout.fullRect(QPageLayout::Millimeter);
+    const QMarginsF m = layout.margins(QPageLayout::Millimeter);
+    auto hundredths = [](double mm) { return static_cast<LONG>(mm * 100.0 + 0.5); };
+    lppsd->ptPaperSize = {hundredths(paper.width()), hundredths(paper.height())};
+    lppsd->rtMargin = {hundredths(m.left()), hundredths(m.top()), hundredths(m.right()), hundredths(m.bottom())};
+    lppsd->Flags |= PSD_INHUNDREDTHSOFMILLIMETERS;
+    return TRUE;
+}
+
+DWORD CommDlgExtendedError(void) { return qt::g_lastError; }
