@@ -4,7 +4,7 @@
 #include "map/paint.h"
 #include "track/track.h"
 
-#include "platform/gdi/stretch.h"
+#include "platform/gdi/wide_testing.h"
 #include "platform/user/backend.h"
 #include "platform/user/queue.h"
 #include "platform/user/window.h"

@@ -6,10 +6,11 @@ include(GNUInstallDirs)
 find_package(Qt6 REQUIRED COMPONENTS Gui)
 set(zelk_install_source ${CMAKE_CURRENT_LIST_DIR}/..)
 
-# Reads the .ico through QtGui's image plugins alone: no display is needed at build time.
+# The desktop icon is made by a build tool, tools/icon-png, not part of the program; it reads
+# the .ico through QtGui's image plugins alone, so no display is needed at build time.
 add_executable(zelk_ico_to_png
-  ${zelk_install_source}/res/icon-png/ico_to_png.cpp
-  ${zelk_install_source}/res/icon-png/icon_png.cpp)
+  ${zelk_install_source}/tools/icon-png/ico_to_png.cpp
+  ${zelk_install_source}/tools/icon-png/icon_png.cpp)
 target_include_directories(zelk_ico_to_png PRIVATE ${zelk_install_source})
 target_link_libraries(zelk_ico_to_png PRIVATE Qt6::Gui)
 

@@ -12,6 +12,10 @@ function(zelk_add_test source)
   string(REPLACE "/" "_" name ${name})
   add_executable(${name} ${source})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
+  # What only tests may look into; an archive, so a test that does not use it gets nothing of it.
+  if(TARGET zelk_user_testing)
+    target_link_libraries(${name} PRIVATE zelk_user_testing)
+  endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   add_test(NAME ${name} COMMAND ${name})
   # Tests that open windows use Qt's offscreen platform: no display is needed.

@@ -10,6 +10,11 @@
 
 FARPROC fpDataHelpProc;
 
+/* A typed record is four fields and three blanks, so a list line always fits a table row, and a
+   row always fits the buffer a line is read back into. */
+static_assert(4 * (TRACK_FIELD_CHARS - 1) + 3 <= TRACK_ROW_CHARS - 1, "a typed record fits a row");
+static_assert(TRACK_ROW_CHARS <= TRACK_BUFFER_CHARS, "a row fits the line buffer");
+
 BOOL CALLBACK DATADLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam)
 {
     char szDate[TRACK_FIELD_CHARS];
@@ -17,6 +22,7 @@ BOOL CALLBACK DATADLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam)
     char szLon[TRACK_FIELD_CHARS];
     char szLat[TRACK_FIELD_CHARS];
     char szBuffer[TRACK_BUFFER_CHARS];
+    char szName[TRACK_NAME_CHARS];
     short nItems;
     short i;
 
@@ -39,26 +45,26 @@ BOOL CALLBACK DATADLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam)
             GetDlgItemText(hDlg, IDD_TIME, szTime, TRACK_FIELD_CHARS);
             GetDlgItemText(hDlg, IDD_LONGITUDE, szLon, TRACK_FIELD_CHARS);
             GetDlgItemText(hDlg, IDD_LATITUDE, szLat, TRACK_FIELD_CHARS);
-            wsprintf(szBuffer, "%s %s %s %s", szDate, szTime, szLon, szLat);
+            FormatRecord(szBuffer, szDate, szTime, szLon, szLat);
             SendDlgItemMessage(hDlg, IDD_LIST, LB_ADDSTRING, 0, (LPARAM)(LPSTR)szBuffer);
             ClearTrack();
             nItems = (short)SendDlgItemMessage(hDlg, IDD_LIST, LB_GETCOUNT, 0, 0L);
             for (i = 0; i < nItems; i++) {
                 if (i == TRACK_RECORD_ROWS)
                     break;
-                SendDlgItemMessage(hDlg, IDD_LIST, LB_GETTEXT, (WPARAM)i, (LPARAM)(LPSTR)szData[i]);
+                SendDlgItemMessage(hDlg, IDD_LIST, LB_GETTEXT, (WPARAM)i, (LPARAM)(LPSTR)szBuffer);
+                StoreRecord(i, szBuffer);
             }
             return TRUE;
 
         case IDCANCEL:
-            GetDlgItemText(hDlg, IDD_STORMNAME, szData[TRACK_NAME_ROW], TRACK_NAME_CHARS);
+            GetDlgItemText(hDlg, IDD_STORMNAME, szName, TRACK_NAME_CHARS);
+            StoreStormName(szName);
             EndDialog(hDlg, TRUE);
             return TRUE;
 
         case IDD_HELP:
-            fpDataHelpProc = MakeProcInstance(DATAHELPDLGPROC, (HINSTANCE)GetWindowWord(hDlg, GWW_HINSTANCE));
-            DialogBox((HINSTANCE)GetWindowWord(hDlg, GWW_HINSTANCE), DLG_DATA_HELP, hDlg, fpDataHelpProc);
-            FreeProcInstance(fpDataHelpProc);
+            RunDialog(hDlg, DLG_DATA_HELP, DATAHELPDLGPROC, &fpDataHelpProc);
             return TRUE;
         }
         return FALSE;

@@ -1,6 +1,6 @@
 /*
  * dialogs.h -- the storm data dialog (DLG_DATA) and the data help dialog (DLG_DATA_HELP),
- * each run modally with DialogBox through a procedure instance.
+ * and RunDialog, which runs a dialog modally with DialogBox through a procedure instance.
  */
 #ifndef ZELK_DIALOGS_H
 #define ZELK_DIALOGS_H
@@ -9,6 +9,10 @@
 
 /* the procedure instance of DATAHELPDLGPROC while the data help dialog runs */
 extern FARPROC fpDataHelpProc;
+
+/* runs the dialog lpTemplate owned by hWndOwner; *pfpInstance holds the procedure instance
+   while it runs and is 0 again after; returns what DialogBox returned */
+int RunDialog(HWND hWndOwner, LPCSTR lpTemplate, FARPROC lpProc, FARPROC* pfpInstance);
 
 BOOL CALLBACK DATADLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam);
 BOOL CALLBACK DATAHELPDLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam);

@@ -14,6 +14,22 @@ RECT rectClient;
 
 static PAINTSTRUCT ps;
 
+BOOL OpenMapView(HWND hWnd, HINSTANCE hInstance, LPCSTR lpBitmapName)
+{
+    hBmZelkMap = LoadBitmap(hInstance, lpBitmapName);
+    hDcMain = GetDC(hWnd);
+    hDcMemory = CreateCompatibleDC(hDcMain);
+    ReleaseDC(hWnd, hDcMain);
+    return hBmZelkMap != 0 && hDcMemory != 0;
+}
+
+void CloseMapView(void)
+{
+    DeleteDC(hDcMemory);
+    /* the base map goes with the process; released here so nothing outlives the run */
+    DeleteObject(hBmZelkMap);
+}
+
 LONG PaintMap(HWND hWnd)
 {
     SelectObject(hDcMemory, hBmZelkMap);

@@ -1,5 +1,6 @@
 /*
- * paint.h -- the paint pass of the main window, and the drawing state it borrows from start-up.
+ * paint.h -- the paint pass of the main window, and the drawing state it keeps from start-up,
+ * which opens it, to the end of the run, which closes it.
  */
 #ifndef ZELK_PAINT_H
 #define ZELK_PAINT_H
@@ -14,6 +15,11 @@ extern HBITMAP hBmZelkMap;
 extern HDC hDcMain;       /* a window device context, held only briefly */
 extern RECT rectClient;
 
+/* Loads the base map lpBitmapName and makes the memory device context compatible with hWnd's;
+   FALSE when either could not be made. */
+BOOL OpenMapView(HWND hWnd, HINSTANCE hInstance, LPCSTR lpBitmapName);
+/* Deletes the memory device context and the base map. */
+void CloseMapView(void);
 LONG PaintMap(HWND hWnd);
 void DrawMap(HDC hDc, const RECT* lpRect);
 

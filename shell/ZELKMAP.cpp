@@ -2,7 +2,7 @@
  * ZELKMAP -- plots a storm's track on a fixed map of the western North Atlantic.
  * Start-up, the main window, the message loop, the frame window procedure and the About dialog.
  */
-#include "platform.h"
+#include "shell/ZELKMAP.h"
 
 #include "dialogs/dialogs.h"
 #include "map/paint.h"
@@ -10,10 +10,8 @@
 #include "shell/print.h"
 #include "track/track.h"
 
-#include <string.h>
-
-char szClassName[8] = "ZELKMAP";
-char szClassCapt[29] = "Zelk Area Storm Tracking Map";
+char szClassName[] = "ZELKMAP";
+char szClassCapt[] = "Zelk Area Storm Tracking Map";
 HWND hWndMain;
 
 FARPROC fpDataProc;
@@ -22,7 +20,6 @@ FARPROC fpAboutProc;
 int InitApplication(HINSTANCE hInstance);
 int InitInstance(HINSTANCE hInstance, short nCmdShow);
 void WinMessageLoop(void);
-LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam);
 BOOL ABOUTDLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam);
 
 int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int nCmdShow)
@@ -35,16 +32,11 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
     if (!InitInstance(hInstance, (short)nCmdShow))
         return 0;
 
-    hBmZelkMap = LoadBitmap(hInstance, BM_ZELK_MAP);
-    hDcMain = GetDC(hWndMain);
-    hDcMemory = CreateCompatibleDC(hDcMain);
-    ReleaseDC(hWndMain, hDcMain);
+    OpenMapView(hWndMain, hInstance, BM_ZELK_MAP);
 
     WinMessageLoop();
 
-    DeleteDC(hDcMemory);
-    /* the base map goes with the process; released here so nothing outlives the run */
-    DeleteObject(hBmZelkMap);
+    CloseMapView();
     return 1;
 }
 
@@ -65,8 +57,8 @@ int InitApplication(HINSTANCE hInstance)
     wc.hInstance = hInstance;
     wc.hIcon = hIcon;
     wc.hCursor = hCursor;
-    /* a small value is a system colour index plus one: 12 is COLOR_INACTIVEBORDER */
-    wc.hbrBackground = (HBRUSH)12;
+    /* a small value is a system colour index plus one */
+    wc.hbrBackground = (HBRUSH)(COLOR_INACTIVEBORDER + 1);
     wc.lpszMenuName = MNU_MAIN;
     wc.lpszClassName = szClassName;
 
@@ -76,7 +68,7 @@ int InitApplication(HINSTANCE hInstance)
 
 int InitInstance(HINSTANCE hInstance, short nCmdShow)
 {
-    hWndMain = CreateWindow(szClassName, szClassCapt, WS_OVERLAPPEDWINDOW, 0, 0, 565, 375, 0, 0,
+    hWndMain = CreateWindow(szClassName, szClassCapt, WS_OVERLAPPEDWINDOW, 0, 0, MAP_WIDTH, MAP_HEIGHT, 0, 0,
                             hInstance, 0);
     if (!hWndMain)
         return 0;
@@ -99,14 +91,6 @@ static void RefreshClient(HWND hWnd)
 {
     GetClientRect(hWnd, &rectClient);
     InvalidateRect(hWnd, &rectClient, TRUE);
-}
-
-static void RunDialog(HWND hWnd, LPCSTR lpTemplate, FARPROC lpProc, FARPROC* pfpInstance)
-{
-    *pfpInstance = MakeProcInstance(lpProc, (HINSTANCE)GetWindowWord(hWnd, GWW_HINSTANCE));
-    DialogBox((HINSTANCE)GetWindowWord(hWnd, GWW_HINSTANCE), lpTemplate, hWnd, *pfpInstance);
-    FreeProcInstance(*pfpInstance);
-    *pfpInstance = 0;
 }
 
 LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)

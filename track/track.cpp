@@ -31,11 +31,11 @@ static int CopyCut(LPSTR szTo, LPCSTR szFrom, int nMax)
 /* Joins the four fields with single blanks into a TRACK_BUFFER_CHARS buffer; returns the length. */
 int FormatRecord(LPSTR szBuffer, LPCSTR szDate, LPCSTR szTime, LPCSTR szLon, LPCSTR szLat)
 {
-    LPCSTR aszField[4] = { szDate, szTime, szLon, szLat };
+    LPCSTR aszField[] = { szDate, szTime, szLon, szLat };
     int nLength = 0;
     int i;
 
-    for (i = 0; i < 4; i++) {
+    for (i = 0; i < (int)(sizeof(aszField) / sizeof(aszField[0])); i++) {
         if (i > 0 && nLength < TRACK_BUFFER_CHARS - 1)
             szBuffer[nLength++] = ' ';
         nLength += CopyCut(szBuffer + nLength, aszField[i], TRACK_BUFFER_CHARS - nLength);

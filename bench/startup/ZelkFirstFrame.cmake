@@ -1,8 +1,9 @@
 # zelk_add_first_frame_variant(<name> <libraries>... [SOURCES files...]): an executable built
 # from SOURCES and the libraries, linked with the first-frame hook, so that it reports its first
 # painted frame to the start-up benchmark and ends at once.
-# zelk_add_first_frame_variant_of(<target> <name>): the same for an executable that exists
-# already, from its own sources, libraries, include folders, definitions and options.
+# zelk_add_first_frame_variant_of(<target> <name>): the same for a program on the platform layer
+# that exists already, from its own sources, libraries, include folders, definitions and options;
+# the back end's frameOf is wrapped at link time, so the product itself carries no hook.
 include_guard(GLOBAL)
 set(ZELK_FIRST_FRAME_DIR ${CMAKE_CURRENT_LIST_DIR})
 
@@ -10,13 +11,18 @@ function(zelk_first_frame_hook)
   if(NOT TARGET zelk_first_frame_hook)
     add_library(zelk_first_frame_hook OBJECT ${ZELK_FIRST_FRAME_DIR}/first_frame_hook.cpp)
   endif()
+  if(NOT TARGET zelk_first_frame_wrap AND TARGET zelk_user)
+    add_library(zelk_first_frame_wrap OBJECT ${ZELK_FIRST_FRAME_DIR}/first_frame_wrap.cpp)
+    target_link_libraries(zelk_first_frame_wrap PUBLIC zelk_user)
+    target_include_directories(zelk_first_frame_wrap PRIVATE ${ZELK_FIRST_FRAME_DIR})
+    target_link_options(zelk_first_frame_wrap INTERFACE "LINKER:--wrap=_ZN4zelk4user4view7frameOfEt")
+  endif()
 endfunction()
 
 function(zelk_add_first_frame_variant name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES")
   zelk_first_frame_hook()
   add_executable(${name} ${arg_SOURCES})
-  # The hook's object goes into the link itself, so it wins over the back end's weak default.
   target_link_libraries(${name} PRIVATE zelk_first_frame_hook ${arg_UNPARSED_ARGUMENTS})
 endfunction()
 
@@ -35,7 +41,7 @@ function(zelk_add_first_frame_variant_of target name)
   if(NOT libraries)
     set(libraries)
   endif()
-  zelk_add_first_frame_variant(${name} ${libraries} SOURCES ${absolute})
+  zelk_add_first_frame_variant(${name} zelk_first_frame_wrap ${libraries} SOURCES ${absolute})
   foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS)
     get_target_property(value ${target} ${property})
     if(value)

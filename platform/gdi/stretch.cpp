@@ -280,10 +280,6 @@ __attribute__((target("avx2"))) void copyOrMergeWide(const ColumnPlan& plan, Lin
     copyOrMerge<Oct>(plan, line, out);
 }
 
-bool g_wideAllowed = true;
-
-bool wideRegisters() { return g_wideAllowed && __builtin_cpu_supports("avx2"); }
-
 void andRows(Pixel* to, const Pixel* a, const Pixel* b, int width) {
     int i = 0;
     for (; i + 4 <= width; i += 4) storeQuad(to + i, loadQuad(a + i) & loadQuad(b + i));
@@ -336,10 +332,6 @@ bool copiesWholeRows(const ColumnPlan& plan, const Surface& destination, const S
 
 }  // namespace
 
-void allowWideRegisters(bool allow) { g_wideAllowed = allow; }
-
-bool usesWideRegisters() { return wideRegisters(); }
-
 void stretchPixels(Surface& destination, Box to, Box visible, const Surface& source, Box from) {
     visible = visible.intersect(to).intersect(boundsOf(destination));
     if (visible.empty()) return;
@@ -352,7 +344,7 @@ void stretchPixels(Surface& destination, Box to, Box visible, const Surface& sou
     }
     std::size_t rowBytes = static_cast<std::size_t>(plan.width) * sizeof(Pixel);
     Span previous{};
-    bool wide = wideRegisters();
+    bool wide = usesWideRegisters();
     SpanWalk walk(visible.top - to.top, from.height(), to.height());
     for (int y = visible.top; y < visible.bottom; ++y, walk.next()) {
         Span rows = walk.span();

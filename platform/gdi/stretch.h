@@ -11,9 +11,8 @@ namespace zelk::gdi {
 // written. `from` lies inside `source` and neither extent exceeds 32767. Allocates nothing.
 void stretchPixels(Surface& destination, Box to, Box visible, const Surface& source, Box from);
 
-// Copying and shrinking use AVX2 registers where the processor has them; a test may hold them
-// to the portable path, so that both are checked on one machine.
-void allowWideRegisters(bool allow);
+// Copying and shrinking use AVX2 registers where the processor has them (wide.cpp, a file of
+// its own so that a test can wrap the choice at link time: wide_testing.h).
 bool usesWideRegisters();
 
 }  // namespace zelk::gdi

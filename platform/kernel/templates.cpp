@@ -13,8 +13,8 @@ namespace {
 
 constexpr std::uint16_t kOrdinalMark = 0xFFFF;
 constexpr std::uint16_t kFirstClassOrdinal = 0x80;
-constexpr std::array<const char*, 6> kClassOrdinals = {"BUTTON", "EDIT", "STATIC",
-                                                        "LISTBOX", "SCROLLBAR", "COMBOBOX"};
+constexpr auto kClassOrdinals =
+    std::to_array<const char*>({"BUTTON", "EDIT", "STATIC", "LISTBOX", "SCROLLBAR", "COMBOBOX"});
 constexpr int kMaxMenuDepth = 16;
 
 std::string ordinalText(std::uint16_t ordinal) { return "#" + std::to_string(ordinal); }

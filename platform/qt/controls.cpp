@@ -318,9 +318,8 @@ std::unique_ptr<user::ControlView> QtControlBackend::createControl(user::Backend
     if (!parent)
         return user::ControlBackend::createControl(dialog, desc);
     // The client widget has the keys while no control has the focus.
-    if (const user::Window* w = user::findWindow(desc.hwnd);
-        w && !parent->findChild<DialogKeyFilter*>(QString(), Qt::FindDirectChildrenOnly)) {
-        parent->installEventFilter(new DialogKeyFilter(w->parent, parent));
+    if (user::isWindow(desc.hwnd) && !parent->findChild<DialogKeyFilter*>(QString(), Qt::FindDirectChildrenOnly)) {
+        parent->installEventFilter(new DialogKeyFilter(user::view::parentOf(desc.hwnd), parent));
     }
     switch (desc.kind) {
     case ControlKind::Edit:
@@ -341,8 +340,8 @@ user::DialogBaseUnits QtControlBackend::baseUnits() {
 }
 
 POINT QtControlBackend::clientOrigin(HWND window) {
-    const user::Window* w = user::findWindow(window);
-    QWidget* client = w && clientWidget_ ? clientWidget_(w->backend) : nullptr;
+    const user::BackendWindow native = user::view::nativeOf(window);
+    QWidget* client = native && clientWidget_ ? clientWidget_(native) : nullptr;
     if (!client)
         return user::ControlBackend::clientOrigin(window);
     const QPoint p = client->mapToGlobal(QPoint(0, 0));
@@ -352,20 +351,19 @@ POINT QtControlBackend::clientOrigin(HWND window) {
 user::ClientSize QtControlBackend::outerSize(HWND owner, DWORD style, user::ClientSize client) {
     if ((style & WS_CAPTION) != WS_CAPTION) {
         // Without a caption the back end draws the frame itself, inside the window.
-        const int frame = (style & (WS_DLGFRAME | DS_MODALFRAME)) ? 4 : (style & WS_BORDER) ? 1 : 0;
+        const int frame = drawnFrameWidth(style);
         return {client.width + 2 * frame, client.height + 2 * frame};
     }
     // A caption comes from the window system, which reports it only for a window it has framed:
     // the owner's frame stands for the dialog's.
-    const user::Window* o = user::findWindow(owner);
-    const TopLevel* top = o ? topLevelOf(o->backend) : nullptr;
+    const TopLevel* top = topLevelOf(user::view::nativeOf(owner));
     const QMargins m = top && top->windowHandle() ? top->windowHandle()->frameMargins() : QMargins();
     return {client.width + m.left() + m.right(), client.height + m.top() + m.bottom()};
 }
 
 void QtControlBackend::activate(HWND window) {
-    const user::Window* w = user::findWindow(window);
-    if (QWidget* client = w && clientWidget_ ? clientWidget_(w->backend) : nullptr) {
+    const user::BackendWindow native = user::view::nativeOf(window);
+    if (QWidget* client = native && clientWidget_ ? clientWidget_(native) : nullptr) {
         client->window()->activateWindow();
     }
 }

@@ -5,7 +5,6 @@
 #include "platform/qt/keys_qt.h"
 #include "platform/qt/menu_qt.h"
 #include "platform/user/syscolor.h"
-#include "platform/user/window.h"
 
 #include <QCloseEvent>
 #include <QImage>
@@ -17,9 +16,6 @@
 #include <QWindow>
 
 #include <algorithm>
-
-// Start-up benchmarks link a definition that reports the first painted frame; here it does nothing.
-extern "C" __attribute__((weak)) void zelk_first_frame_shown() {}
 
 namespace zelk::qt {
 namespace {
@@ -39,12 +35,7 @@ Qt::WindowFlags flagsFor(const user::NativeWindowDesc& d) {
     return f;
 }
 
-// A frameless window draws its own frame: a dialog frame is 4 pixels, a border 1.
-int drawnFrameWidth(const user::NativeWindowDesc& d) {
-    if (hasCaption(d)) return 0;
-    if ((d.style & WS_DLGFRAME) || (d.style & DS_MODALFRAME)) return 4;
-    return (d.style & WS_BORDER) ? 1 : 0;
-}
+int drawnFrameOf(const user::NativeWindowDesc& d) { return hasCaption(d) ? 0 : drawnFrameWidth(d.style); }
 
 QColor sysQColor(int index) {
     const COLORREF c = user::sysColor(index);
@@ -54,6 +45,11 @@ QColor sysQColor(int index) {
 bool isResizable(const user::NativeWindowDesc& d) { return (d.style & WS_THICKFRAME) != 0; }
 
 }  // namespace
+
+int drawnFrameWidth(DWORD style) {
+    if (style & (WS_DLGFRAME | DS_MODALFRAME)) return 4;
+    return (style & WS_BORDER) ? 1 : 0;
+}
 
 QString titleFor(std::string_view text) {
     // Qt reads "[*]" in a title as the place of a modified mark; doubled, it stands for itself.
@@ -66,15 +62,14 @@ ClientWidget::ClientWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(
 }
 
 void ClientWidget::paintEvent(QPaintEvent* e) {
-    const user::Window* w = user::findWindow(hwnd_);
-    if (!w || w->surface.width <= 0 || w->surface.height <= 0) return;
-    const gdi::Surface& s = w->surface;
+    const user::view::Frame frame = user::view::frameOf(hwnd_);
+    if (!frame.surface) return;
+    const gdi::Surface& s = *frame.surface;
     // The surface's own pixels, wrapped without a copy; only the part asked for is drawn.
     const QImage image(reinterpret_cast<const uchar*>(s.pixels.data()), s.width, s.height,
                        static_cast<qsizetype>(s.width) * 4, QImage::Format_RGB32);
     QPainter p(this);
     for (const QRect& r : e->region()) p.drawImage(r.topLeft(), image, r);
-    if (!w->hasUpdate) zelk_first_frame_shown();  // the program's own paint is on screen
 }
 
 void ClientWidget::resizeEvent(QResizeEvent*) { user::events::resized(hwnd_, width(), height()); }
@@ -95,7 +90,7 @@ TopLevel::TopLevel(const user::NativeWindowDesc& desc)
       outerY_(desc.y),
       outerWidth_(desc.width),
       outerHeight_(desc.height),
-      drawnFrame_(drawnFrameWidth(desc)),
+      drawnFrame_(drawnFrameOf(desc)),
       resizable_(isResizable(desc)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(drawnFrame_, drawnFrame_, drawnFrame_, drawnFrame_);

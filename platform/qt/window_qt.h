@@ -63,6 +63,10 @@ private:
     ClientWidget* client_ = nullptr;
 };
 
+// A window without a caption draws its own frame, inside the window: a dialog frame is 4
+// pixels, a border 1, and any other 0.
+int drawnFrameWidth(DWORD style);
+
 // The window title Qt is given for a text, shown exactly as the text stands.
 QString titleFor(std::string_view text);
 

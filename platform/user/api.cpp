@@ -1,4 +1,5 @@
 // The window calls of the program-facing header, over the window table and the queue.
+#include "platform/user/args.h"
 #include "platform/user/backend.h"
 #include "platform/user/core.h"
 #include "platform/user/queue.h"
@@ -10,16 +11,11 @@
 namespace zelk::user {
 namespace {
 
-bool isIntResource(LPCSTR name) { return reinterpret_cast<std::uintptr_t>(name) < 0x10000; }
-
 WindowKind kindOf(DWORD style) {
     if (style & WS_CHILD) return WindowKind::Child;
     if (style & WS_POPUP) return WindowKind::Popup;
     return WindowKind::TopLevel;
 }
-
-// Integers passed as int are 16-bit on the platform.
-int word(int v) { return static_cast<int16_t>(v); }
 
 LONG eraseBackground(HWND hwnd, HDC hdc) {
     const Window* w = findWindow(hwnd);

@@ -82,4 +82,24 @@ void key(HWND hwnd, bool down, WORD virtualKey, unsigned char character, bool au
 
 }  // namespace events
 
+namespace view {
+
+Frame frameOf(HWND hwnd) {
+    const Window* w = findWindow(hwnd);
+    if (!w || w->surface.width <= 0 || w->surface.height <= 0) return {};
+    return {&w->surface, !w->hasUpdate};
+}
+
+BackendWindow nativeOf(HWND hwnd) {
+    const Window* w = findWindow(hwnd);
+    return w ? w->backend : 0;
+}
+
+HWND parentOf(HWND hwnd) {
+    const Window* w = findWindow(hwnd);
+    return w ? w->parent : 0;
+}
+
+}  // namespace view
+
 }  // namespace zelk::user

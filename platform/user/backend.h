@@ -78,4 +78,19 @@ void menuCommand(HWND hwnd, WORD id);
 void key(HWND hwnd, bool down, WORD virtualKey, unsigned char character, bool autoRepeat);
 }  // namespace events
 
+// What the back end asks of the core about a window: it reads no field of the window table.
+namespace view {
+struct Frame {
+    const gdi::Surface* surface = nullptr;  // the client surface; nullptr for none or an empty one
+    bool painted = false;                   // no part of it waits for the program's paint
+};
+// What the window system shows of a window's client area. The start-up benchmark wraps this at
+// link time to learn of the first frame that holds the program's own pixels.
+Frame frameOf(HWND hwnd);
+// The native window of a TopLevel or Popup window; 0 for others and for a bad handle.
+BackendWindow nativeOf(HWND hwnd);
+// A Child window's parent; 0 for others and for a bad handle.
+HWND parentOf(HWND hwnd);
+}  // namespace view
+
 }  // namespace zelk::user

@@ -1,5 +1,6 @@
 #include "platform/user/dialog.h"
 
+#include "platform/user/args.h"
 #include "platform/user/controls.h"
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
@@ -344,8 +345,6 @@ using namespace zelk;
 
 namespace {
 
-int word(int v) { return static_cast<int16_t>(v); }
-
 const user::Window* dialogItem(HWND hDlg, int nIDDlgItem) {
     const WORD id = static_cast<WORD>(nIDDlgItem);
     return id == user::kNoId ? nullptr : user::findWindow(user::findChild(hDlg, id));
@@ -361,7 +360,7 @@ int DialogBox(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, FARPR
     return tpl ? user::runDialog(*tpl, hInstance, hWndParent, lpDialogFunc) : -1;
 }
 
-void EndDialog(HWND hDlg, int nResult) { user::endDialog(hDlg, word(nResult)); }
+void EndDialog(HWND hDlg, int nResult) { user::endDialog(hDlg, user::word(nResult)); }
 
 LONG SendDlgItemMessage(HWND hDlg, int nIDDlgItem, UINT wMsg, WPARAM wParam, LPARAM lParam) {
     const user::Window* c = dialogItem(hDlg, nIDDlgItem);
@@ -369,7 +368,7 @@ LONG SendDlgItemMessage(HWND hDlg, int nIDDlgItem, UINT wMsg, WPARAM wParam, LPA
 }
 
 int GetDlgItemText(HWND hDlg, int nIDDlgItem, LPSTR lpString, int nMaxCount) {
-    const int count = word(nMaxCount);
+    const int count = user::word(nMaxCount);
     if (!lpString || count <= 0)
         return 0;
     const user::Window* c = dialogItem(hDlg, nIDDlgItem);

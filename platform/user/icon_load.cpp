@@ -1,5 +1,6 @@
 // LoadIcon and LoadCursor: icon groups from the resources, and the stock arrow.
 #include "platform/kernel/resources.h"
+#include "platform/user/args.h"
 #include "platform/user/icon.h"
 #include "platform/user/icon_table.h"
 
@@ -43,8 +44,6 @@ void applyMask(std::span<const std::uint8_t> dib, gdi::Surface& out) {
             if (m[x / 8] & (0x80u >> (x % 8))) p[x] &= 0x00FFFFFFu;
     }
 }
-
-bool isIntResource(LPCSTR name) { return reinterpret_cast<std::uintptr_t>(name) < 0x10000; }
 
 HICON findLoaded(LPCSTR name) {
     for (std::size_t i = 0; i < icons().size(); ++i)

@@ -1,4 +1,5 @@
-// Looking into windows from tests: pixels, titles, update regions, and the window count.
+// Test only (zelk_user_testing; the program never links it): looking into windows, their
+// pixels, titles and update regions, and the window count.
 #pragma once
 
 #include "platform.h"

@@ -9,11 +9,8 @@
 namespace zelk::test {
 
 inline int runDataDialogFor(HWND owner) {
-    const HINSTANCE hInstance = GetWindowWord(owner, GWW_HINSTANCE);
-    const FARPROC fpDataProc = MakeProcInstance(DATADLGPROC, hInstance);
-    const int result = DialogBox(hInstance, DLG_DATA, owner, fpDataProc);
-    FreeProcInstance(fpDataProc);
-    return result;
+    FARPROC fpDataProc = nullptr;
+    return RunDialog(owner, DLG_DATA, DATADLGPROC, &fpDataProc);
 }
 
 }  // namespace zelk::test

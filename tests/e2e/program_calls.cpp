@@ -4,10 +4,9 @@
 #include "platform/user/dialog.h"
 #include "platform/user/testing.h"
 #include "platform/user/window.h"
+#include "shell/ZELKMAP.h"
 
 #include <cstdint>
-
-extern HWND hWndMain;
 
 namespace zelk::test::calls {
 namespace {

@@ -9,6 +9,7 @@
 
 #include "map/paint.h"
 #include "res/zelkmap_ids.h"
+#include "shell/ZELKMAP.h"
 #include "platform/gdi/surface.h"
 #include "platform/kernel/instances.h"
 #include "track/track.h"
@@ -26,9 +27,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-extern HWND hWndMain;
-LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam);
 
 namespace zelk::test {
 

@@ -2,6 +2,7 @@
 // nothing outside what it may draw on either path.
 #include "platform/gdi/stretch.h"
 #include "platform/gdi/surface.h"
+#include "platform/gdi/wide_testing.h"
 #include "tests/platform/gdi/pixels.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // ico_to_png <input.ico> <output.png>: the build's step that makes the desktop's icon.
-#include "res/icon-png/icon_png.h"
+#include "tools/icon-png/icon_png.h"
 
 #include <cstdio>
 

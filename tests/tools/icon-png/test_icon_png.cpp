@@ -1,4 +1,4 @@
-#include "res/icon-png/icon_png.h"
+#include "tools/icon-png/icon_png.h"
 
 #include "platform.h"
 #include "platform/user/icon.h"

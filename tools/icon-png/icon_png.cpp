@@ -1,4 +1,4 @@
-#include "res/icon-png/icon_png.h"
+#include "tools/icon-png/icon_png.h"
 
 #include <QImage>
 #include <QImageReader>

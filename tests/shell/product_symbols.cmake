@@ -1,0 +1,26 @@
+# cmake -DPROGRAM=<executable> -DNM=<nm> -P product_symbols.cmake: fails when the executable
+# carries a symbol of a test or benchmark seam.
+execute_process(COMMAND ${NM} -C ${PROGRAM} OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${NM} could not read ${PROGRAM}")
+endif()
+set(seams
+  "zelk::user::testing::"   # platform/user/testing.h
+  "allowWideRegisters"      # platform/gdi/wide_testing.h
+  "__wrap_" "__real_"       # the linker's wrapping, tests' and benchmarks' alone
+  "zelk_first_frame"        # bench/startup
+  "benchmark::" "testing::" "QTest")
+set(found)
+foreach(seam IN LISTS seams)
+  string(FIND "${symbols}" "${seam}" at)
+  if(NOT at EQUAL -1)
+    list(APPEND found "${seam}")
+  endif()
+endforeach()
+if(found)
+  message(FATAL_ERROR "${PROGRAM} carries test or benchmark symbols: ${found}")
+endif()
+string(LENGTH "${symbols}" length)
+if(length LESS 1000)
+  message(FATAL_ERROR "${PROGRAM}: too few symbols read to judge")
+endif()
