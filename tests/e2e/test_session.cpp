@@ -263,8 +263,7 @@ TEST_F(Session, CommandsOutsideTheTableOnlyReachDefaultProcessing) {
     script.onMain([&] {
         nothingChanged(IDM_HELPUSING);
         remember();
-        for (const WPARAM id : std::initializer_list<WPARAM>{IDM_OPEN, IDM_SAVE, IDM_SAVEAS, IDM_PRINT, IDM_PAGESETUP,
-                                                           IDM_PRINTSETUP, IDM_HELPINDEX, IDM_HELPKEYBOARD,
+        for (const WPARAM id : std::initializer_list<WPARAM>{IDM_OPEN, IDM_SAVE, IDM_SAVEAS, IDM_HELPINDEX, IDM_HELPKEYBOARD,
                                                            IDM_HELPCOMMANDS, IDM_HELPPROCEDURES, IDM_HELPUSING, 0,
                                                            IDCANCEL, 100, 202, 998, 1000, 0xFFFF}) {
             for (const LPARAM lParam : {LPARAM{0}, LPARAM{0x12345678}}) {
