@@ -74,7 +74,7 @@ void MakeHeading(LPSTR szHeading)
 
     lpName = StormName();
     if (nRecords == 0)
-        wsprintf(szHeading, "%s%sno positions", lpName, lpName[0] ? ", " : "");
+        wsprintf(szHeading, lpName[0] ? "%s, no positions" : "No positions", lpName);
     else
         wsprintf(szHeading, "%s%s%s%d position%s", lpName, lpName[0] ? ", " : "", szDates, nRecords,
                  nRecords == 1 ? "" : "s");

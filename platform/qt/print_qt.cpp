@@ -108,9 +108,17 @@ BOOL fail(DWORD error) {
 // The setup dialog chooses and keeps; its button says so rather than "Print".
 void asSetupDialog(QPrintDialog& dialog) {
     dialog.setWindowTitle(QStringLiteral("Printer Setup"));
-    dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile);
     if (auto* box = dialog.findChild<QDialogButtonBox*>())
         if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+}
+
+// Qt's page setup dialog hands its choices to the printer only on leaving exec(), so once the
+// user has said OK it runs once more, unseen, and is accepted at once.
+void takeChoices(QPageSetupDialog& dialog) {
+    dialog.setAttribute(Qt::WA_DontShowOnScreen);
+    QMetaObject::invokeMethod(&dialog, &QDialog::accept, Qt::QueuedConnection);
+    dialog.exec();
 }
 
 }  // namespace
@@ -194,6 +202,7 @@ BOOL PageSetupDlg(PAGESETUPDLG* lppsd) {
     std::unique_ptr<QPrinter> printer = qt::choicePrinter();
     QPageSetupDialog dialog(printer.get(), qt::ownerWidget(lppsd->hwndOwner));
     if (qt::runModal(dialog, lppsd->hwndOwner) != QDialog::Accepted) return FALSE;
+    qt::takeChoices(dialog);
     qt::printerChoice().layout = printer->pageLayout();
     qt::savePrinterChoice();
     const QPageLayout& layout = qt::printerChoice().layout;

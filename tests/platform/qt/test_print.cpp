@@ -8,7 +8,10 @@
 #include "platform/qt/modal_qt.h"
 #include "platform/qt/print_qt.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
+#include <QRadioButton>
 #include <QFile>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -176,9 +179,21 @@ TEST_F(Printing, AnAbortedJobLeavesNothingBehind) {
 
 TEST_F(Printing, PageSetupAndPrinterSetupAreKeptForTheRunAndTheNextOne) {
     const std::string pdf = path("kept.pdf");
-    answerOk([](QPrinter& p) {
-        p.setPageLayout(QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(12, 15, 18, 21),
-                                    QPageLayout::Millimeter));
+    // The page setup dialog's own fields, as a user sets them: A5, landscape, margins in millimetres.
+    qt::answerDialogsWith([this](QDialog& d) {
+        ++dialogs;
+        auto* units = d.findChild<QComboBox*>(QStringLiteral("unitCombo"));
+        auto* paper = d.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+        auto* landscape = d.findChild<QRadioButton*>(QStringLiteral("landscape"));
+        if (!units || !paper || !landscape) return int(QDialog::Rejected);
+        units->setCurrentIndex(units->findData(QVariant::fromValue(QPageLayout::Millimeter)));
+        paper->setCurrentIndex(paper->findText(QStringLiteral("A5")));
+        landscape->click();
+        const std::pair<const char*, double> margins[] = {
+            {"leftMargin", 12}, {"topMargin", 15}, {"rightMargin", 18}, {"bottomMargin", 21}};
+        for (auto [name, mm] : margins)
+            if (auto* box = d.findChild<QDoubleSpinBox*>(QString::fromLatin1(name))) box->setValue(mm);
+        return int(QDialog::Accepted);
     });
     PAGESETUPDLG psd{};
     psd.lStructSize = sizeof psd;
