@@ -9,7 +9,7 @@
 
 #include "platform/gdi/printer.h"
 #include "platform/qt/app.h"
-#include "platform/qt/modal_qt.h"
+#include "platform/qt/modal_testing.h"
 #include "platform/qt/print_qt.h"
 #include "platform/user/queue.h"
 

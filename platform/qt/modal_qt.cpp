@@ -7,12 +7,9 @@
 #include <QDialog>
 #include <QPointer>
 
-#include <utility>
 
 namespace zelk::qt {
 namespace {
-
-std::function<int(QDialog&)> g_answer;
 
 constexpr UINT kWmNull = 0x0000;
 
@@ -24,7 +21,6 @@ QWidget* ownerWidget(HWND owner) {
 }
 
 int runModal(QDialog& dialog, HWND owner) {
-    if (g_answer) return g_answer(dialog);
     const bool ownerWasEnabled = owner && user::isWindowEnabled(owner);
     if (ownerWasEnabled) user::enableWindow(owner, false);
     bool finished = false;
@@ -50,7 +46,5 @@ int runModal(QDialog& dialog, HWND owner) {
     if (QWidget* top = ownerWidget(owner)) top->activateWindow();
     return dialog.result();
 }
-
-void answerDialogsWith(std::function<int(QDialog&)> answer) { g_answer = std::move(answer); }
 
 }  // namespace zelk::qt

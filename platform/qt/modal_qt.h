@@ -3,8 +3,6 @@
 
 #include "platform.h"
 
-#include <functional>
-
 class QDialog;
 class QWidget;
 
@@ -17,9 +15,5 @@ QWidget* ownerWidget(HWND owner);
 // until the dialog is finished; QDialog's result. A WM_QUIT that comes first rejects the
 // dialog and is posted again for the loop outside.
 int runModal(QDialog& dialog, HWND owner);
-
-// Tests answer a dialog in place of a user: the answer gets the dialog, set up but not shown,
-// and gives its result. An empty function puts the user back.
-void answerDialogsWith(std::function<int(QDialog&)> answer);
 
 }  // namespace zelk::qt

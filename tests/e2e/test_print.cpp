@@ -5,7 +5,7 @@
 #include "tests/platform/qt/pdf_page.h"
 
 #include "platform/gdi/surface.h"
-#include "platform/qt/modal_qt.h"
+#include "platform/qt/modal_testing.h"
 #include "platform/qt/print_qt.h"
 #include "shell/print.h"
 
