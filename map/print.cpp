@@ -57,7 +57,7 @@ void MakeHeading(LPSTR szHeading)
 {
     char szFirst[TRACK_FIELD_CHARS];
     char szLast[TRACK_FIELD_CHARS];
-    char szDates[2 * TRACK_FIELD_CHARS + 4];
+    char szDates[2 * (TRACK_FIELD_CHARS - 1) + sizeof(" to , ")];  /* two dates, the words, the terminator */
     int nRecords, nFirst, nLast;
     LPCSTR lpName;
 
