@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -166,6 +167,39 @@ TEST_F(Printing, AnEmptyTrackStillPrintsTheMap) {
     script.onMain([&] {
         const Layout l = checkPage(pdf);
         EXPECT_GE(l.factor, 3);
+        requestClose(hWndMain);
+    });
+    run();
+}
+
+TEST_F(Printing, PageSetupTurnsThePageAndPrinterSetupChoosesTheFileTheNextPrintUses) {
+    const QString pdf = file("landscape.pdf");
+    qt::answerDialogsWith([&](QDialog& d) {
+        if (auto* landscape = d.findChild<QRadioButton*>(QStringLiteral("landscape"))) {
+            landscape->click();  // the page setup dialog
+            return int(QDialog::Accepted);
+        }
+        auto* pd = qobject_cast<QPrintDialog*>(&d);
+        if (!pd) return int(QDialog::Rejected);
+        ++printDialogs;
+        if (printDialogs == 1) {  // printer setup: a PDF file
+            pd->printer()->setOutputFormat(QPrinter::PdfFormat);
+            pd->printer()->setOutputFileName(pdf);
+        }
+        return int(QDialog::Accepted);  // print: as set up
+    });
+    script.onMain([] { clickBar("&File"); });
+    script.onPopup([] { clickPopupItem("Page se&tup..."); });
+    script.onMain([] { clickBar("&File"); });
+    script.onPopup([] { clickPopupItem("P&rinter setup..."); });
+    choosePrint();
+    script.onMain([&] {
+        EXPECT_EQ(printDialogs, 2);
+        const QImage page = pdfPage(pdf);
+        ASSERT_FALSE(page.isNull());
+        EXPECT_GT(page.width(), page.height()) << "a landscape page";
+        const Layout l = checkPage(pdf);
+        EXPECT_GE(l.factor, 5) << "the default window across A4 landscape";
         requestClose(hWndMain);
     });
     run();
