@@ -9,18 +9,14 @@
 
 #include "platform/gdi/printer.h"
 #include "platform/qt/app.h"
-#include "platform/qt/modal_testing.h"
 #include "platform/qt/print_qt.h"
 #include "platform/user/queue.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QDialog>
 #include <QImage>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -70,20 +66,14 @@ HWND OpenMapWindow() {
     return hwnd;
 }
 
-// The print dialog answered with A4 at 300 dpi to this PDF file.
-HDC PrinterTo(const QString& pdf) {
-    zelk::qt::answerDialogsWith([pdf](QDialog& d) {
-        auto* pd = qobject_cast<QPrintDialog*>(&d);
-        if (!pd) return int(QDialog::Rejected);
-        pd->printer()->setOutputFormat(QPrinter::PdfFormat);
-        pd->printer()->setOutputFileName(pdf);
-        pd->printer()->setPageLayout(kA4);
-        return int(QDialog::Accepted);
-    });
-    PRINTDLG pd{};
-    pd.lStructSize = sizeof pd;
-    pd.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS;
-    return PrintDlg(&pd) ? pd.hDC : 0;
+// A printer as the print dialog leaves it for A4 at 300 dpi to this PDF file.
+std::unique_ptr<QPrinter> A4Printer(const QString& pdf) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(pdf);
+    printer->setPageLayout(kA4);
+    printer->setResolution(zelk::qt::kPrintDpi);
+    return printer;
 }
 
 // The program's job on the device context, as File > Print runs it.
@@ -116,13 +106,9 @@ private:
 
 // The floor: a printer made as the job's is, and the finished image drawn on its one page.
 bool FloorJob(const QImage& page, const QString& pdf) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    printer.setPageLayout(kA4);
-    printer.setResolution(zelk::qt::kPrintDpi);
+    std::unique_ptr<QPrinter> printer = A4Printer(pdf);
     QPainter p;
-    if (!p.begin(&printer)) return false;
+    if (!p.begin(printer.get())) return false;
     p.setRenderHint(QPainter::LosslessImageRendering);
     p.drawImage(QPoint(0, 0), page);
     return p.end();
@@ -130,12 +116,11 @@ bool FloorJob(const QImage& page, const QString& pdf) {
 
 void PrintA4BesideTheFloor(benchmark::State& state) {
     QTemporaryDir dir;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("settings")));
     const QString pdf = dir.filePath(QStringLiteral("job.pdf"));
     const QString floorPdf = dir.filePath(QStringLiteral("floor.pdf"));
     const HWND hwnd = OpenMapWindow();
 
-    HDC probe = PrinterTo(pdf);
+    HDC probe = zelk::qt::printerDC(A4Printer(pdf));
     const zelk::gdi::PageFormat f{GetDeviceCaps(probe, HORZRES), GetDeviceCaps(probe, VERTRES),
                                   GetDeviceCaps(probe, LOGPIXELSX), GetDeviceCaps(probe, LOGPIXELSY)};
     DeleteDC(probe);
@@ -143,22 +128,23 @@ void PrintA4BesideTheFloor(benchmark::State& state) {
     PrintJob(zelk::gdi::createPrinterDC(std::make_unique<Capture>(f, page)), hwnd);
 
     double job = 0, floor = 0;
+    bool jobFirst = true;  // the order alternates, so neither side always follows the other
     for (auto _ : state) {
-        HDC hDc = PrinterTo(pdf);  // the dialog is the user's time, not the job's
-        const auto t0 = Clock::now();
-        if (!PrintJob(hDc, hwnd)) state.SkipWithError("the job failed");
-        const auto t1 = Clock::now();
-        if (!FloorJob(page, floorPdf)) state.SkipWithError("the floor failed");
-        const auto t2 = Clock::now();
-        job += std::chrono::duration<double>(t1 - t0).count();
-        floor += std::chrono::duration<double>(t2 - t1).count();
+        for (int side = 0; side < 2; ++side) {
+            const bool runJob = (side == 0) == jobFirst;
+            const auto t0 = Clock::now();
+            const bool ok = runJob ? PrintJob(zelk::qt::printerDC(A4Printer(pdf)), hwnd) : FloorJob(page, floorPdf);
+            const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+            if (!ok) state.SkipWithError(runJob ? "the job failed" : "the floor failed");
+            (runJob ? job : floor) += seconds;
+        }
+        jobFirst = !jobFirst;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["job_ms"] = 1000.0 * job / n;
     state.counters["floor_ms"] = 1000.0 * floor / n;
     state.counters["ratio"] = floor > 0 ? job / floor : 0;
     state.SetLabel(std::to_string(f.width) + "x" + std::to_string(f.height) + " px");
-    zelk::qt::answerDialogsWith({});
     DestroyWindow(hwnd);
     DeleteDC(hDcMemory);
     DeleteObject(hBmZelkMap);

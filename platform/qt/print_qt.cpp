@@ -146,6 +146,11 @@ void savePrinterChoice() {
 
 void forgetPrinterChoice() { g_choice.reset(); }
 
+HDC printerDC(std::unique_ptr<QPrinter> printer) {
+    printer->setResolution(kPrintDpi);
+    return gdi::createPrinterDC(std::make_unique<QtPrintDevice>(std::move(printer)));
+}
+
 void applyChoice(const PrinterChoice& c, QPrinter& printer) {
     if (c.printer.isEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -191,8 +196,7 @@ BOOL PrintDlg(PRINTDLG* lppd) {
     lppd->nCopies = static_cast<WORD>(printer->copyCount());
     lppd->hDC = 0;
     if (!(lppd->Flags & PD_RETURNDC)) return TRUE;
-    printer->setResolution(qt::kPrintDpi);
-    lppd->hDC = gdi::createPrinterDC(std::make_unique<qt::QtPrintDevice>(std::move(printer)));
+    lppd->hDC = qt::printerDC(std::move(printer));
     return lppd->hDC ? TRUE : qt::fail(PDERR_CREATEICFAILURE);
 }
 

@@ -1,8 +1,12 @@
 // The printer and page chosen in this run, as the print and page setup dialogs left them.
 #pragma once
 
+#include "platform.h"
+
 #include <QPageLayout>
 #include <QString>
+
+#include <memory>
 
 class QPrinter;
 
@@ -25,6 +29,9 @@ void savePrinterChoice();
 void forgetPrinterChoice();
 
 void applyChoice(const PrinterChoice& choice, QPrinter& printer);
+// A printer device context that prints on the printer (what PrintDlg hands back, with the
+// dialog's printer); 0 when none could be made.
+HDC printerDC(std::unique_ptr<QPrinter> printer);
 PrinterChoice choiceOf(const QPrinter& printer);
 
 }  // namespace zelk::qt
