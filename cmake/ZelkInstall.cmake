@@ -1,5 +1,6 @@
 # What `cmake --install` adds beside the program so that it shows in a desktop's application
-# menu: the desktop entry, and the icon as a 32 by 32 PNG made from res/ZELKMAP.ico at build time.
+# menu and opens its track files: the desktop entry, the track file's MIME type, and the icon
+# as a 32 by 32 PNG made from res/ZELKMAP.ico at build time.
 # Included once, from the program's folder; the program binary has its own install rule there.
 include_guard(GLOBAL)
 include(GNUInstallDirs)
@@ -24,4 +25,7 @@ add_custom_command(OUTPUT ${ZELK_ICON_PNG}
 add_custom_target(zelk_icon_png ALL DEPENDS ${ZELK_ICON_PNG})
 
 install(FILES ${zelk_install_source}/res/zelkmap.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The track file's type, so a file manager opens a .trk with ZELKMAP (the entry's MimeType).
+install(FILES ${zelk_install_source}/res/zelkmap-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+  RENAME zelkmap.xml)
 install(FILES ${ZELK_ICON_PNG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)

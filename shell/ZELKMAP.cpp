@@ -7,6 +7,7 @@
 #include "dialogs/dialogs.h"
 #include "map/paint.h"
 #include "res/zelkmap_ids.h"
+#include "shell/filecmds.h"
 #include "shell/print.h"
 #include "track/track.h"
 
@@ -17,6 +18,8 @@ HWND hWndMain;
 FARPROC fpDataProc;
 FARPROC fpAboutProc;
 
+static char szOpenName[FILE_NAME_CHARS];
+
 int InitApplication(HINSTANCE hInstance);
 int InitInstance(HINSTANCE hInstance, short nCmdShow);
 void WinMessageLoop(void);
@@ -24,7 +27,6 @@ BOOL ABOUTDLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam);
 
 int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int nCmdShow)
 {
-    (void)lpszCmdLine;
     if (hPrevInstance)
         return 0;
     if (!InitApplication(hInstance))
@@ -33,6 +35,10 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
         return 0;
 
     OpenMapView(hWndMain, hInstance, BM_ZELK_MAP);
+
+    /* the command line names a file to open, or nothing: the window is shown and the map ready */
+    if (lpszCmdLine && lpszCmdLine[0])
+        OpenStormFile(hWndMain, lpszCmdLine);
 
     WinMessageLoop();
 
@@ -114,7 +120,21 @@ LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)
             break;
         case IDM_NEW:
             ClearTrack();
+            ForgetStormFile();
             RefreshClient(hWnd);
+            break;
+        case IDM_OPEN:
+            if (!QuerySave(hWnd) || !GetTrackFileName(hWnd, szOpenName, FALSE))
+                break;
+            if (!OpenStormFile(hWnd, szOpenName))
+                break;  /* it has already said why */
+            RefreshClient(hWnd);
+            break;
+        case IDM_SAVE:
+            SaveStormFile(hWnd, FALSE);
+            break;
+        case IDM_SAVEAS:
+            SaveStormFileAs(hWnd);
             break;
         case IDM_DATA:
         case IDM_EDIT:

@@ -79,19 +79,3 @@ BOOL PrinterSetup(HWND hWnd)
     DialogFailed(hWnd, "The printer setup could not be shown.");
     return FALSE;
 }
-
-BOOL SaveMapPicture(HWND hWnd, LPCSTR lpszFileName)
-{
-    char szText[300];
-    HBITMAP hBm;
-    BOOL bSaved;
-
-    hBm = MapPicture(hWnd);
-    bSaved = hBm && SaveBitmapFile(hBm, lpszFileName);
-    DeleteObject(hBm);
-    if (!bSaved) {
-        wsprintf(szText, "The picture could not be written to %.200s.", lpszFileName);
-        SayFailure(hWnd, szText);
-    }
-    return bSaved;
-}

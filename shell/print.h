@@ -1,5 +1,5 @@
 /*
- * print.h -- File > Print, Page setup and Printer setup, and the map saved as a picture.
+ * print.h -- File > Print, Page setup and Printer setup.
  * Each says why in a message box when it fails; a cancelled dialog changes nothing.
  */
 #ifndef ZELK_SHELL_PRINT_H
@@ -10,6 +10,5 @@
 BOOL PrintMap(HWND hWnd);
 BOOL PageSetup(HWND hWnd);
 BOOL PrinterSetup(HWND hWnd);
-BOOL SaveMapPicture(HWND hWnd, LPCSTR lpszFileName);
 
 #endif

@@ -9,6 +9,9 @@
 
 char szData[TRACK_ROWS][TRACK_ROW_CHARS];
 
+/* The table as last opened or saved: beside it, so a change is any difference, whoever made it. */
+static char szSaved[TRACK_ROWS][TRACK_ROW_CHARS];
+
 /* Sets every row to zero: the records and the storm name. */
 void ClearTrack(void)
 {
@@ -65,6 +68,16 @@ void StoreStormName(LPCSTR szName)
 LPCSTR StormName(void)
 {
     return szData[TRACK_NAME_ROW];
+}
+
+BOOL TrackChanged(void)
+{
+    return memcmp(szData, szSaved, sizeof(szData)) != 0;
+}
+
+void MarkTrackSaved(void)
+{
+    memcpy(szSaved, szData, sizeof(szData));
 }
 
 /* ---- the record parse ---------------------------------------------------------------------- */

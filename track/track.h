@@ -34,4 +34,11 @@ WORD ParseRecord(LPCSTR szRecord, LPSTR szDateToken, LPSTR szTimeToken, float* p
 void StoreStormName(LPCSTR szName);
 LPCSTR StormName(void);
 
+/*
+ * Whether the table differs from the one last opened, saved or cleared by New (all zero at
+ * start); MarkTrackSaved takes the table as it is now as that one.
+ */
+BOOL TrackChanged(void);
+void MarkTrackSaved(void);
+
 #endif

@@ -6,8 +6,10 @@
  * class menus, modal dialogs from templates with EDIT, LISTBOX, BUTTON and STATIC controls,
  * pens and lines, memory device contexts and device-independent bitmaps with StretchBlt,
  * named resources, procedure instances, and the process entry that calls WinMain.
+ * Files: whole-file reading, and writing that only ever replaces a file whole (see _lcreat);
+ * the common file dialogs and message boxes, run modally as dialog boxes are.
  * Printing: the print and page setup dialogs, printer device contexts with their document and
- * page calls, and one line of text in the device's own font (black on white).
+ * page calls, one line of text in the device's own font (black on white), and PNG pictures.
  *
  * Left out on purpose: brushes, fonts as objects, text colours, regions as objects, mapping modes,
  * clipboard, timers, hooks, modeless dialogs, accelerators, ordinal resources beyond the
@@ -280,11 +282,8 @@ struct DOCINFO {
 #define PD_RETURNDC 0x00000100L
 #define PSD_INHUNDREDTHSOFMILLIMETERS 0x00000008L
 #define CDERR_DIALOGFAILURE 0xFFFF
-#define CDERR_INITIALIZATION 0x0002
 #define PDERR_CREATEICFAILURE 0x100A
 #define SP_ERROR (-1)
-#define MB_OK 0x0000
-#define MB_ICONEXCLAMATION 0x0030
 #define HORZRES 8
 #define VERTRES 10
 #define LOGPIXELSX 88
@@ -349,12 +348,121 @@ HBITMAP LoadBitmap(HINSTANCE hInstance, LPCSTR lpBitmapName);
 FARPROC MakeProcInstance(FARPROC lpProc, HINSTANCE hInstance);
 void FreeProcInstance(FARPROC lpProc);
 
+/* ---- files ---------------------------------------------------------------------------- */
+
+/* A file's name is the program's 8-bit text; the layer turns it into the file system's own. */
+typedef int HFILE;
+#define HFILE_ERROR ((HFILE)-1)
+#define OF_READ 0x0000
+#define FILE_BEGIN 0
+#define FILE_CURRENT 1
+#define FILE_END 2
+
+/* error numbers of GetLastError */
+#define ERROR_SUCCESS 0
+#define ERROR_FILE_NOT_FOUND 2
+#define ERROR_PATH_NOT_FOUND 3
+#define ERROR_ACCESS_DENIED 5
+#define ERROR_NOT_ENOUGH_MEMORY 8
+#define ERROR_WRITE_PROTECT 19
+#define ERROR_DISK_FULL 112
+#define ERROR_FILENAME_EXCED_RANGE 206
+#define ERROR_BAD_FILE_TYPE 222
+#define ERROR_DIRECTORY 267
+#define FORMAT_MESSAGE_FROM_SYSTEM 0x00001000
+
+/* Opens an existing regular file for reading; a folder or a device is refused. */
+HFILE _lopen(LPCSTR lpPathName, int iReadWrite);
+/*
+ * Makes a file to write that replaces lpPathName only when _lclose succeeds: the bytes go to a
+ * new file in the same folder, which _lclose flushes to the disk and renames over the named one.
+ * Until then, and whenever a write or _lclose fails, the named file stays exactly as it was.
+ * A folder, a device or a pipe of that name is refused.
+ */
+HFILE _lcreat(LPCSTR lpPathName, int iAttribute);
+LONG _hread(HFILE hFile, void* lpBuffer, LONG lBytes);
+LONG _hwrite(HFILE hFile, const void* lpBuffer, LONG lBytes);
+LONG _llseek(HFILE hFile, LONG lOffset, int iOrigin);
+/* 0 when the file is closed, and for a written file in place; HFILE_ERROR when not. */
+HFILE _lclose(HFILE hFile);
+/* Why the last file call failed, one of the ERROR_ numbers or another of the system's. */
+DWORD GetLastError(void);
+/* The system's words for an error number (FORMAT_MESSAGE_FROM_SYSTEM); their length, 0 for none. */
+DWORD FormatMessage(DWORD dwFlags, const void* lpSource, DWORD dwMessageId, DWORD dwLanguageId, LPSTR lpBuffer,
+                    DWORD nSize, void* Arguments);
+
+/* ---- common dialogs and message boxes -------------------------------------------------- */
+
+struct OPENFILENAME {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    HINSTANCE hInstance;
+    LPCSTR lpstrFilter;       /* pairs of a description and patterns ("*.trk;*.txt"), each ended by a
+                                 zero, the list by a second zero */
+    LPSTR lpstrCustomFilter;
+    DWORD nMaxCustFilter;
+    DWORD nFilterIndex;       /* the pair to show first, from 1; the one chosen is written back */
+    LPSTR lpstrFile;          /* the first name to show; the whole name chosen is written back */
+    DWORD nMaxFile;           /* the size of lpstrFile, terminator included */
+    LPSTR lpstrFileTitle;     /* if given, the chosen name without its folder */
+    DWORD nMaxFileTitle;
+    LPCSTR lpstrInitialDir;   /* the folder to show first; without it the folder last used */
+    LPCSTR lpstrTitle;        /* the dialog's title; without it "Open" or "Save As" */
+    DWORD Flags;
+    WORD nFileOffset;         /* where the name without its folder starts in lpstrFile */
+    WORD nFileExtension;      /* where the extension starts in lpstrFile, after its point; 0 for none */
+    LPCSTR lpstrDefExt;       /* added, after a point, to a typed name without an extension */
+    LPARAM lCustData;
+    void* lpfnHook;
+    LPCSTR lpTemplateName;
+};
+
+#define OFN_READONLY 0x00000001L
+#define OFN_OVERWRITEPROMPT 0x00000002L
+#define OFN_HIDEREADONLY 0x00000004L
+#define OFN_NOCHANGEDIR 0x00000008L
+#define OFN_PATHMUSTEXIST 0x00000800L
+#define OFN_FILEMUSTEXIST 0x00001000L
+
+/* why GetOpenFileName or GetSaveFileName gave FALSE: 0 when the user cancelled */
+#define CDERR_STRUCTSIZE 0x0001
+#define CDERR_INITIALIZATION 0x0002
+#define FNERR_BUFFERTOOSMALL 0x3003
+
+/* message box styles and results */
+#define MB_OK 0x0000
+#define MB_OKCANCEL 0x0001
+#define MB_ABORTRETRYIGNORE 0x0002
+#define MB_YESNOCANCEL 0x0003
+#define MB_YESNO 0x0004
+#define MB_RETRYCANCEL 0x0005
+#define MB_ICONHAND 0x0010
+#define MB_ICONSTOP MB_ICONHAND
+#define MB_ICONQUESTION 0x0020
+#define MB_ICONEXCLAMATION 0x0030
+#define MB_ICONASTERISK 0x0040
+#define MB_ICONINFORMATION MB_ICONASTERISK
+#define MB_DEFBUTTON1 0x0000
+#define MB_DEFBUTTON2 0x0100
+#define MB_DEFBUTTON3 0x0200
+#define MB_APPLMODAL 0x0000
+#define IDABORT 3
+#define IDRETRY 4
+#define IDIGNORE 5
+#define IDYES 6
+#define IDNO 7
+
+/* Each runs modally, owned by hwndOwner / hWndParent, which stays disabled meanwhile. */
+BOOL GetOpenFileName(OPENFILENAME* lpofn);
+BOOL GetSaveFileName(OPENFILENAME* lpofn);
+DWORD CommDlgExtendedError(void);
+/* The button pressed (IDOK, IDYES...); Escape gives IDCANCEL where there is a Cancel; 0 on failure. */
+int MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, UINT wType);
+
 /* ---- printing and pictures ------------------------------------------------------------ */
 
-int MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
 BOOL PrintDlg(PRINTDLG* lppd);
 BOOL PageSetupDlg(PAGESETUPDLG* lppsd);
-DWORD CommDlgExtendedError(void);
 int StartDoc(HDC hDC, const DOCINFO* lpdi);
 int StartPage(HDC hDC);
 int EndPage(HDC hDC);
@@ -364,10 +472,9 @@ int GetDeviceCaps(HDC hDC, int nIndex);
 HBITMAP CreateCompatibleBitmap(HDC hDC, int nWidth, int nHeight);
 BOOL TextOut(HDC hDC, int X, int Y, LPCSTR lpString, int nCount);
 DWORD GetTextExtent(HDC hDC, LPCSTR lpString, int nCount);
-/* The one call without a classic original: the bitmap's pixels as a PNG picture file,
-   written whole or not at all. */
-BOOL SaveBitmapFile(HBITMAP hBitmap, LPCSTR lpszFileName);
-
+/* The one call without a classic original: the bitmap's pixels as a PNG picture, written to a
+   file made with _lcreat, which then replaces the named file whole at _lclose or not at all. */
+BOOL WriteBitmapPNG(HFILE hFile, HBITMAP hBitmap);
 
 /* ---- the program's entry, called by the platform -------------------------------------- */
 

@@ -1,7 +1,13 @@
 // The process entry: one instance per user, then WinMain, whose result is the exit status.
 #include "platform.h"
 #include "platform/qt/app.h"
+#include "platform/qt/convert.h"
 #include "platform/qt/instance_lock.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <string>
 
 namespace {
 
@@ -11,18 +17,31 @@ constexpr const char* kModuleName = "ZELKMAP";
 
 char g_emptyCommandLine[] = "";
 
+// The command line the program sees: the first argument that names an existing file, in the
+// program's 8-bit text, or nothing. Every other argument, Qt's own options included, is ignored,
+// and so is a file whose name the 8-bit text cannot hold.
+std::string fileArgument(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QString name = QFile::decodeName(argv[i]);
+        if (!QFileInfo(name).isFile()) continue;
+        const std::string text = zelk::qt::fromQString(name);
+        if (zelk::qt::toQString(text) == name) return text;
+    }
+    return {};
+}
+
 }  // namespace
 
-int main(int, char**) {
-    // The command line is never looked at, Qt's own options included.
+int main(int argc, char** argv) {
     // Held until the process ends; the system lets go of it however the process ends.
     const auto lock = zelk::qt::InstanceLock::acquire(kModuleName);
     if (lock.state() == zelk::qt::InstanceState::Another) {
         // The second start touches no window system at all, so nothing of the first can change.
         return WinMain(kInstance, kPreviousInstance, g_emptyCommandLine, SW_SHOWNORMAL);
     }
+    std::string commandLine = fileArgument(argc, argv);
     zelk::qt::start(kModuleName);
-    const int status = WinMain(kInstance, 0, g_emptyCommandLine, SW_SHOWNORMAL);
+    const int status = WinMain(kInstance, 0, commandLine.data(), SW_SHOWNORMAL);
     zelk::qt::stop();
     return status;
 }

@@ -4,12 +4,15 @@
 
 #include "platform/gdi/printer.h"
 #include "platform/qt/convert.h"
-#include "platform/qt/modal_qt.h"
+#include "platform/qt/commdlg.h"
+#include "platform/qt/modal.h"
+#include "platform/kernel/files.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QImage>
 #include <QPageSetupDialog>
+#include <QPdfWriter>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -17,13 +20,14 @@
 #include <QPushButton>
 #include <QSettings>
 
+#include <cerrno>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace zelk::qt {
 namespace {
 
-DWORD g_lastError = 0;
 std::optional<PrinterChoice> g_choice;
 
 QSettings settings() { return QSettings(QStringLiteral("ZELKMAP"), QStringLiteral("ZELKMAP")); }
@@ -53,6 +57,35 @@ PrinterChoice loadChoice() {
     return c;
 }
 
+// A file made with _lcreat, for Qt's PDF writer: the PDF replaces the named file whole when it
+// is finished, and a write that fails (a full disk) fails the document instead of passing unseen.
+class WholeFile final : public QIODevice {
+public:
+    explicit WholeFile(HFILE hFile) : hFile_(hFile) { open(QIODevice::WriteOnly); }
+    ~WholeFile() override { drop(); }
+    // True when every byte went out and the file is in place.
+    bool finish() {
+        const HFILE h = std::exchange(hFile_, HFILE_ERROR);
+        return h != HFILE_ERROR && _lclose(h) == 0;
+    }
+    void drop() {
+        const HFILE h = std::exchange(hFile_, HFILE_ERROR);
+        if (h == HFILE_ERROR) return;
+        kernel::failWrite(h, ECANCELED);
+        _lclose(h);
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        if (hFile_ == HFILE_ERROR || size > 0x7FFFFFFF) return -1;
+        return _hwrite(hFile_, data, static_cast<LONG>(size)) == size ? size : -1;
+    }
+
+private:
+    HFILE hFile_;
+};
+
 class QtPrintDevice final : public gdi::PrintDevice {
 public:
     explicit QtPrintDevice(std::unique_ptr<QPrinter> printer) : printer_(std::move(printer)) {}
@@ -66,30 +99,59 @@ public:
     bool begin(std::string_view name) override {
         printer_->setDocName(toQString(name));
         pages_ = 0;
-        if (!painter_.begin(printer_.get())) return false;
+        QPagedPaintDevice* to = device(name);
+        if (!to || !painter_.begin(to)) {
+            file_.reset();
+            return false;
+        }
         // The page is the layer's pixels exactly: no JPEG, no smoothing.
         painter_.setRenderHint(QPainter::LosslessImageRendering);
         return true;
     }
     bool page(const gdi::Surface& page) override {
-        if (!painter_.isActive() || (pages_ > 0 && !printer_->newPage())) return false;
+        if (!painter_.isActive() || (pages_ > 0 && !paged_->newPage())) return false;
         const QImage image(reinterpret_cast<const uchar*>(page.pixels.data()), page.width, page.height,
                            static_cast<qsizetype>(page.width) * 4, QImage::Format_RGB32);
         painter_.drawImage(QPoint(0, 0), image);
         ++pages_;
         return true;
     }
-    bool end() override { return painter_.isActive() && painter_.end() && printer_->printerState() != QPrinter::Error; }
+    bool end() override {
+        const bool painted = painter_.isActive() && painter_.end();
+        if (!file_) return painted && printer_->printerState() != QPrinter::Error;
+        const bool written = file_->finish();
+        pdf_.reset();
+        file_.reset();
+        return painted && written;
+    }
     void abort() override {
         printer_->abort();
         if (painter_.isActive()) painter_.end();
-        // A PDF cut short is no document: nothing of it is left behind.
-        if (printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty())
-            QFile::remove(printer_->outputFileName());
+        pdf_.reset();
+        file_.reset();  // the old file of that name stays as it was
     }
 
 private:
+    // A PDF file is written by Qt's PDF writer through a whole-file write; a printer prints.
+    QPagedPaintDevice* device(std::string_view name) {
+        paged_ = printer_.get();
+        if (printer_->outputFormat() != QPrinter::PdfFormat) return paged_;
+        const HFILE h = _lcreat(fromQString(printer_->outputFileName()).c_str(), 0);
+        if (h == HFILE_ERROR) return nullptr;
+        file_ = std::make_unique<WholeFile>(h);
+        pdf_ = std::make_unique<QPdfWriter>(file_.get());
+        pdf_->setPageLayout(printer_->pageLayout());
+        pdf_->setResolution(printer_->resolution());
+        pdf_->setTitle(toQString(name));
+        pdf_->setCreator(QStringLiteral("ZELKMAP"));
+        paged_ = pdf_.get();
+        return paged_;
+    }
+
     std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<WholeFile> file_;
+    std::unique_ptr<QPdfWriter> pdf_;
+    QPagedPaintDevice* paged_ = nullptr;
     QPainter painter_;
     int pages_ = 0;
 };
@@ -101,7 +163,7 @@ std::unique_ptr<QPrinter> choicePrinter() {
 }
 
 BOOL fail(DWORD error) {
-    g_lastError = error;
+    setCommDlgError(error);
     return FALSE;
 }
 
@@ -177,7 +239,7 @@ PrinterChoice choiceOf(const QPrinter& printer) {
 using namespace zelk;
 
 BOOL PrintDlg(PRINTDLG* lppd) {
-    qt::g_lastError = 0;
+    qt::setCommDlgError(0);
     if (!lppd || lppd->lStructSize != sizeof(PRINTDLG)) return qt::fail(CDERR_INITIALIZATION);
     std::unique_ptr<QPrinter> printer = qt::choicePrinter();
     QPrintDialog dialog(printer.get(), qt::ownerWidget(lppd->hwndOwner));
@@ -190,7 +252,7 @@ BOOL PrintDlg(PRINTDLG* lppd) {
         dialog.setOptions(options);
         if (lppd->nMaxPage >= lppd->nMinPage && lppd->nMaxPage > 0) dialog.setMinMax(lppd->nMinPage, lppd->nMaxPage);
     }
-    if (qt::runModal(dialog, lppd->hwndOwner) != QDialog::Accepted) return FALSE;
+    if (qt::runModalDialog(dialog, lppd->hwndOwner) != QDialog::Accepted) return FALSE;
     qt::printerChoice() = qt::choiceOf(*printer);
     qt::savePrinterChoice();
     lppd->nCopies = static_cast<WORD>(printer->copyCount());
@@ -201,11 +263,11 @@ BOOL PrintDlg(PRINTDLG* lppd) {
 }
 
 BOOL PageSetupDlg(PAGESETUPDLG* lppsd) {
-    qt::g_lastError = 0;
+    qt::setCommDlgError(0);
     if (!lppsd || lppsd->lStructSize != sizeof(PAGESETUPDLG)) return qt::fail(CDERR_INITIALIZATION);
     std::unique_ptr<QPrinter> printer = qt::choicePrinter();
     QPageSetupDialog dialog(printer.get(), qt::ownerWidget(lppsd->hwndOwner));
-    if (qt::runModal(dialog, lppsd->hwndOwner) != QDialog::Accepted) return FALSE;
+    if (qt::runModalDialog(dialog, lppsd->hwndOwner) != QDialog::Accepted) return FALSE;
     qt::takeChoices(dialog);
     qt::printerChoice().layout = printer->pageLayout();
     qt::savePrinterChoice();
@@ -218,5 +280,3 @@ BOOL PageSetupDlg(PAGESETUPDLG* lppsd) {
     lppsd->Flags |= PSD_INHUNDREDTHSOFMILLIMETERS;
     return TRUE;
 }
-
-DWORD CommDlgExtendedError(void) { return qt::g_lastError; }

@@ -199,19 +199,6 @@ bool running(HWND hDlg) {
     return d && !d->ended;
 }
 
-// Runs the loop until EndDialog; false when WM_QUIT came first (it is posted again).
-bool modalLoop(HWND hDlg) {
-    MSG msg{};
-    while (running(hDlg)) {
-        if (!pumpOne(msg)) {
-            postQuit(static_cast<int>(msg.wParam));
-            return false;
-        }
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    return true;
-}
 
 void initialise(HWND hDlg) {
     const HWND first = nextTabStop(hDlg, 0, false);
@@ -237,7 +224,7 @@ int runDialog(const kernel::DialogTemplate& tpl, HINSTANCE hInstance, HWND owner
         showWindow(hDlg, SW_SHOWNORMAL);
         controlBackend().activate(hDlg);
         InvalidateRect(hDlg, nullptr, TRUE);
-        ended = modalLoop(hDlg);
+        ended = runModalLoop([hDlg] { return !running(hDlg); });
     }
     const DialogHook* d = dialogOf(hDlg);
     const int result = ended && d ? d->result : -1;
@@ -248,6 +235,19 @@ int runDialog(const kernel::DialogTemplate& tpl, HINSTANCE hInstance, HWND owner
     if (isWindow(owner))
         controlBackend().activate(owner);
     return result;
+}
+
+bool runModalLoop(const std::function<bool()>& done) {
+    MSG msg{};
+    while (!done()) {
+        if (!pumpOne(msg)) {
+            postQuit(static_cast<int>(msg.wParam));
+            return false;
+        }
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    return true;
 }
 
 bool endDialog(HWND hDlg, int result) {

@@ -6,6 +6,7 @@
 #include "platform/kernel/resources.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace zelk::user {
 
@@ -30,6 +31,12 @@ bool dialogKey(HWND target, const DialogKeyPress& key, bool act);
 // DialogBox's core, from a parsed template: -1 when the dialog cannot be made or its loop gets
 // WM_QUIT (which it posts again for the loop outside), else the value given to EndDialog.
 int runDialog(const kernel::DialogTemplate& tpl, HINSTANCE hInstance, HWND owner, DLGPROC proc);
+
+// The modal loop of every modal window, dialog boxes and the window system's own dialogs alike:
+// gets and dispatches the program's messages until `done` holds, which it asks before each
+// message. False when WM_QUIT came first (it is posted again for the loop outside). Whatever
+// makes `done` hold posts a message too, so a loop waiting for the window system wakes.
+bool runModalLoop(const std::function<bool()>& done);
 
 // EndDialog's core: the loop ends once the current message is handled; false for a bad handle.
 bool endDialog(HWND hDlg, int result);

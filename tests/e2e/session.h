@@ -1,17 +1,20 @@
 // The whole program in this process, on Qt's offscreen platform: the real WinMain, driven as a
 // user drives it. A test queues steps and then calls WinMain; each step runs from inside whichever
-// message loop runs (the program's own or a dialog's), once the program is idle (nothing posted,
-// nothing left to paint) and the window the step is for is shown and active.
+// message loop runs (the program's own, a dialog's, or that of a common dialog or message box),
+// once the program is idle (nothing posted, nothing left to paint) and the window the step is for
+// is shown and active.
 #pragma once
 
 #include "tests/dialogs/dialog_driver.h"
 #include "tests/e2e/program_calls.h"
+#include "tests/platform/qt/qt_dialogs.h"
 
 #include "map/paint.h"
 #include "res/zelkmap_ids.h"
 #include "shell/ZELKMAP.h"
 #include "platform/gdi/surface.h"
 #include "platform/kernel/instances.h"
+#include "shell/filecmds.h"
 #include "track/track.h"
 
 #include <QAction>
@@ -50,7 +53,8 @@ public:
     // A guard against a hang: when no step could run for this long, the program is told to quit.
     static constexpr std::chrono::seconds kPatience{30};
 
-    enum class On { Main, Dialog, Popup };
+    // Common: a Qt dialog of the layer (a file dialog, a message box) or one that Qt opens over it.
+    enum class On { Main, Dialog, Popup, Common };
 
     Script() {
         deadline_ = std::chrono::steady_clock::now() + kPatience;
@@ -63,6 +67,7 @@ public:
     void onMain(std::function<void()> step, std::function<bool()> until = {}) { add(On::Main, step, until); }
     void onDialog(std::function<void()> step, std::function<bool()> until = {}) { add(On::Dialog, step, until); }
     void onPopup(std::function<void()> step) { add(On::Popup, step, {}); }
+    void onCommon(std::function<void()> step, std::function<bool()> until = {}) { add(On::Common, step, until); }
     std::size_t stepsLeft() const { return steps_.size(); }
 
 private:
@@ -97,21 +102,29 @@ private:
         if (!idle()) return false;
         const HWND hDlg = user::activeDialog();
         QMenu* popup = openPopup();
+        QDialog* common = commonDialog();
         bool shown = false;
         switch (s.on) {
-        case On::Main: shown = !hDlg && !popup && shownAndActive(hWndMain); break;
-        case On::Dialog: shown = hDlg && !popup && shownAndActive(hDlg); break;
+        case On::Main: shown = !hDlg && !popup && !common && shownAndActive(hWndMain); break;
+        case On::Dialog: shown = hDlg && !popup && !common && shownAndActive(hDlg); break;
         case On::Popup: shown = popup && popup->isVisible(); break;
+        case On::Common:
+            // A dialog that Qt opens over another (the file dialog's own question) is activated as a
+            // desktop activates a new window; the offscreen platform leaves that to the program.
+            if (common && common->isVisible() && !common->isActiveWindow()) common->activateWindow();
+            shown = common && !popup && common->isVisible() && common->isActiveWindow();
+            break;
         }
         return shown && (!s.until || s.until());
     }
 
     // What the next step waits for, and what it found, for the message when it never ran.
     std::string state() const {
-        static const char* const kOn[] = {"the main window", "a dialog", "a pop-up menu"};
+        static const char* const kOn[] = {"the main window", "a dialog", "a pop-up menu", "a common dialog"};
         std::string out = std::string("waiting for ") + kOn[static_cast<int>(steps_.front().on)] + ": ";
         out += idle() ? "idle" : "busy";
         out += user::activeDialog() ? ", a dialog runs" : ", no dialog";
+        out += commonDialog() ? ", a common dialog is open" : ", no common dialog";
         QMenu* popup = openPopup();
         out += popup ? (popup->isVisible() ? ", a pop-up is open" : ", a hidden pop-up") : ", no pop-up";
         out += shownAndActive(hWndMain) ? ", the main window is active" : ", the main window is not active";
@@ -268,6 +281,7 @@ protected:
 
     void SetUp() override {
         ClearTrack();
+        ForgetStormFile();
         calls::clear();
     }
     void TearDown() override {
@@ -277,6 +291,7 @@ protected:
         for (int i = 0; i < 5; ++i) user::testing::pumpWindowSystem();
         user::resetQueue();
         ClearTrack();
+        ForgetStormFile();
         hWndMain = 0;
         hBmZelkMap = 0;
         hDcMemory = 0;
@@ -284,9 +299,9 @@ protected:
         rectClient = RECT{};
     }
 
-    static int runProgram() {
-        char szCmdLine[] = "";
-        return WinMain(kInstance, 0, szCmdLine, SW_SHOWNORMAL);
+    // The command line as the platform's entry hands it over: a file to open, or nothing.
+    static int runProgram(std::string commandLine = "") {
+        return WinMain(kInstance, 0, commandLine.data(), SW_SHOWNORMAL);
     }
 };
 

@@ -1,22 +1,38 @@
-// File > Print as a user works it, with the print dialog answered in place of the user: the
-// PDF's page, rasterised by pdftoppm, holds the window's map enlarged by a whole factor,
-// centred under its heading; failing and cancelled jobs; the map saved as a PNG picture.
+// File > Print, Page setup and Printer setup as a user works them, the dialogs answered through
+// their own fields: the PDF's page, rasterised by pdftoppm, holds the window's map enlarged by a
+// whole factor, centred under its heading; failing and cancelled jobs; the map saved as a PNG
+// picture through Save as.
 #include "tests/e2e/session.h"
 #include "tests/platform/qt/pdf_page.h"
+#include "tests/platform/qt/print_dialogs.h"
 
 #include "platform/gdi/surface.h"
-#include "platform/qt/modal_testing.h"
 #include "platform/qt/print_qt.h"
-#include "shell/print.h"
 
 #include <QFile>
 #include <QFontMetrics>
-#include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QRadioButton>
+#include <QComboBox>
+#include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <cerrno>
+
+// The system's write, made to fail on purpose as a full disk does.
+namespace {
+bool g_diskFull = false;
+}  // namespace
+
+extern "C" {
+ssize_t __real_write(int, const void*, size_t);
+ssize_t __wrap_write(int fd, const void* p, size_t n) {
+    if (g_diskFull && fd > 2) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return __real_write(fd, p, n);
+}
+}
 
 using namespace zelk;
 using namespace zelk::test;
@@ -51,8 +67,6 @@ protected:
     Script script;
     QTemporaryDir dir;
     gdi::Surface client;       // the window's client surface when Print was chosen
-    std::vector<std::string> messages;
-    int printDialogs = 0;
 
     void SetUp() override {
         ProgramTest::SetUp();
@@ -61,33 +75,30 @@ protected:
         qt::forgetPrinterChoice();
     }
     void TearDown() override {
-        qt::answerDialogsWith({});
+        g_diskFull = false;
         qt::forgetPrinterChoice();
         ProgramTest::TearDown();
     }
     QString file(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
 
-    // The print dialog is answered with a PDF file (or cancelled); message boxes are read and closed.
-    void answer(const QString& pdf, bool ok = true) {
-        qt::answerDialogsWith([this, pdf, ok](QDialog& d) {
-            if (auto* box = qobject_cast<QMessageBox*>(&d)) {
-                messages.push_back(box->text().toStdString());
-                return int(QMessageBox::Ok);
-            }
-            auto* pd = qobject_cast<QPrintDialog*>(&d);
-            if (!pd) return int(QDialog::Rejected);
-            ++printDialogs;
-            pd->printer()->setOutputFormat(QPrinter::PdfFormat);
-            pd->printer()->setOutputFileName(pdf);
-            return int(ok ? QDialog::Accepted : QDialog::Rejected);
-        });
+    void chooseFileItem(const char* item) {
+        script.onMain([] { clickBar("&File"); });
+        script.onPopup([item] { clickPopupItem(item); });
     }
+    // File > Print, with the client surface taken as it is then.
     void choosePrint() {
         script.onMain([this] {
             client = mainSurface();
             clickBar("&File");
         });
         script.onPopup([] { clickPopupItem("&Print..."); });
+    }
+    void printTo(const QString& pdf) {
+        choosePrint();
+        script.onCommon([pdf] {
+            EXPECT_EQ(commonTitle(), "Print");
+            printToFile(pdf);
+        });
     }
     void run() {
         EXPECT_EQ(runProgram(), 1);
@@ -138,11 +149,8 @@ TEST_F(Printing, ThePageHoldsTheWindowsMapEnlargedCentredUnderItsHeading) {
     StoreRecord(2, "19920826 09:00 91.00 29.10");
     StoreStormName("ANDREW");
     const QString pdf = file("andrew.pdf");
-    answer(pdf);
-    choosePrint();
+    printTo(pdf);
     script.onMain([&] {
-        EXPECT_EQ(printDialogs, 1);
-        EXPECT_TRUE(messages.empty()) << messages.front();
         const Layout l = checkPage(pdf);
         EXPECT_GE(l.factor, 3) << "the default window at 300 dpi";
         // the markers' cyan centres at their enlarged places
@@ -162,8 +170,7 @@ TEST_F(Printing, ThePageHoldsTheWindowsMapEnlargedCentredUnderItsHeading) {
 
 TEST_F(Printing, AnEmptyTrackStillPrintsTheMap) {
     const QString pdf = file("empty.pdf");
-    answer(pdf);
-    choosePrint();
+    printTo(pdf);
     script.onMain([&] {
         const Layout l = checkPage(pdf);
         EXPECT_GE(l.factor, 3);
@@ -174,27 +181,17 @@ TEST_F(Printing, AnEmptyTrackStillPrintsTheMap) {
 
 TEST_F(Printing, PageSetupTurnsThePageAndPrinterSetupChoosesTheFileTheNextPrintUses) {
     const QString pdf = file("landscape.pdf");
-    qt::answerDialogsWith([&](QDialog& d) {
-        if (auto* landscape = d.findChild<QRadioButton*>(QStringLiteral("landscape"))) {
-            landscape->click();  // the page setup dialog
-            return int(QDialog::Accepted);
-        }
-        auto* pd = qobject_cast<QPrintDialog*>(&d);
-        if (!pd) return int(QDialog::Rejected);
-        ++printDialogs;
-        if (printDialogs == 1) {  // printer setup: a PDF file
-            pd->printer()->setOutputFormat(QPrinter::PdfFormat);
-            pd->printer()->setOutputFileName(pdf);
-        }
-        return int(QDialog::Accepted);  // print: as set up
+    chooseFileItem("Page se&tup...");
+    script.onCommon([] { setUpPage(QStringLiteral("A4"), true, QMarginsF(10, 10, 10, 10)); });
+    chooseFileItem("P&rinter setup...");
+    script.onCommon([pdf] {
+        EXPECT_EQ(commonTitle(), "Printer Setup");
+        printToFile(pdf);
     });
-    script.onMain([] { clickBar("&File"); });
-    script.onPopup([] { clickPopupItem("Page se&tup..."); });
-    script.onMain([] { clickBar("&File"); });
-    script.onPopup([] { clickPopupItem("P&rinter setup..."); });
+    script.onMain([pdf] { EXPECT_FALSE(QFile::exists(pdf)) << "printer setup prints nothing"; });
     choosePrint();
+    script.onCommon([] { pressOk(); });  // as set up
     script.onMain([&] {
-        EXPECT_EQ(printDialogs, 2);
         const QImage page = pdfPage(pdf);
         ASSERT_FALSE(page.isNull());
         EXPECT_GT(page.width(), page.height()) << "a landscape page";
@@ -205,52 +202,125 @@ TEST_F(Printing, PageSetupTurnsThePageAndPrinterSetupChoosesTheFileTheNextPrintU
     run();
 }
 
-TEST_F(Printing, AFailingPrinterIsSaidAndACancelledDialogChangesNothing) {
+TEST_F(Printing, AFullDiskIsSaidKeepsTheOldFileAndACancelledDialogChangesNothing) {
     StoreRecord(0, "19930620 07:00 79.20 14.07");
-    const QString pdf = file("no-such-folder/map.pdf");
+    const QString pdf = file("map.pdf");
+    {
+        QFile old(pdf);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the old file");
+    }
     int objects = -1;
-    answer(pdf);
     script.onMain([&] { objects = gdi::liveObjectCount(); });  // the base map and its memory device context
-    choosePrint();
+    printTo(pdf);
+    script.onCommon([] {
+        EXPECT_NE(messageText().find("already exists"), std::string::npos) << messageText();
+        g_diskFull = true;
+        pressButton(QMessageBox::Yes);
+    });
+    script.onCommon([] {
+        EXPECT_NE(messageText().find("could not be printed"), std::string::npos) << messageText();
+        g_diskFull = false;
+        pressButton(QMessageBox::Ok);
+    });
     script.onMain([&] {
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_NE(messages[0].find("could not be printed"), std::string::npos) << messages[0];
-        EXPECT_FALSE(QFile::exists(pdf));
+        QFile kept(pdf);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll().toStdString(), "the old file");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << "no half-written PDF beside it";
         EXPECT_EQ(gdi::liveObjectCount(), objects) << "no printer device context or page outlives the job";
         EXPECT_EQ(differingPixels(mainSurface(), client), 0);
-        answer(file("cancelled.pdf"), false);
         clickBar("&File");
     });
     script.onPopup([] { clickPopupItem("&Print..."); });
+    script.onCommon([] { pressEscape(); });
     script.onMain([&] {
-        EXPECT_EQ(printDialogs, 2);
-        EXPECT_EQ(messages.size(), 1u) << "a cancelled dialog says nothing";
-        EXPECT_FALSE(QFile::exists(file("cancelled.pdf")));
         EXPECT_EQ(gdi::liveObjectCount(), objects);
         EXPECT_STREQ(szData[0], "19930620 07:00 79.20 14.07");
+        EXPECT_EQ(differingPixels(mainSurface(), client), 0);
         requestClose(hWndMain);
     });
     run();
 }
 
-TEST_F(Printing, ThePictureFileHoldsTheClientAreasPixelsExactly) {
+int differingFromPicture(const gdi::Surface& s, const QString& png) {
+    const QImage picture = QImage(png).convertToFormat(QImage::Format_RGB32);
+    if (picture.width() != s.width || picture.height() != s.height) return -1;
+    int differ = 0;
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x) differ += picture.pixel(x, y) != s.at(x, y);
+    return differ;
+}
+
+TEST_F(Printing, SaveAsWritesTheClientAreasPixelsAsAPictureAndSaveKeepsItsTrackFile) {
     StoreRecord(0, "19930620 07:00 79.20 14.07");
     StoreRecord(1, "19930621 07:00 99.50 39.50");  // a marker cut by the map's corner
+    const QString track = file("andrew.trk");
     const QString png = file("map.png");
-    answer(QString());
+    chooseFileItem("Save &as...");
+    script.onCommon([track] { typeFileName(track.toStdString()); });
+    // the kind from the extension typed, whatever the filter shows
+    chooseFileItem("Save &as...");
+    script.onCommon([png] { typeFileName(png.toStdString()); });
     script.onMain([&] {
-        client = mainSurface();
-        ASSERT_TRUE(SaveMapPicture(hWndMain, png.toStdString().c_str()));
-        const QImage picture = QImage(png).convertToFormat(QImage::Format_RGB32);
-        ASSERT_EQ(picture.width(), client.width);
-        ASSERT_EQ(picture.height(), client.height);
-        int differ = 0;
-        for (int y = 0; y < client.height; ++y)
-            for (int x = 0; x < client.width; ++x) differ += picture.pixel(x, y) != client.at(x, y);
-        EXPECT_EQ(differ, 0);
-        EXPECT_FALSE(SaveMapPicture(hWndMain, file("no-such-folder/map.png").toStdString().c_str()));
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_NE(messages[0].find("no-such-folder/map.png"), std::string::npos) << "the message names the file";
+        EXPECT_EQ(differingFromPicture(mainSurface(), png), 0) << "the client area, pixel for pixel";
+        EXPECT_EQ(std::string(szFileName), track.toStdString()) << "Save still writes the track file";
+        StoreStormName("ANDREW");  // a change that Save writes
+        clickBar("&File");
+    });
+    script.onPopup([] { clickPopupItem("&Save"); });
+    script.onMain([&] {
+        QFile saved(track);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_NE(saved.readAll().indexOf("ANDREW"), -1) << "Save wrote the track file, not the picture";
+        EXPECT_EQ(differingFromPicture(mainSurface(), png), 0) << "and left the picture alone";
+        clickBar("&File");
+    });
+    // a name without an extension takes the chosen filter's
+    script.onPopup([] { clickPopupItem("Save &as..."); });
+    script.onCommon([&] {
+        QFileDialog* d = fileDialog();
+        ASSERT_NE(d, nullptr);
+        auto* kinds = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(kinds, nullptr);
+        ASSERT_EQ(kinds->itemText(1).toStdString(), "PNG picture (*.png)");
+        kinds->setFocus();
+        QTest::keyClick(kinds, Qt::Key_Down);  // from the tracks to the pictures
+        typeFileName(file("plain").toStdString());
+    });
+    script.onMain([&] {
+        EXPECT_EQ(differingFromPicture(mainSurface(), file("plain.png")), 0);
+        EXPECT_FALSE(QFile::exists(file("plain.trk")));
+        EXPECT_EQ(std::string(szFileName), track.toStdString());
+        requestClose(hWndMain);
+    });
+    run();
+}
+
+TEST_F(Printing, APictureThatCannotBeWrittenIsSaidAndTheOldOneStays) {
+    const QString png = file("map.png");
+    {
+        QFile old(png);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the old picture");
+    }
+    chooseFileItem("Save &as...");
+    script.onCommon([png] { typeFileName(png.toStdString()); });
+    script.onCommon([] {
+        g_diskFull = true;
+        pressButton(QMessageBox::Yes);  // replace it
+    });
+    script.onCommon([png] {
+        g_diskFull = false;
+        EXPECT_NE(messageText().find(png.toStdString()), std::string::npos) << "the message names the file";
+        EXPECT_NE(messageText().find("No space left on device"), std::string::npos) << messageText();
+        pressButton(QMessageBox::Ok);
+    });
+    script.onMain([&] {
+        QFile kept(png);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll().toStdString(), "the old picture");
+        EXPECT_EQ(szFileName[0], '\0') << "no track file was named";
         requestClose(hWndMain);
     });
     run();

@@ -251,11 +251,11 @@ TEST_F(Session, CommandsOutsideTheTableOnlyReachDefaultProcessing) {
     };
     script.onMain([&] {
         remember();
-        clickBar("&File");
+        clickBar("&Help");
     });
-    script.onPopup([] { clickPopupItem("&Open..."); });
+    script.onPopup([] { clickPopupItem("&Keyboard"); });
     script.onMain([&] {
-        nothingChanged(IDM_OPEN);
+        nothingChanged(IDM_HELPKEYBOARD);
         remember();
         altKey(Qt::Key_H);
     });
@@ -263,7 +263,7 @@ TEST_F(Session, CommandsOutsideTheTableOnlyReachDefaultProcessing) {
     script.onMain([&] {
         nothingChanged(IDM_HELPUSING);
         remember();
-        for (const WPARAM id : std::initializer_list<WPARAM>{IDM_OPEN, IDM_SAVE, IDM_SAVEAS, IDM_HELPINDEX, IDM_HELPKEYBOARD,
+        for (const WPARAM id : std::initializer_list<WPARAM>{IDM_HELPINDEX, IDM_HELPKEYBOARD,
                                                            IDM_HELPCOMMANDS, IDM_HELPPROCEDURES, IDM_HELPUSING, 0,
                                                            IDCANCEL, 100, 202, 998, 1000, 0xFFFF}) {
             for (const LPARAM lParam : {LPARAM{0}, LPARAM{0x12345678}}) {

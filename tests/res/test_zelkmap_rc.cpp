@@ -162,6 +162,11 @@ TEST(ZelkmapRc, AboutLinesHoldTheirRoles) {
     EXPECT_NE(contact.find("ZELKMAP"), std::string::npos);
     EXPECT_NE(contact.find("issue tracker"), std::string::npos);
     EXPECT_NE(dlg->items[8].text.find("100\xB0 W"), std::string::npos);  // the degree sign survives
+    // The second paragraph tells of the commands that keep the track, not that it cannot be kept.
+    const std::string kept = dlg->items[12].text + " " + dlg->items[13].text + " " + dlg->items[14].text;
+    for (const char* word : {"Save as", "Save", "Open", "New", ".trk"})
+        EXPECT_NE(kept.find(word), std::string::npos) << word << " in: " << kept;
+    EXPECT_EQ(kept.find("not"), std::string::npos) << kept;
 }
 
 TEST(ZelkmapRc, StormDataDialog) {

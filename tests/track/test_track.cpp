@@ -197,3 +197,28 @@ TEST(ParseRecord, ReadsNoFurtherThanOneRowWhenTheTerminatorIsMissing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A change is any difference from the table last opened or saved, whoever made it; putting a
+// row back as it was is no change.
+TEST(TrackTable, ChangedOnlyWhileItDiffersFromTheSavedTable) {
+    ClearTrack();
+    MarkTrackSaved();
+    EXPECT_FALSE(TrackChanged());
+    StoreRecord(0, "19930620 07:00 79.20 14.07");
+    EXPECT_TRUE(TrackChanged());
+    StoreStormName("Andrew");
+    MarkTrackSaved();
+    EXPECT_FALSE(TrackChanged());
+    StoreStormName("Bob");
+    EXPECT_TRUE(TrackChanged());
+    StoreStormName("Andrew");
+    EXPECT_FALSE(TrackChanged()) << "the same name stored again";
+    ClearTrack();
+    EXPECT_TRUE(TrackChanged());
+    ClearTrack();
+    MarkTrackSaved();
+}
+
+}  // namespace

@@ -1,24 +1,21 @@
 // Printing through the platform calls to a PDF file, with the dialogs answered in place of a
 // user: the page on paper, cancelled and failing jobs, the choices kept in the user's settings,
 // text drawn into the layer's surfaces, and pictures saved as PNG files.
+#include "tests/dialogs/dialog_driver.h"
 #include "tests/platform/qt/pdf_page.h"
-#include "tests/platform/qt/qt_fixture.h"
+#include "tests/platform/qt/print_dialogs.h"
 
 #include "platform/gdi/surface.h"
-#include "platform/qt/modal_testing.h"
 #include "platform/qt/print_qt.h"
 
-#include <QComboBox>
 #include <QDir>
-#include <QDoubleSpinBox>
-#include <QRadioButton>
 #include <QFile>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <deque>
+#include <functional>
 #include <string>
 
 #include <unistd.h>
@@ -30,45 +27,60 @@ namespace {
 
 constexpr QRgb kWhite = 0xFFFFFFFFu;
 
-class Printing : public QtTest {
+// Steps that run one at a time, from inside the modal loop, once a Qt dialog of the layer is
+// shown and active.
+class CommonDriver {
+public:
+    CommonDriver() { schedule(); }
+    void then(std::function<void()> step) { steps_.push_back(std::move(step)); }
+    std::size_t stepsLeft() const { return steps_.size(); }
+
+private:
+    void schedule() { QTimer::singleShot(1, &context_, [this] { tick(); }); }
+    void tick() {
+        schedule();
+        QDialog* d = commonDialog();
+        if (!d || !d->isVisible() || steps_.empty()) return;
+        if (!d->isActiveWindow()) {
+            d->activateWindow();
+            return;
+        }
+        if (++turns_ < 2) return;  // what the step before caused is handled first
+        turns_ = 0;
+        auto step = std::move(steps_.front());
+        steps_.pop_front();
+        step();
+    }
+    std::deque<std::function<void()>> steps_;
+    int turns_ = 0;
+    QObject context_;
+};
+
+class Printing : public QtDialogTest {
 protected:
+    CommonDriver driver;
     QTemporaryDir dir;
-    int dialogs = 0;
 
     void SetUp() override {
-        QtTest::SetUp();
+        QtDialogTest::SetUp();
         ASSERT_TRUE(dir.isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("settings")));
         qt::forgetPrinterChoice();
     }
     void TearDown() override {
-        qt::answerDialogsWith({});
+        EXPECT_EQ(driver.stepsLeft(), 0u) << "a dialog the test meant to answer never came";
         qt::forgetPrinterChoice();
-        QtTest::TearDown();
+        QtDialogTest::TearDown();
     }
     std::string path(const char* name) { return dir.filePath(QString::fromLatin1(name)).toStdString(); }
 
-    // Every dialog is answered with OK after `change` has set its printer as a user would.
-    void answerOk(std::function<void(QPrinter&)> change) {
-        qt::answerDialogsWith([this, change](QDialog& d) {
-            ++dialogs;
-            QPrinter* printer = nullptr;
-            if (auto* pd = qobject_cast<QPrintDialog*>(&d)) printer = pd->printer();
-            if (auto* ps = qobject_cast<QPageSetupDialog*>(&d)) printer = ps->printer();
-            if (!printer) return int(QDialog::Rejected);
-            change(*printer);
-            return int(QDialog::Accepted);
-        });
-    }
     void printTo(const std::string& file) {
-        answerOk([file](QPrinter& p) {
-            p.setOutputFormat(QPrinter::PdfFormat);
-            p.setOutputFileName(QString::fromStdString(file));
-        });
+        driver.then([file] { printToFile(QString::fromStdString(file)); });
     }
-    static PRINTDLG printDlg(DWORD flags = PD_RETURNDC) {
+    PRINTDLG printDlg(DWORD flags = PD_RETURNDC) {
         PRINTDLG pd{};
         pd.lStructSize = sizeof pd;
+        pd.hwndOwner = owner;
         pd.Flags = flags;
         return pd;
     }
@@ -120,10 +132,8 @@ TEST_F(Printing, APageDrawnOnThePrinterDeviceContextIsOnThePdfPixelForPixel) {
 }
 
 TEST_F(Printing, ACancelledDialogGivesNoDeviceContextAndNoError) {
-    qt::answerDialogsWith([this](QDialog&) {
-        ++dialogs;
-        return int(QDialog::Rejected);
-    });
+    driver.then([] { pressEscape(); });
+    driver.then([] { pressEscape(); });
     const int before = gdi::liveObjectCount();
     PRINTDLG pd = printDlg();
     EXPECT_FALSE(PrintDlg(&pd));
@@ -131,41 +141,53 @@ TEST_F(Printing, ACancelledDialogGivesNoDeviceContextAndNoError) {
     EXPECT_EQ(CommDlgExtendedError(), 0u);
     PAGESETUPDLG psd{};
     psd.lStructSize = sizeof psd;
+    psd.hwndOwner = owner;
     EXPECT_FALSE(PageSetupDlg(&psd));
     EXPECT_EQ(CommDlgExtendedError(), 0u);
-    EXPECT_EQ(dialogs, 2);
     EXPECT_EQ(gdi::liveObjectCount(), before);
     EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("settings"))).isEmpty()) << "nothing was saved";
+    EXPECT_TRUE(user::isWindowEnabled(owner)) << "the owner is enabled again";
 }
 
 TEST_F(Printing, BadStructuresAreRefusedWithoutADialog) {
-    answerOk([](QPrinter&) {});
     PRINTDLG pd = printDlg();
     pd.lStructSize = 4;
     EXPECT_FALSE(PrintDlg(&pd));
     EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_INITIALIZATION));
     EXPECT_FALSE(PrintDlg(nullptr));
     EXPECT_FALSE(PageSetupDlg(nullptr));
-    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_INITIALIZATION));
 }
 
 TEST_F(Printing, AnOutputThatCannotBeWrittenFailsTheDocumentAndLeavesNoFile) {
-    const std::string pdf = path("no-such-folder/page.pdf");
+    // the folder goes after the dialog has taken the name (Qt's dialog refuses a missing one itself)
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("gone")));
+    const std::string pdf = path("gone/page.pdf");
     printTo(pdf);
     const int before = gdi::liveObjectCount();
     PRINTDLG pd = printDlg();
     ASSERT_TRUE(PrintDlg(&pd));
+    ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("gone"))).removeRecursively());
     const DOCINFO di{sizeof(DOCINFO), "x"};
     EXPECT_EQ(StartDoc(pd.hDC, &di), SP_ERROR);
     EXPECT_EQ(AbortDoc(pd.hDC), SP_ERROR) << "no job was started";
     EXPECT_TRUE(DeleteDC(pd.hDC));
     EXPECT_EQ(gdi::liveObjectCount(), before);
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf)));
+    EXPECT_EQ(CommDlgExtendedError(), 0u) << "the dialog itself went well";
 }
 
-TEST_F(Printing, AnAbortedJobLeavesNothingBehind) {
+TEST_F(Printing, AnAbortedJobLeavesTheOldFileAsItWasAndNothingBeside) {
     const std::string pdf = path("aborted.pdf");
+    {
+        QFile old(QString::fromStdString(pdf));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the old file");
+    }
     printTo(pdf);
+    driver.then([] {
+        EXPECT_NE(messageText().find("already exists"), std::string::npos) << messageText();
+        pressButton(QMessageBox::Yes);
+    });
     PRINTDLG pd = printDlg();
     ASSERT_TRUE(PrintDlg(&pd));
     const DOCINFO di{sizeof(DOCINFO), "x"};
@@ -173,30 +195,19 @@ TEST_F(Printing, AnAbortedJobLeavesNothingBehind) {
     ASSERT_GT(StartPage(pd.hDC), 0);
     ASSERT_GT(EndPage(pd.hDC), 0);
     EXPECT_GT(AbortDoc(pd.hDC), 0);
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf)));
+    QFile kept(QString::fromStdString(pdf));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll().toStdString(), "the old file");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << "no half-written PDF beside it";
     EXPECT_TRUE(DeleteDC(pd.hDC));
 }
 
 TEST_F(Printing, PageSetupAndPrinterSetupAreKeptForTheRunAndTheNextOne) {
     const std::string pdf = path("kept.pdf");
-    // The page setup dialog's own fields, as a user sets them: A5, landscape, margins in millimetres.
-    qt::answerDialogsWith([this](QDialog& d) {
-        ++dialogs;
-        auto* units = d.findChild<QComboBox*>(QStringLiteral("unitCombo"));
-        auto* paper = d.findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
-        auto* landscape = d.findChild<QRadioButton*>(QStringLiteral("landscape"));
-        if (!units || !paper || !landscape) return int(QDialog::Rejected);
-        units->setCurrentIndex(units->findData(QVariant::fromValue(QPageLayout::Millimeter)));
-        paper->setCurrentIndex(paper->findText(QStringLiteral("A5")));
-        landscape->click();
-        const std::pair<const char*, double> margins[] = {
-            {"leftMargin", 12}, {"topMargin", 15}, {"rightMargin", 18}, {"bottomMargin", 21}};
-        for (auto [name, mm] : margins)
-            if (auto* box = d.findChild<QDoubleSpinBox*>(QString::fromLatin1(name))) box->setValue(mm);
-        return int(QDialog::Accepted);
-    });
+    driver.then([] { setUpPage(QStringLiteral("A5"), true, QMarginsF(12, 15, 18, 21)); });
     PAGESETUPDLG psd{};
     psd.lStructSize = sizeof psd;
+    psd.hwndOwner = owner;
     ASSERT_TRUE(PageSetupDlg(&psd));
     EXPECT_TRUE(psd.Flags & PSD_INHUNDREDTHSOFMILLIMETERS);
     EXPECT_EQ(psd.ptPaperSize.x, 21000) << "A5 across, landscape";
@@ -206,7 +217,10 @@ TEST_F(Printing, PageSetupAndPrinterSetupAreKeptForTheRunAndTheNextOne) {
     EXPECT_EQ(psd.rtMargin.right, 1800);
     EXPECT_EQ(psd.rtMargin.bottom, 2100);
 
-    answerOk([pdf](QPrinter& p) { p.setOutputFileName(QString::fromStdString(pdf)); });
+    driver.then([pdf] {
+        EXPECT_EQ(commonTitle(), "Printer Setup");
+        printToFile(QString::fromStdString(pdf));
+    });
     PRINTDLG setup = printDlg(PD_PRINTSETUP);
     ASSERT_TRUE(PrintDlg(&setup));
     EXPECT_EQ(setup.hDC, 0) << "printer setup makes no device context";
@@ -225,7 +239,12 @@ TEST_F(Printing, PageSetupAndPrinterSetupAreKeptForTheRunAndTheNextOne) {
     EXPECT_NEAR(m.bottom(), 21, 0.01);
 
     QString shown;
-    answerOk([&shown](QPrinter& p) { shown = p.outputFileName(); });
+    driver.then([&shown] {
+        auto* file = commonDialog()->findChild<QLineEdit*>(QStringLiteral("filename"));
+        ASSERT_NE(file, nullptr);
+        shown = file->text();
+        pressOk();
+    });
     PRINTDLG pd = printDlg();
     ASSERT_TRUE(PrintDlg(&pd));
     EXPECT_EQ(shown.toStdString(), pdf) << "the dialog opens on the kept choice";
@@ -235,35 +254,29 @@ TEST_F(Printing, PageSetupAndPrinterSetupAreKeptForTheRunAndTheNextOne) {
     DeleteDC(pd.hDC);
 }
 
-TEST_F(Printing, APictureFileHoldsTheBitmapsPixelsAndAFailedWriteKeepsTheOldFile) {
+TEST_F(Printing, APictureHoldsTheBitmapsPixelsAndOneThatCannotBeMadeKeepsTheOldFile) {
     gdi::Surface s;
     s.resize(7, 5);
     for (std::size_t i = 0; i < s.pixels.size(); ++i) s.pixels[i] = 0xFF000000u | static_cast<gdi::Pixel>(i * 0x0A1B2Cu);
     HBITMAP bm = gdi::createBitmap(s);
     const std::string png = path("map.png");
-    ASSERT_TRUE(SaveBitmapFile(bm, png.c_str()));
+    HFILE f = _lcreat(png.c_str(), 0);
+    ASSERT_NE(f, HFILE_ERROR);
+    ASSERT_TRUE(WriteBitmapPNG(f, bm));
+    ASSERT_EQ(_lclose(f), 0);
     const QImage img(QString::fromStdString(png));
     ASSERT_EQ(img.width(), 7);
     ASSERT_EQ(img.height(), 5);
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 7; ++x) ASSERT_EQ(img.pixel(x, y), s.at(x, y)) << x << "," << y;
 
-    EXPECT_FALSE(SaveBitmapFile(bm, path("no-such-folder/map.png").c_str()));
-    EXPECT_FALSE(SaveBitmapFile(bm, dir.path().toStdString().c_str())) << "a folder's name";
-    EXPECT_FALSE(SaveBitmapFile(0, png.c_str()));
-    EXPECT_FALSE(SaveBitmapFile(bm, ""));
-    EXPECT_FALSE(SaveBitmapFile(bm, nullptr));
-    if (geteuid() != 0) {  // the superuser writes into read-only folders
-        gdi::Surface other;
-        other.resize(2, 2, 0xFF123456u);
-        HBITMAP bm2 = gdi::createBitmap(other);
-        ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
-        EXPECT_FALSE(SaveBitmapFile(bm2, png.c_str())) << "a read-only folder";
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        DeleteObject(bm2);
-    }
-    EXPECT_EQ(QImage(QString::fromStdString(png)).width(), 7) << "the old picture is whole";
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << "no temporary file is left";
+    // a bad bitmap spoils the file: the old picture stays, whole, and nothing is left beside it
+    f = _lcreat(png.c_str(), 0);
+    EXPECT_FALSE(WriteBitmapPNG(f, 0));
+    EXPECT_EQ(_lclose(f), HFILE_ERROR);
+    EXPECT_EQ(QImage(QString::fromStdString(png)).width(), 7);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    EXPECT_FALSE(WriteBitmapPNG(HFILE_ERROR, bm));
     DeleteObject(bm);
 }
 

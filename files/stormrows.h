@@ -1,0 +1,27 @@
+/*
+ * stormrows.h -- what every file reader gives and every writer takes: a storm's name and its
+ * position records in the track table's own 8-bit text, and the error a reader reports.
+ */
+#ifndef ZELK_STORMROWS_H
+#define ZELK_STORMROWS_H
+
+#include "platform.h"
+#include "track/track.h"
+
+/* No file larger than this is read at all: far above the largest real input, the 6.6 MB archive. */
+#define FILE_MAX_BYTES (64L * 1024L * 1024L)
+
+#define FILE_ERROR_CHARS 160
+
+typedef struct tagSTORMROWS {
+    char szName[TRACK_NAME_CHARS];                        /* at most 20 characters */
+    char szRecords[TRACK_RECORD_ROWS][TRACK_ROW_CHARS];   /* rows 0 to nRecords - 1, each non-empty */
+    int nRecords;                                         /* 0 to 99 */
+} STORMROWS;
+
+typedef struct tagFILEERROR {
+    long nLine;                       /* the line it is about, from 1; 0 for the file as a whole */
+    char szText[FILE_ERROR_CHARS];    /* what is wrong, one sentence without the line number */
+} FILEERROR;
+
+#endif

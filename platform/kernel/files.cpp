@@ -1,0 +1,273 @@
+// Files for the program: reading a regular file, and writing one that replaces the old file
+// whole or not at all (a new file beside it, flushed to the disk, then renamed over it).
+#include "platform.h"
+
+#include "platform/kernel/codepage.h"
+#include "platform/kernel/files.h"
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct File {
+    int fd = -1;
+    bool writing = false;
+    std::string target;  // writing: the file that the new one replaces
+    std::string temp;    // writing: the new file, until it is renamed
+    int failure = 0;     // writing: the errno of the first failed write
+};
+
+std::vector<std::optional<File>> g_files;
+DWORD g_lastError = ERROR_SUCCESS;
+
+// Numbers the system gives beyond the classic ones keep their errno under the customer bit.
+constexpr DWORD kErrnoBit = 0x20000000;
+
+struct ErrorName {
+    DWORD code;
+    int errnoValue;
+};
+constexpr ErrorName kErrors[] = {
+    {ERROR_FILE_NOT_FOUND, ENOENT},    {ERROR_PATH_NOT_FOUND, ENOTDIR}, {ERROR_ACCESS_DENIED, EACCES},
+    {ERROR_ACCESS_DENIED, EPERM},      {ERROR_NOT_ENOUGH_MEMORY, ENOMEM}, {ERROR_WRITE_PROTECT, EROFS},
+    {ERROR_DISK_FULL, ENOSPC},         {ERROR_DISK_FULL, EDQUOT},       {ERROR_FILENAME_EXCED_RANGE, ENAMETOOLONG},
+    {ERROR_DIRECTORY, EISDIR},
+};
+
+DWORD codeOf(int e) {
+    for (const ErrorName& n : kErrors)
+        if (n.errnoValue == e) return n.code;
+    return kErrnoBit | static_cast<DWORD>(e);
+}
+
+HFILE fail(int e) {
+    g_lastError = codeOf(e);
+    return HFILE_ERROR;
+}
+
+HFILE failWith(DWORD code) {
+    g_lastError = code;
+    return HFILE_ERROR;
+}
+
+File* fileOf(HFILE h) {
+    const auto i = static_cast<std::size_t>(h - 1);
+    return h > 0 && i < g_files.size() && g_files[i] ? &*g_files[i] : nullptr;
+}
+
+HFILE keep(File f) {
+    for (std::size_t i = 0; i < g_files.size(); ++i)
+        if (!g_files[i]) {
+            g_files[i] = std::move(f);
+            return static_cast<HFILE>(i + 1);
+        }
+    g_files.push_back(std::move(f));
+    return static_cast<HFILE>(g_files.size());
+}
+
+// The 8-bit name as the file system spells it: UTF-8.
+std::string systemName(LPCSTR name) {
+    std::string out;
+    for (char16_t c : zelk::kernel::fromWindows1252(name)) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The mode a new file gets: the old file's, else what the user's umask leaves of 0666.
+mode_t modeFor(const struct stat* old) {
+    if (old) return old->st_mode & 07777;
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+// Makes the new file beside the target; a written symbolic link keeps pointing at the file it names.
+HFILE create(std::string target) {
+    struct stat st{};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) return fail(EISDIR);
+    // A device or a pipe is never replaced by a file: /dev/full stays the device it is.
+    if (exists && !S_ISREG(st.st_mode)) return failWith(ERROR_BAD_FILE_TYPE);
+    if (exists) {
+        if (char* real = ::realpath(target.c_str(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+    }
+    const std::size_t slash = target.rfind('/');
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string temp = folderOf(target) + "/." + base + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return fail(errno);
+    if (::fchmod(fd, modeFor(exists ? &st : nullptr)) != 0) {
+        const int e = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return fail(e);
+    }
+    File f;
+    f.fd = fd;
+    f.writing = true;
+    f.target = std::move(target);
+    f.temp = std::move(temp);
+    return keep(std::move(f));
+}
+
+void syncFolder(const std::string& path) {
+    const int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);  // the rename itself reaches the disk; a folder that cannot be synced still has it
+        ::close(dir);
+    }
+}
+
+// Flushes, closes and renames; on any failure the new file goes and the target is untouched.
+HFILE finish(File& f) {
+    int e = f.failure;
+    if (!e && ::fsync(f.fd) != 0) e = errno;
+    if (::close(f.fd) != 0 && !e) e = errno;
+    if (!e && ::rename(f.temp.c_str(), f.target.c_str()) != 0) e = errno;
+    if (e) {
+        ::unlink(f.temp.c_str());
+        return fail(e);
+    }
+    syncFolder(f.target);
+    return 0;
+}
+
+}  // namespace
+
+namespace zelk::kernel {
+
+void failWrite(HFILE hFile, int errnoValue) {
+    File* f = fileOf(hFile);
+    if (f && f->writing && !f->failure) f->failure = errnoValue;
+    fail(errnoValue);
+}
+
+}  // namespace zelk::kernel
+
+HFILE _lopen(LPCSTR lpPathName, int iReadWrite) {
+    if (!lpPathName || !*lpPathName) return fail(ENOENT);
+    if (iReadWrite != OF_READ) return fail(EACCES);
+    // Not blocking, so that a pipe without a writer is refused instead of waited for.
+    const int fd = ::open(systemName(lpPathName).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return fail(errno);
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const bool folder = S_ISDIR(st.st_mode);
+        ::close(fd);
+        return folder ? fail(EISDIR) : failWith(ERROR_BAD_FILE_TYPE);
+    }
+    File f;
+    f.fd = fd;
+    return keep(std::move(f));
+}
+
+HFILE _lcreat(LPCSTR lpPathName, int iAttribute) {
+    (void)iAttribute;
+    if (!lpPathName || !*lpPathName) return fail(ENOENT);
+    return create(systemName(lpPathName));
+}
+
+LONG _hread(HFILE hFile, void* lpBuffer, LONG lBytes) {
+    File* f = fileOf(hFile);
+    if (!f || f->writing || !lpBuffer || lBytes < 0) return fail(EBADF);
+    LONG done = 0;
+    while (done < lBytes) {
+        const ssize_t n = ::read(f->fd, static_cast<char*>(lpBuffer) + done, static_cast<size_t>(lBytes - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fail(errno);
+        if (n == 0) break;
+        done += static_cast<LONG>(n);
+    }
+    return done;
+}
+
+LONG _hwrite(HFILE hFile, const void* lpBuffer, LONG lBytes) {
+    File* f = fileOf(hFile);
+    if (!f || !f->writing || !lpBuffer || lBytes < 0) return fail(EBADF);
+    if (f->failure) return fail(f->failure);
+    LONG done = 0;
+    while (done < lBytes) {
+        const ssize_t n = ::write(f->fd, static_cast<const char*>(lpBuffer) + done, static_cast<size_t>(lBytes - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            f->failure = n < 0 ? errno : ENOSPC;
+            return fail(f->failure);
+        }
+        done += static_cast<LONG>(n);
+    }
+    return done;
+}
+
+LONG _llseek(HFILE hFile, LONG lOffset, int iOrigin) {
+    File* f = fileOf(hFile);
+    if (!f) return fail(EBADF);
+    const int whence = iOrigin == FILE_END ? SEEK_END : iOrigin == FILE_CURRENT ? SEEK_CUR : SEEK_SET;
+    const off_t at = ::lseek(f->fd, lOffset, whence);
+    if (at < 0) return fail(errno);
+    // A position past what LONG holds is no position the program can use.
+    if (at > 0x7FFFFFFF) return fail(EFBIG);
+    return static_cast<LONG>(at);
+}
+
+HFILE _lclose(HFILE hFile) {
+    File* f = fileOf(hFile);
+    if (!f) return fail(EBADF);
+    File done = std::move(*f);
+    g_files[static_cast<std::size_t>(hFile - 1)].reset();
+    if (done.writing) return finish(done);
+    return ::close(done.fd) == 0 ? 0 : fail(errno);
+}
+
+DWORD GetLastError(void) { return g_lastError; }
+
+DWORD FormatMessage(DWORD dwFlags, const void* lpSource, DWORD dwMessageId, DWORD dwLanguageId, LPSTR lpBuffer,
+                    DWORD nSize, void* Arguments) {
+    (void)lpSource;
+    (void)dwLanguageId;
+    (void)Arguments;
+    if (!(dwFlags & FORMAT_MESSAGE_FROM_SYSTEM) || !lpBuffer || nSize == 0) return 0;
+    std::string words;
+    if (dwMessageId == ERROR_BAD_FILE_TYPE) {
+        words = "Not a regular file";
+    } else if (dwMessageId & kErrnoBit) {
+        words = std::strerror(static_cast<int>(dwMessageId & ~kErrnoBit));
+    } else {
+        for (const ErrorName& n : kErrors)
+            if (n.code == dwMessageId) {
+                words = std::strerror(n.errnoValue);
+                break;
+            }
+    }
+    const std::size_t n = std::min<std::size_t>(words.size(), nSize - 1);
+    std::memcpy(lpBuffer, words.data(), n);
+    lpBuffer[n] = '\0';
+    return static_cast<DWORD>(n);
+}

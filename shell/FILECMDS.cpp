@@ -1,0 +1,325 @@
+/*
+ * FILECMDS.cpp -- the File menu's Open, Save and Save as: the file dialogs, the question before
+ * a changed track is replaced, reading a file whole, and writing one that replaces the old file
+ * only once it is whole on the disk. Every failure is told in one message box that names the
+ * file and the reason, and leaves the track in memory as it was.
+ */
+#include "platform.h"
+#include "files/trackfile.h"
+#include "shell/filecmds.h"
+#include "map/print.h"
+#include "track/track.h"
+
+#include <stdlib.h>
+#include <ctype.h>
+#include <string.h>
+
+#define MESSAGE_CHARS 1024
+#define REASON_CHARS 160
+
+char szFileName[FILE_NAME_CHARS];
+
+static char szAppName[] = "ZELKMAP";
+
+/* Filter pairs of the Open dialog, each a description and its patterns; other kinds join here. */
+static char szOpenFilter[] = "ZELKMAP tracks (*.trk)\0*.trk\0All files (*.*)\0*.*\0";
+static char szSaveFilter[] = "ZELKMAP tracks (*.trk)\0*.trk\0All files (*.*)\0*.*\0";
+/* Save as also writes the map as a picture; the pair's place is the kind's number. */
+static char szSaveAsFilter[] = "ZELKMAP tracks (*.trk)\0*.trk\0PNG picture (*.png)\0*.png\0All files (*.*)\0*.*\0";
+#define SAVEAS_PICTURE 2
+
+static char szMessage[MESSAGE_CHARS];
+static char szTrackText[TRACKFILE_MAX_WRITE];
+
+static void Complain(HWND hWnd, LPCSTR szText)
+{
+    MessageBox(hWnd, szText, szAppName, MB_OK | MB_ICONEXCLAMATION);
+}
+
+/* The system's words for why the last file call failed. */
+static void LastReason(LPSTR szReason)
+{
+    if (!FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, 0, GetLastError(), 0, szReason, REASON_CHARS, 0))
+        wsprintf(szReason, "error %lu", (DWORD)GetLastError());
+}
+
+/* Asks whether to save a changed track first: FALSE when the user cancels or the save fails. */
+BOOL QuerySave(HWND hWnd)
+{
+    if (!TrackChanged())
+        return TRUE;
+    switch (MessageBox(hWnd, "The track has changed since it was last opened or saved.\n\nSave the changes?",
+                       szAppName, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES:
+        return SaveStormFile(hWnd, FALSE);
+    case IDNO:
+        return TRUE;
+    }
+    return FALSE;
+}
+
+/* Asks for a file to open or to save to with these filters; szFile (FILE_NAME_CHARS) gets the
+   whole name, and *pnFilter (when given) the pair chosen, from 1. */
+static BOOL AskFileName(HWND hWnd, LPSTR szFile, BOOL bSave, LPCSTR szFilter, DWORD* pnFilter)
+{
+    OPENFILENAME ofn;
+    BOOL bChosen;
+
+    memset(&ofn, 0, sizeof(ofn));
+    if (bSave)
+        strcpy(szFile, szFileName);
+    else
+        szFile[0] = 0;
+    ofn.lStructSize = sizeof(ofn);
+    ofn.hwndOwner = hWnd;
+    ofn.lpstrFilter = szFilter;
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = szFile;
+    ofn.nMaxFile = FILE_NAME_CHARS;
+    ofn.lpstrDefExt = TRACKFILE_EXTENSION;
+    if (bSave) {
+        ofn.lpstrTitle = "Save Track As";
+        ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+        bChosen = GetSaveFileName(&ofn);
+    } else {
+        ofn.lpstrTitle = "Open Track";
+        ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+        bChosen = GetOpenFileName(&ofn);
+    }
+    if (pnFilter)
+        *pnFilter = ofn.nFilterIndex;
+    return bChosen;
+}
+
+BOOL GetTrackFileName(HWND hWnd, LPSTR szFile, BOOL bSave)
+{
+    return AskFileName(hWnd, szFile, bSave, bSave ? szSaveFilter : szOpenFilter, NULL);
+}
+
+/* The whole file in a block of its own size, checked against the limit before a byte is read. */
+static char* ReadWholeFile(HWND hWnd, LPCSTR szFile, LONG* pcbBytes)
+{
+    char szReason[REASON_CHARS];
+    HFILE hFile;
+    LONG cbFile;
+    char* pBytes;
+
+    hFile = _lopen(szFile, OF_READ);
+    if (hFile == HFILE_ERROR) {
+        LastReason(szReason);
+        wsprintf(szMessage, "Cannot open %s.\n\n%s.", szFile, szReason);
+        Complain(hWnd, szMessage);
+        return NULL;
+    }
+    cbFile = _llseek(hFile, 0, FILE_END);
+    if (cbFile > FILE_MAX_BYTES) {
+        _lclose(hFile);
+        wsprintf(szMessage, "Cannot open %s.\n\nIt is larger than %ld MiB, far larger than any storm file.", szFile,
+                 (LONG)(FILE_MAX_BYTES / (1024L * 1024L)));
+        Complain(hWnd, szMessage);
+        return NULL;
+    }
+    /* one byte more than the size, so a file that grew meanwhile is seen and not cut */
+    pBytes = cbFile < 0 || _llseek(hFile, 0, FILE_BEGIN) != 0 ? NULL : (char*)malloc((size_t)cbFile + 1);
+    *pcbBytes = pBytes ? _hread(hFile, pBytes, cbFile + 1) : -1;
+    if (*pcbBytes < 0 || *pcbBytes > cbFile) {
+        LastReason(szReason);
+        if (*pcbBytes > cbFile)
+            strcpy(szReason, "It changed while it was read");
+        wsprintf(szMessage, "Cannot read %s.\n\n%s.", szFile, szReason);
+        Complain(hWnd, szMessage);
+        free(pBytes);
+        pBytes = NULL;
+    }
+    _lclose(hFile);
+    return pBytes;
+}
+
+/* The storm's rows into the table, replacing all of it. */
+static void StoreRows(const STORMROWS* pRows)
+{
+    int i;
+
+    ClearTrack();
+    for (i = 0; i < pRows->nRecords; i++)
+        StoreRecord(i, pRows->szRecords[i]);
+    StoreStormName(pRows->szName);
+}
+
+static void TakeRows(STORMROWS* pRows)
+{
+    memset(pRows, 0, sizeof(*pRows));
+    while (pRows->nRecords < TRACK_RECORD_ROWS && IsRecord(pRows->nRecords)) {
+        strcpy(pRows->szRecords[pRows->nRecords], szData[pRows->nRecords]);
+        pRows->nRecords++;
+    }
+    strcpy(pRows->szName, StormName());
+}
+
+/*
+ * The one place where a file's bytes become the track: read whole first, and only a sound file
+ * replaces the table, which then counts as saved in szFile. FALSE when it has said why not.
+ */
+BOOL LoadStormBytes(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cbBytes)
+{
+    static STORMROWS rows;
+    FILEERROR error;
+
+    if (!ReadTrackFile(pBytes, cbBytes, &rows, &error)) {
+        if (error.nLine > 0)
+            wsprintf(szMessage, "Cannot open %s.\n\nLine %ld: %s", szFile, (LONG)error.nLine, error.szText);
+        else
+            wsprintf(szMessage, "Cannot open %s.\n\n%s", szFile, error.szText);
+        Complain(hWnd, szMessage);
+        return FALSE;
+    }
+    StoreRows(&rows);
+    MarkTrackSaved();
+    if (szFile != szFileName)
+        strcpy(szFileName, szFile);
+    return TRUE;
+}
+
+BOOL OpenStormFile(HWND hWnd, LPCSTR szFile)
+{
+    LONG cbBytes = 0;
+    char* pBytes;
+    BOOL bLoaded;
+
+    pBytes = ReadWholeFile(hWnd, szFile, &cbBytes);
+    if (pBytes == NULL)
+        return FALSE;
+    bLoaded = LoadStormBytes(hWnd, szFile, pBytes, cbBytes);
+    free(pBytes);
+    return bLoaded;
+}
+
+/* Writes the track to szFile, replacing any file of that name only once all of it is written. */
+static BOOL WriteStormFile(HWND hWnd, LPCSTR szFile)
+{
+    static STORMROWS rows;
+    char szReason[REASON_CHARS];
+    FILEERROR error;
+    HFILE hFile;
+    LONG cbText;
+    BOOL bWritten;
+
+    TakeRows(&rows);
+    cbText = WriteTrackFile(&rows, szTrackText, sizeof(szTrackText), &error);
+    if (cbText < 0) {
+        wsprintf(szMessage, "Cannot save the track to %s.\n\n%s", szFile, error.szText);
+        Complain(hWnd, szMessage);
+        return FALSE;
+    }
+    hFile = _lcreat(szFile, 0);
+    bWritten = hFile != HFILE_ERROR && _hwrite(hFile, szTrackText, cbText) == cbText;
+    /* a failed write fails the close too, which then keeps the old file and says why */
+    if (hFile != HFILE_ERROR)
+        bWritten = _lclose(hFile) == 0 && bWritten;
+    if (!bWritten) {
+        LastReason(szReason);
+        wsprintf(szMessage, "Cannot save the track to %s.\n\n%s.\n\nA file of that name that was there before is unchanged.",
+                 szFile, szReason);
+        Complain(hWnd, szMessage);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+/* The client area's map as a PNG picture in szFile, replacing any file of that name only once
+   all of it is written. */
+static BOOL SaveMapPicture(HWND hWnd, LPCSTR szFile)
+{
+    char szReason[REASON_CHARS];
+    HBITMAP hBm;
+    HFILE hFile;
+    BOOL bWritten;
+
+    hBm = MapPicture(hWnd);
+    if (!hBm) {
+        wsprintf(szMessage, "Cannot save the map to %s.\n\nThe window has no map to save.", szFile);
+        Complain(hWnd, szMessage);
+        return FALSE;
+    }
+    hFile = _lcreat(szFile, 0);
+    bWritten = hFile != HFILE_ERROR && WriteBitmapPNG(hFile, hBm);
+    if (hFile != HFILE_ERROR)
+        bWritten = _lclose(hFile) == 0 && bWritten;
+    DeleteObject(hBm);
+    if (!bWritten) {
+        LastReason(szReason);
+        wsprintf(szMessage, "Cannot save the map to %s.\n\n%s.\n\nA file of that name that was there before is unchanged.",
+                 szFile, szReason);
+        Complain(hWnd, szMessage);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+/* The track written to szFile, which Save writes to from then on. */
+static BOOL SaveStormFileTo(HWND hWnd, LPCSTR szFile)
+{
+    if (!WriteStormFile(hWnd, szFile))
+        return FALSE;
+    if (szFile != szFileName)
+        strcpy(szFileName, szFile);
+    MarkTrackSaved();
+    return TRUE;
+}
+
+/* Save writes to the file last opened or saved; Save without one asks for a name. */
+BOOL SaveStormFile(HWND hWnd, BOOL bAskName)
+{
+    char szFile[FILE_NAME_CHARS];
+
+    if (bAskName || !szFileName[0]) {
+        if (!GetTrackFileName(hWnd, szFile, TRUE))
+            return FALSE;
+        return SaveStormFileTo(hWnd, szFile);
+    }
+    return SaveStormFileTo(hWnd, szFileName);
+}
+
+/* Whether the name ends in the extension (lower case, without its point), in either case. */
+static BOOL HasExtension(LPCSTR szFile, LPCSTR szExt)
+{
+    size_t nFile = strlen(szFile), nExt = strlen(szExt), i;
+
+    if (nFile < nExt + 1 || szFile[nFile - nExt - 1] != '.')
+        return FALSE;
+    for (i = 0; i < nExt; i++)
+        if (tolower((unsigned char)szFile[nFile - nExt + i]) != szExt[i])
+            return FALSE;
+    return TRUE;
+}
+
+/* A name ending in ".png" is a picture, one in ".trk" a track; any other takes the filter's kind. */
+static BOOL IsPictureName(LPCSTR szFile, DWORD nFilter)
+{
+    if (HasExtension(szFile, "png"))
+        return TRUE;
+    if (HasExtension(szFile, TRACKFILE_EXTENSION))
+        return FALSE;
+    return nFilter == SAVEAS_PICTURE;
+}
+
+/* Save as: the track under a new name, or the map as a PNG picture, which leaves the file that
+   Save writes to as it was. */
+BOOL SaveStormFileAs(HWND hWnd)
+{
+    char szFile[FILE_NAME_CHARS];
+    DWORD nFilter = 1;
+
+    if (!AskFileName(hWnd, szFile, TRUE, szSaveAsFilter, &nFilter))
+        return FALSE;
+    if (IsPictureName(szFile, nFilter))
+        return SaveMapPicture(hWnd, szFile);
+    return SaveStormFileTo(hWnd, szFile);
+}
+
+/* New starts a track of no file: Save then asks for a name rather than overwrite the old one. */
+void ForgetStormFile(void)
+{
+    szFileName[0] = 0;
+    MarkTrackSaved();
+}

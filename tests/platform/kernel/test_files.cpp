@@ -1,0 +1,216 @@
+// Reading files, and writing that replaces a file whole or leaves it as it was, with the system's
+// faults made on purpose: a full disk, a failed flush, a read-only folder, a folder removed.
+#include "platform.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The system call that fails next, and how; "" for none.
+std::string g_failCall;
+int g_failErrno = 0;
+
+bool failing(const char* call) {
+    if (g_failCall != call) return false;
+    errno = g_failErrno;
+    return true;
+}
+
+}  // namespace
+
+extern "C" {
+ssize_t __real_write(int, const void*, size_t);
+int __real_fsync(int);
+int __real_rename(const char*, const char*);
+int __real_mkstemp(char*);
+int __real_open(const char*, int, ...);
+
+ssize_t __wrap_write(int fd, const void* p, size_t n) { return failing("write") ? -1 : __real_write(fd, p, n); }
+int __wrap_fsync(int fd) { return failing("fsync") ? -1 : __real_fsync(fd); }
+int __wrap_rename(const char* a, const char* b) { return failing("rename") ? -1 : __real_rename(a, b); }
+int __wrap_mkstemp(char* t) { return failing("mkstemp") ? -1 : __real_mkstemp(t); }
+int __wrap_open(const char* path, int flags, ...) {
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = (flags & O_CREAT) ? static_cast<mode_t>(va_arg(args, int)) : 0;
+    va_end(args);
+    return failing("open") ? -1 : __real_open(path, flags, mode);
+}
+}
+
+namespace {
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+
+std::string Words(DWORD code) {
+    char sz[128];
+    FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, code, 0, sz, sizeof(sz), nullptr);
+    return sz;
+}
+
+class Files : public ::testing::Test {
+protected:
+    fs::path dir;
+
+    void SetUp() override {
+        char tmpl[] = "/tmp/zelk-files-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        g_failCall.clear();
+    }
+    void TearDown() override {
+        g_failCall.clear();
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir);
+    }
+
+    // Writes the bytes to the path through the platform; the result of _lclose.
+    HFILE WriteAll(const fs::path& p, const std::string& bytes) {
+        const HFILE h = _lcreat(p.c_str(), 0);
+        if (h == HFILE_ERROR) return HFILE_ERROR;
+        _hwrite(h, bytes.data(), static_cast<LONG>(bytes.size()));
+        return _lclose(h);
+    }
+
+    int EntriesInDir() const { return static_cast<int>(std::distance(fs::directory_iterator(dir), {})); }
+};
+
+TEST_F(Files, WrittenReadBackAndTheOldFileStaysUntilTheClose) {
+    const fs::path p = dir / "storm.trk";
+    Put(p, "old");
+    fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    const HFILE h = _lcreat(p.c_str(), 0);
+    ASSERT_NE(h, HFILE_ERROR);
+    EXPECT_EQ(_hwrite(h, "new bytes", 9), 9);
+    EXPECT_EQ(Slurp(p), "old") << "nothing of the new file shows before the close";
+    EXPECT_EQ(_lclose(h), 0);
+    EXPECT_EQ(Slurp(p), "new bytes");
+    EXPECT_EQ(EntriesInDir(), 1) << "no temporary file is left";
+    EXPECT_EQ(fs::status(p).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
+        << "the replaced file keeps its permissions";
+
+    const HFILE r = _lopen(p.c_str(), OF_READ);
+    ASSERT_NE(r, HFILE_ERROR);
+    EXPECT_EQ(_llseek(r, 0, FILE_END), 9);
+    EXPECT_EQ(_llseek(r, 0, FILE_BEGIN), 0);
+    char buf[32] = {};
+    EXPECT_EQ(_hread(r, buf, sizeof(buf)), 9);
+    EXPECT_STREQ(buf, "new bytes");
+    EXPECT_EQ(_lclose(r), 0);
+    EXPECT_EQ(_lclose(r), HFILE_ERROR) << "a closed handle is no handle";
+}
+
+TEST_F(Files, TheEightBitNameIsTheFileSystemsUtf8Name) {
+    const std::string name = (dir / "Andr\xE9 \x80.trk").string();
+    ASSERT_EQ(WriteAll(name, "x"), 0);
+    EXPECT_TRUE(fs::exists(dir / "Andr\xC3\xA9 \xE2\x82\xAC.trk"));
+    EXPECT_NE(_lopen(name.c_str(), OF_READ), HFILE_ERROR);
+}
+
+// Each fault leaves the old file exactly as it was, and nothing else in its folder.
+TEST_F(Files, AFailedWriteLeavesTheOldFileAsItWas) {
+    const struct {
+        const char* call;
+        int err;
+        DWORD code;
+    } cases[] = {
+        {"write", ENOSPC, ERROR_DISK_FULL},
+        {"write", EIO, 0x20000000 | EIO},
+        {"fsync", EIO, 0x20000000 | EIO},
+        {"fsync", ENOSPC, ERROR_DISK_FULL},
+        {"rename", EXDEV, 0x20000000 | EXDEV},
+        {"mkstemp", EROFS, ERROR_WRITE_PROTECT},
+        {"mkstemp", EACCES, ERROR_ACCESS_DENIED},
+    };
+    const fs::path p = dir / "storm.trk";
+    for (const auto& c : cases) {
+        Put(p, "old track");
+        g_failCall = c.call;
+        g_failErrno = c.err;
+        EXPECT_EQ(WriteAll(p, "new track"), HFILE_ERROR) << c.call;
+        g_failCall.clear();
+        EXPECT_EQ(GetLastError(), c.code) << c.call;
+        EXPECT_EQ(Words(c.code), std::strerror(c.err)) << c.call;
+        EXPECT_EQ(Slurp(p), "old track") << c.call;
+        EXPECT_EQ(EntriesInDir(), 1) << c.call;
+    }
+}
+
+TEST_F(Files, AFolderRemovedBeforeTheCloseFailsTheClose) {
+    const fs::path sub = dir / "gone";
+    fs::create_directory(sub);
+    const HFILE h = _lcreat((sub / "storm.trk").c_str(), 0);
+    ASSERT_NE(h, HFILE_ERROR);
+    EXPECT_EQ(_hwrite(h, "abc", 3), 3);
+    fs::remove_all(sub);
+    EXPECT_EQ(_lclose(h), HFILE_ERROR);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(_lcreat((sub / "storm.trk").c_str(), 0), HFILE_ERROR) << "no folder, no file";
+}
+
+TEST_F(Files, AReadOnlyFolderKeepsItsFile) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root; the mkstemp faults above stand in";
+    const fs::path p = dir / "storm.trk";
+    Put(p, "old track");
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(WriteAll(p, "new track"), HFILE_ERROR);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(Slurp(p), "old track");
+}
+
+TEST_F(Files, OnlyAnExistingRegularFileOpens) {
+    fs::create_directory(dir / "folder");
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    const struct {
+        fs::path path;
+        DWORD code;
+    } cases[] = {
+        {dir / "missing.trk", ERROR_FILE_NOT_FOUND},
+        {dir / "no-folder" / "storm.trk", ERROR_FILE_NOT_FOUND},
+        {dir / "folder", ERROR_DIRECTORY},
+        {dir / "pipe", ERROR_BAD_FILE_TYPE},  // refused at once, never waited on
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(_lopen(c.path.c_str(), OF_READ), HFILE_ERROR) << c.path;
+        EXPECT_EQ(GetLastError(), c.code) << c.path;
+        EXPECT_FALSE(Words(c.code).empty()) << c.path;
+    }
+    EXPECT_EQ(_lcreat((dir / "folder").c_str(), 0), HFILE_ERROR);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DIRECTORY));
+    // Writing "over" a device would put a plain file in its place (in /dev, as root).
+    EXPECT_EQ(_lcreat("/dev/full", 0), HFILE_ERROR);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_FILE_TYPE));
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    EXPECT_EQ(_lcreat((dir / "pipe").c_str(), 0), HFILE_ERROR);
+
+    Put(dir / "locked.trk", "x");
+    g_failCall = "open";
+    g_failErrno = EACCES;
+    EXPECT_EQ(_lopen((dir / "locked.trk").c_str(), OF_READ), HFILE_ERROR);
+    g_failCall.clear();
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(Words(ERROR_ACCESS_DENIED), std::strerror(EACCES));
+}
+
+}  // namespace
