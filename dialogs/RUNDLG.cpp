@@ -5,6 +5,8 @@
 #include "platform.h"
 #include "dialogs/dialogs.h"
 
+static char szAppName[] = "ZELKMAP";
+
 int RunDialog(HWND hWndOwner, LPCSTR lpTemplate, FARPROC lpProc, FARPROC* pfpInstance)
 {
     HINSTANCE hInstance;
@@ -13,6 +15,8 @@ int RunDialog(HWND hWndOwner, LPCSTR lpTemplate, FARPROC lpProc, FARPROC* pfpIns
     hInstance = (HINSTANCE)GetWindowWord(hWndOwner, GWW_HINSTANCE);
     *pfpInstance = MakeProcInstance(lpProc, hInstance);
     nResult = DialogBox(hInstance, lpTemplate, hWndOwner, *pfpInstance);
+    if (nResult == -1)
+        MessageBox(hWndOwner, "The dialog could not be shown.", szAppName, MB_OK | MB_ICONEXCLAMATION);
     FreeProcInstance(*pfpInstance);
     *pfpInstance = 0;
     return nResult;

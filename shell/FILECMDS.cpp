@@ -120,12 +120,21 @@ static char* ReadWholeFile(HWND hWnd, LPCSTR szFile, LONG* pcbBytes)
         return NULL;
     }
     /* one byte more than the size, so a file that grew meanwhile is seen and not cut */
-    pBytes = cbFile < 0 || _llseek(hFile, 0, FILE_BEGIN) != 0 ? NULL : (char*)malloc((size_t)cbFile + 1);
-    *pcbBytes = pBytes ? _hread(hFile, pBytes, cbFile + 1) : -1;
-    if (*pcbBytes < 0 || *pcbBytes > cbFile) {
+    pBytes = NULL;
+    *pcbBytes = -1;
+    szReason[0] = 0;
+    if (cbFile >= 0 && _llseek(hFile, 0, FILE_BEGIN) == 0) {
+        pBytes = (char*)malloc((size_t)cbFile + 1);
+        if (pBytes == NULL)
+            strcpy(szReason, "There is not enough memory for it");
+        else
+            *pcbBytes = _hread(hFile, pBytes, cbFile + 1);
+    }
+    if (*pcbBytes > cbFile)
+        strcpy(szReason, "It changed while it was read");
+    else if (*pcbBytes < 0 && !szReason[0])
         LastReason(szReason);
-        if (*pcbBytes > cbFile)
-            strcpy(szReason, "It changed while it was read");
+    if (szReason[0]) {
         wsprintf(szMessage, "Cannot read %s.\n\n%s.", szFile, szReason);
         Complain(hWnd, szMessage);
         free(pBytes);
@@ -186,6 +195,12 @@ BOOL OpenStormFile(HWND hWnd, LPCSTR szFile)
     char* pBytes;
     BOOL bLoaded;
 
+    /* a name from the command line has no dialog to keep it within szFileName */
+    if (strlen(szFile) >= FILE_NAME_CHARS) {
+        wsprintf(szMessage, "Cannot open %s.\n\nIts name is too long for ZELKMAP.", szFile);
+        Complain(hWnd, szMessage);
+        return FALSE;
+    }
     pBytes = ReadWholeFile(hWnd, szFile, &cbBytes);
     if (pBytes == NULL)
         return FALSE;

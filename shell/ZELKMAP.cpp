@@ -34,7 +34,14 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
     if (!InitInstance(hInstance, (short)nCmdShow))
         return 0;
 
-    OpenMapView(hWndMain, hInstance, BM_ZELK_MAP);
+    if (!OpenMapView(hWndMain, hInstance, BM_ZELK_MAP)) {
+        /* without its map the window would stay blank: say so and end as a failed start */
+        MessageBox(hWndMain, "The base map could not be loaded, so ZELKMAP cannot start.", szClassName,
+                   MB_OK | MB_ICONEXCLAMATION);
+        CloseMapView();
+        DestroyWindow(hWndMain);
+        return 0;
+    }
 
     /* the command line names a file to open, or nothing: the window is shown and the map ready */
     if (lpszCmdLine && lpszCmdLine[0])

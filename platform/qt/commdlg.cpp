@@ -149,9 +149,12 @@ void writeBack(OPENFILENAME& ofn, const FileDialog& dialog) {
         const std::string title = name.substr(base).substr(0, ofn.nMaxFileTitle - 1);
         std::memcpy(ofn.lpstrFileTitle, title.c_str(), title.size() + 1);
     }
-    const QStringList filters = dialog.nameFilters();
-    const qsizetype at = filters.indexOf(dialog.selectedNameFilter());
-    if (at >= 0) ofn.nFilterIndex = static_cast<DWORD>(at + 1);
+    // The chosen filter as shown: with its details hidden, Qt gives the description alone.
+    const std::vector<Filter> filters = filtersOf(ofn.lpstrFilter);
+    const QString chosen = dialog.selectedNameFilter();
+    for (std::size_t i = 0; i < filters.size(); ++i)
+        if (chosen == qtFilter(filters[i]) || chosen == filters[i].description.trimmed())
+            ofn.nFilterIndex = static_cast<DWORD>(i + 1);
     g_lastFolder = QFileInfo(path).absolutePath();
 }
 

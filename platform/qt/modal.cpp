@@ -48,7 +48,8 @@ int runModalDialog(QDialog& dialog, HWND owner) {
     dialog.raise();
     dialog.activateWindow();
 
-    const bool ended = user::runModalLoop([&] { return finished || !guard; });
+    // A dialog hidden without being done with (closed from its frame) ends as rejected.
+    const bool ended = user::runModalLoop([&] { return finished || !guard || !guard->isVisible(); });
 
     g_running.pop_back();
     if (guard) {

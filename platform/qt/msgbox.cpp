@@ -50,7 +50,10 @@ class NoEscape final : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::Close) return true;
+        if (e->type() == QEvent::Close) {
+            e->ignore();  // a close event is accepted until told otherwise
+            return true;
+        }
         if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) return true;
         return QObject::eventFilter(watched, e);
     }

@@ -13,6 +13,7 @@ namespace {
 
 std::vector<Entry> g_log;
 bool g_inLoop = false;
+Faults g_faults;
 
 // A name, or "#<n>" for an integer identifier in its place.
 std::string nameOf(LPCSTR name) {
@@ -43,7 +44,10 @@ const std::vector<Entry>& log() { return g_log; }
 void clear() {
     g_log.clear();
     g_inLoop = false;
+    g_faults = Faults{};
 }
+
+Faults& faults() { return g_faults; }
 
 std::vector<Entry> of(Call call, HWND hwnd) {
     std::vector<Entry> out;
@@ -93,7 +97,7 @@ ZELK_WRAP(_Z10ShowWindowti, BOOL, (HWND hWnd, int nCmdShow)) {
 }
 
 ZELK_WRAP(_Z10LoadBitmaptPKc, HBITMAP, (HINSTANCE hInstance, LPCSTR lpName)) {
-    const HBITMAP hBitmap = __real__Z10LoadBitmaptPKc(hInstance, lpName);
+    const HBITMAP hBitmap = zelk::test::calls::faults().loadBitmap ? 0 : __real__Z10LoadBitmaptPKc(hInstance, lpName);
     Entry& e = add(Call::LoadBitmap, 0);
     e.resource = nameOf(lpName);
     e.handle = hBitmap;
@@ -142,6 +146,7 @@ ZELK_WRAP(_Z14InvalidateRecttPK4RECTs, void, (HWND hWnd, const RECT* lpRect, BOO
 
 ZELK_WRAP(_Z9DialogBoxtPKctPFstttlE, int, (HINSTANCE hInstance, LPCSTR lpName, HWND hOwner, FARPROC lpProc)) {
     add(Call::DialogBox, hOwner).resource = nameOf(lpName);
+    if (zelk::test::calls::faults().dialogBox) return -1;
     return __real__Z9DialogBoxtPKctPFstttlE(hInstance, lpName, hOwner, lpProc);
 }
 

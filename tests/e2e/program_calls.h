@@ -40,7 +40,15 @@ struct Entry {
 };
 
 const std::vector<Entry>& log();
+// Empties the log and takes back every fault asked for.
 void clear();
+
+// Calls made to fail, as a machine short of memory or resources would have them fail.
+struct Faults {
+    bool loadBitmap = false;  // LoadBitmap gives 0
+    bool dialogBox = false;   // DialogBox gives -1 without making a dialog
+};
+Faults& faults();
 
 // Entries of this call about this window (0: any window), in order.
 std::vector<Entry> of(Call call, HWND hwnd = 0);

@@ -331,6 +331,7 @@ TEST_F(Files, ARefusedFileSaysWhyAndLeavesTheTrackAsItWas) {
         {dir / "folder.trk", "", {"Is a directory"}},
         {dir / "locked.trk", "open", {"Permission denied"}},
         {dir / "huge.trk", "", {"larger than 64 MiB"}},
+        {dir / std::string(FILE_NAME_CHARS, 'x'), "", {"name is too long"}},
     };
     for (const auto& c : opened) {
         script.onMain([&c] {

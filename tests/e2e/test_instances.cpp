@@ -180,4 +180,34 @@ TEST_F(InstancesOnX11, AStartAfterAKilledInstanceShowsItsWindowAndClosesWithOne)
     EXPECT_EQ(next.wait(), 1);
 }
 
+// The first argument that names an existing file is opened once the window is shown; every other
+// argument is ignored, and a second start with a file still ends at once and opens nothing.
+TEST_F(InstancesOnX11, TheFirstExistingFileOnTheCommandLineIsOpened) {
+    const fs::path trk = runtime / "andrew.trk";
+    const fs::path other = runtime / "bob.trk";
+    std::ofstream(trk) << "ZELKMAP track 1\nAndrew\n19930620 07:00 79.20 14.07\n";
+    std::ofstream(other) << "ZELKMAP track 1\nBob\n";
+    Process first(ZELK_PROGRAM, {"-platform", (runtime / "missing.trk").string(), runtime.string(), trk.string(),
+                                 other.string()}, env());
+    xcb_window_t w = 0;
+    ASSERT_TRUE(eventually([&] {
+        w = findProgramWindow(c.get(), root);
+        return w && title(c.get(), w) == "Andrew";
+    })) << "the window shows the file's storm";
+    Process second(ZELK_PROGRAM, {other.string()}, env());
+    EXPECT_EQ(second.wait(), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(title(c.get(), w), "Andrew") << "the first opened nothing of the second's";
+    requestClose(c.get(), w);
+    EXPECT_EQ(first.wait(), 1);
+}
+
+TEST_F(InstancesOnX11, ArgumentsThatNameNoFileAreIgnored) {
+    Process first(ZELK_PROGRAM, {(runtime / "missing.trk").string(), runtime.string(), "--help"}, env());
+    const xcb_window_t w = paintedWindow();
+    ASSERT_NE(w, 0u) << "an empty track: the painted window's title is empty";
+    requestClose(c.get(), w);
+    EXPECT_EQ(first.wait(), 1);
+}
+
 }  // namespace

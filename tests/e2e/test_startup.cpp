@@ -82,4 +82,51 @@ TEST_F(Startup, TheMemoryDcLivesUntilTheLoopHasEnded) {
     EXPECT_GT(deleted, quit) << "deleted only once the loop has ended";
 }
 
+// A start that cannot make its map is said in a message box and ends as a failed start: no
+// blank window stays, and what was made is released.
+TEST_F(Startup, AMapThatCannotBeLoadedIsSaidAndTheRunEndsAsAFailedStart) {
+    calls::faults().loadBitmap = true;
+    Script script;
+    std::string text = "(no message box)";
+    script.onCommon([&] {
+        text = messageText();
+        EXPECT_EQ(commonTitle(), "ZELKMAP");
+        pressButton(QMessageBox::Ok);
+    });
+    EXPECT_EQ(runProgram(), 0);
+    EXPECT_EQ(script.stepsLeft(), 0u);
+    EXPECT_NE(text.find("base map could not be loaded"), std::string::npos) << text;
+    EXPECT_FALSE(user::isWindow(hWndMain)) << "the main window is gone";
+    const std::vector<calls::Entry> made = calls::of(Call::CreateCompatibleDC);
+    ASSERT_EQ(made.size(), 1u);
+    const std::vector<calls::Entry> deleted = calls::of(Call::DeleteDC);
+    ASSERT_EQ(deleted.size(), 1u);
+    EXPECT_EQ(deleted[0].handle, made[0].handle) << "the memory device context is released";
+}
+
+// A dialog that cannot be made is said, and the command goes on as it would after the dialog:
+// the storm data dialog's client refresh still comes.
+TEST_F(Startup, ADialogThatCannotBeMadeIsSaidAndTheCommandGoesOn) {
+    Script script;
+    std::string text = "(no message box)";
+    std::size_t invalidatedBefore = 0;
+    script.onMain([&] {
+        calls::faults().dialogBox = true;
+        invalidatedBefore = calls::of(Call::InvalidateRect, hWndMain).size();
+        clickBar("&Edit");
+    });
+    script.onCommon([&] {
+        text = messageText();
+        pressButton(QMessageBox::Ok);
+    });
+    script.onMain([&] {
+        EXPECT_GT(calls::of(Call::InvalidateRect, hWndMain).size(), invalidatedBefore) << "the client refresh ran";
+        EXPECT_TRUE(user::isWindowEnabled(hWndMain));
+        requestClose(hWndMain);
+    });
+    EXPECT_EQ(runProgram(), 1);
+    EXPECT_EQ(script.stepsLeft(), 0u);
+    EXPECT_NE(text.find("could not be shown"), std::string::npos) << text;
+}
+
 }  // namespace

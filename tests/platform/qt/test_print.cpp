@@ -14,7 +14,6 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include <deque>
 #include <functional>
 #include <string>
 
@@ -26,35 +25,6 @@ using namespace zelk::test;
 namespace {
 
 constexpr QRgb kWhite = 0xFFFFFFFFu;
-
-// Steps that run one at a time, from inside the modal loop, once a Qt dialog of the layer is
-// shown and active.
-class CommonDriver {
-public:
-    CommonDriver() { schedule(); }
-    void then(std::function<void()> step) { steps_.push_back(std::move(step)); }
-    std::size_t stepsLeft() const { return steps_.size(); }
-
-private:
-    void schedule() { QTimer::singleShot(1, &context_, [this] { tick(); }); }
-    void tick() {
-        schedule();
-        QDialog* d = commonDialog();
-        if (!d || !d->isVisible() || steps_.empty()) return;
-        if (!d->isActiveWindow()) {
-            d->activateWindow();
-            return;
-        }
-        if (++turns_ < 2) return;  // what the step before caused is handled first
-        turns_ = 0;
-        auto step = std::move(steps_.front());
-        steps_.pop_front();
-        step();
-    }
-    std::deque<std::function<void()>> steps_;
-    int turns_ = 0;
-    QObject context_;
-};
 
 class Printing : public QtDialogTest {
 protected:
