@@ -150,7 +150,7 @@ void PrintA4BesideTheFloor(benchmark::State& state) {
     DeleteObject(hBmZelkMap);
 }
 
-BENCHMARK(PrintA4BesideTheFloor)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
+BENCHMARK(PrintA4BesideTheFloor)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5);
 
 }  // namespace
 
