@@ -1,11 +1,13 @@
 /*
- * dialogs.h -- the storm data dialog (DLG_DATA) and the data help dialog (DLG_DATA_HELP),
- * and RunDialog, which runs a dialog modally with DialogBox through a procedure instance.
+ * dialogs.h -- the storm data dialog (DLG_DATA), the data help dialog (DLG_DATA_HELP) and the
+ * storm picker (DLG_PICK_STORM), and RunDialog, which runs a dialog modally with DialogBox
+ * through a procedure instance.
  */
 #ifndef ZELK_DIALOGS_H
 #define ZELK_DIALOGS_H
 
 #include "platform.h"
+#include "files/stormfile.h"
 
 /* the procedure instance of DATAHELPDLGPROC while the data help dialog runs */
 extern FARPROC fpDataHelpProc;
@@ -16,5 +18,13 @@ int RunDialog(HWND hWndOwner, LPCSTR lpTemplate, FARPROC lpProc, FARPROC* pfpIns
 
 BOOL CALLBACK DATADLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam);
 BOOL CALLBACK DATAHELPDLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam);
+
+/* The storm picker (DLG_PICK_STORM): the caller sets the storms it offers before DialogBox;
+   when it ends, nPickedStorm is the index of the storm chosen, or -1. */
+extern const StormEntry* lpPickStorms;
+extern int nPickStorms;
+extern int nPickedStorm;
+
+BOOL CALLBACK PICKDLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam);
 
 #endif

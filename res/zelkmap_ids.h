@@ -16,6 +16,11 @@
 #define IC_ZELK_MAP "IC_ZELK_MAP"
 #endif
 
+/* the storm picker, for a file of many storms */
+#ifndef RC_INVOKED
+#define DLG_PICK_STORM "DLG_PICK_STORM"
+#endif
+
 /* commands of the main window */
 #define IDM_QUIT 1 /* no menu item */
 #define IDM_NEW 101
@@ -46,6 +51,11 @@
 #define IDD_LIST 1006
 #define IDD_STORMNAME 1007
 #define IDD_HELPTEXT 1008
+
+/* controls of the storm picker */
+#define IDD_PICKFILTER 1101
+#define IDD_PICKLIST 1102
+#define IDD_PICKCOUNT 1103
 
 /* the script cannot include platform.h, which defines these for the code */
 #ifdef RC_INVOKED

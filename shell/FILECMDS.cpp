@@ -5,7 +5,10 @@
  * file and the reason, and leaves the track in memory as it was.
  */
 #include "platform.h"
+#include "dialogs/dialogs.h"
+#include "files/stormfile.h"
 #include "files/trackfile.h"
+#include "res/zelkmap_ids.h"
 #include "shell/filecmds.h"
 #include "map/print.h"
 #include "track/track.h"
@@ -13,6 +16,9 @@
 #include <stdlib.h>
 #include <ctype.h>
 #include <string.h>
+
+#include <string_view>
+#include <vector>
 
 #define MESSAGE_CHARS 1024
 #define REASON_CHARS 160
@@ -22,7 +28,10 @@ char szFileName[FILE_NAME_CHARS];
 static char szAppName[] = "ZELKMAP";
 
 /* Filter pairs of the Open dialog, each a description and its patterns; other kinds join here. */
-static char szOpenFilter[] = "ZELKMAP tracks (*.trk)\0*.trk\0All files (*.*)\0*.*\0";
+static char szOpenFilter[] = "ZELKMAP tracks (*.trk)\0*.trk\0"
+                             "HURDAT2 best tracks (*.txt)\0*.txt\0"
+                             "ATCF b-decks (b*.dat)\0b*.dat\0"
+                             "All files (*.*)\0*.*\0";
 static char szSaveFilter[] = "ZELKMAP tracks (*.trk)\0*.trk\0All files (*.*)\0*.*\0";
 /* Save as also writes the map as a picture; the pair's place is the kind's number. */
 static char szSaveAsFilter[] = "ZELKMAP tracks (*.trk)\0*.trk\0PNG picture (*.png)\0*.png\0All files (*.*)\0*.*\0";
@@ -165,21 +174,105 @@ static void TakeRows(STORMROWS* pRows)
     strcpy(pRows->szName, StormName());
 }
 
+static void CannotOpen(HWND hWnd, LPCSTR szFile, const FILEERROR* pError)
+{
+    if (pError->nLine > 0)
+        wsprintf(szMessage, "Cannot open %s.\n\nLine %ld: %s", szFile, (LONG)pError->nLine, pError->szText);
+    else
+        wsprintf(szMessage, "Cannot open %s.\n\n%s", szFile, pError->szText);
+    Complain(hWnd, szMessage);
+}
+
+/* ---- the official best tracks: HURDAT2 archives and ATCF b-decks ---- */
+
+FARPROC fpPickProc;
+
+/* the storms of the archive being opened, only while it is */
+static std::vector<StormEntry> storms;
+
+/* The storm to open from an archive: its only one, or the one the user picks; -1 for none. */
+static int PickStorm(HWND hWnd)
+{
+    if (storms.size() == 1)
+        return 0;
+    lpPickStorms = storms.data();
+    nPickStorms = (int)storms.size();
+    nPickedStorm = -1;
+    /* a picker that cannot be shown is said by RunDialog, and opens no storm */
+    RunDialog(hWnd, DLG_PICK_STORM, PICKDLGPROC, &fpPickProc);
+    return nPickedStorm >= 0 && (size_t)nPickedStorm < storms.size() ? nPickedStorm : -1;
+}
+
+/* Says how many positions the table could not hold, and which they were. */
+static void TellLeftOut(HWND hWnd, const StormTrack* pTrack)
+{
+    char szWhich[MESSAGE_CHARS / 2];
+
+    if (pTrack->nPastLimit == 0)
+        wsprintf(szWhich, "The %ld positions off the map were left out.", (LONG)pTrack->nOffMap);
+    else if (pTrack->nOffMap == 0)
+        wsprintf(szWhich, "The %ld positions after the %ldth were left out.", (LONG)pTrack->nPastLimit,
+                 (LONG)TRACK_RECORD_ROWS);
+    else
+        wsprintf(szWhich, "The %ld positions off the map were left out, and then the %ld after the %ldth.",
+                 (LONG)pTrack->nOffMap, (LONG)pTrack->nPastLimit, (LONG)TRACK_RECORD_ROWS);
+    wsprintf(szMessage, "%s has %ld positions, and the track holds at most %ld.\n\n%s", pTrack->rows.szName,
+             (LONG)pTrack->nPositions, (LONG)TRACK_RECORD_ROWS, szWhich);
+    Complain(hWnd, szMessage);
+}
+
+/*
+ * A b-deck's storm, or the storm picked from a HURDAT2 archive, into the table. The table is
+ * not a copy of a track file then, so Save asks for a name rather than write over the archive.
+ */
+static BOOL LoadBestTrack(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cbBytes, int nKind)
+{
+    static StormTrack track;
+    const std::string_view sText(pBytes, (size_t)cbBytes);
+    FILEERROR error;
+    BOOL bRead;
+    int nStorm;
+
+    if (nKind == FILE_BDECK) {
+        bRead = ReadBDeck(sText, &track, &error);
+    } else {
+        bRead = IndexHurdat2(sText, storms, &error);
+        nStorm = bRead ? PickStorm(hWnd) : -1;
+        if (bRead && nStorm >= 0)
+            bRead = ReadHurdat2Storm(sText, storms[nStorm], &track, &error);
+        std::vector<StormEntry>().swap(storms);
+        if (bRead && nStorm < 0)
+            return FALSE; /* no storm picked: everything stays as it was */
+    }
+    if (!bRead) {
+        CannotOpen(hWnd, szFile, &error);
+        return FALSE;
+    }
+    StoreRows(&track.rows);
+    ForgetStormFile();
+    if (track.nOffMap + track.nPastLimit > 0) {
+        /* the storm is drawn behind the message that says what of it is missing */
+        InvalidateRect(hWnd, NULL, TRUE);
+        TellLeftOut(hWnd, &track);
+    }
+    return TRUE;
+}
+
 /*
  * The one place where a file's bytes become the track: read whole first, and only a sound file
- * replaces the table, which then counts as saved in szFile. FALSE when it has said why not.
+ * replaces the table. A track file then counts as saved in szFile. FALSE when it has said why not.
  */
 BOOL LoadStormBytes(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cbBytes)
 {
     static STORMROWS rows;
     FILEERROR error;
+    int nKind;
 
+    nKind = SniffStormFile(std::string_view(pBytes, cbBytes > 0 ? (size_t)cbBytes : 0));
+    if (nKind == FILE_HURDAT2 || nKind == FILE_BDECK)
+        return LoadBestTrack(hWnd, szFile, pBytes, cbBytes, nKind);
     if (!ReadTrackFile(pBytes, cbBytes, &rows, &error)) {
-        if (error.nLine > 0)
-            wsprintf(szMessage, "Cannot open %s.\n\nLine %ld: %s", szFile, (LONG)error.nLine, error.szText);
-        else
-            wsprintf(szMessage, "Cannot open %s.\n\n%s", szFile, error.szText);
-        Complain(hWnd, szMessage);
+        CannotOpen(hWnd, szFile, &error);
         return FALSE;
     }
     StoreRows(&rows);

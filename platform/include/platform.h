@@ -238,9 +238,19 @@ struct DOCINFO {
 
 /* list box messages and results */
 #define LB_ADDSTRING 0x0401
+#define LB_RESETCONTENT 0x0405
+#define LB_SETCURSEL 0x0407
+#define LB_GETCURSEL 0x0409
 #define LB_GETTEXT 0x040A
 #define LB_GETCOUNT 0x040C
+#define LB_GETITEMDATA 0x041A
+#define LB_SETITEMDATA 0x041B
 #define LB_ERR (-1)
+
+/* notification codes: the high word of a control's WM_COMMAND lParam */
+#define LBN_SELCHANGE 1
+#define LBN_DBLCLK 2
+#define EN_CHANGE 0x0300
 
 /* stock cursor */
 #define IDC_ARROW MAKEINTRESOURCE(32512)

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTextCursor>
@@ -90,6 +91,8 @@ public:
 
     void setText(std::string_view) override {}
     void insertItem(int, std::string_view) override {}
+    void resetContent() override {}
+    void setSelection(int) override {}
     void setEnabled(bool enabled) override {
         if (widget_)
             widget_->setEnabled(enabled);
@@ -190,15 +193,36 @@ public:
         list_->setHorizontalScrollBarPolicy(barPolicy(desc.style, WS_HSCROLL, Qt::ScrollBarAsNeeded));
         list_->setFocusPolicy(Qt::ClickFocus);
         QObject::connect(list_, &QListWidget::itemSelectionChanged, this,
-                         [this] { input::selectionChanged(hwnd_); });
+                         [this] { input::selectionChanged(hwnd_, selectedRow()); });
         QObject::connect(list_, &QListWidget::itemDoubleClicked, this,
                          [this] { input::doubleClicked(hwnd_); });
     }
+    // What the program does to the list is no news to it: only the user's changes are reported.
     void insertItem(int index, std::string_view text) override {
+        const QSignalBlocker quiet(list_);
         list_->insertItem(index, toQString(text));
+    }
+    void resetContent() override {
+        const QSignalBlocker quiet(list_);
+        list_->clear();
+    }
+    void setSelection(int index) override {
+        const QSignalBlocker quiet(list_);
+        if (index < 0) {
+            list_->clearSelection();
+            list_->setCurrentRow(-1);
+            return;
+        }
+        list_->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+        list_->scrollToItem(list_->item(index));
     }
 
 private:
+    int selectedRow() const {
+        const QList<QListWidgetItem*> selected = list_->selectedItems();
+        return selected.isEmpty() ? -1 : list_->row(selected.front());
+    }
+
     QListWidget* list_;
 };
 

@@ -19,6 +19,8 @@ class HeadlessView final : public ControlView {
 public:
     void setText(std::string_view) override {}
     void insertItem(int, std::string_view) override {}
+    void resetContent() override {}
+    void setSelection(int) override {}
     void setEnabled(bool) override {}
     void takeFocus() override {}
 };
@@ -34,11 +36,24 @@ public:
             return 0;
         switch (msg) {
         case LB_ADDSTRING: return addString(hwnd, reinterpret_cast<LPCSTR>(lParam));
+        case LB_RESETCONTENT: return resetContent();
+        case LB_SETCURSEL: return setSelection(static_cast<int16_t>(wParam));
+        case LB_GETCURSEL: return selection_;
         case LB_GETTEXT: return getText(wParam, reinterpret_cast<LPSTR>(lParam));
         case LB_GETCOUNT: return static_cast<LONG>(items_.size());
+        case LB_GETITEMDATA: return wParam < items_.size() ? data_[wParam] : LB_ERR;
+        case LB_SETITEMDATA:
+            if (wParam >= items_.size())
+                return LB_ERR;
+            // Item data is 32 bits wide, as on the platform.
+            data_[wParam] = static_cast<LONG>(lParam);
+            return 0;
         default: return 0;
         }
     }
+
+    // The user's choice; the program's own LB_SETCURSEL goes through `setSelection`.
+    void noteSelection(int index) { selection_ = index >= 0 && index < static_cast<int>(items_.size()) ? index : LB_ERR; }
 
     void textChanged(HWND hwnd) override {
         if (const Window* w = findWindow(hwnd); w && view_)
@@ -66,9 +81,31 @@ private:
         }
         const int index = static_cast<int>(at - items_.begin());
         items_.insert(at, text);
+        data_.insert(data_.begin() + index, 0);
+        if (selection_ >= index)
+            ++selection_;
         if (view_)
             view_->insertItem(index, text);
         return index;
+    }
+
+    LONG resetContent() {
+        items_.clear();
+        data_.clear();
+        selection_ = LB_ERR;
+        if (view_)
+            view_->resetContent();
+        return 0;
+    }
+
+    // -1 takes the selection away and, as on the platform, answers LB_ERR; so does a bad index.
+    LONG setSelection(int index) {
+        if (index >= static_cast<int>(items_.size()) || index < -1)
+            return LB_ERR;
+        selection_ = index;
+        if (view_)
+            view_->setSelection(index);
+        return index < 0 ? LB_ERR : index;
     }
 
     LONG getText(WPARAM index, LPSTR out) const {
@@ -82,6 +119,8 @@ private:
     ControlKind kind_;
     std::unique_ptr<ControlView> view_;
     std::vector<std::string> items_;
+    std::vector<LONG> data_;  // beside items_, one for each
+    int selection_ = LB_ERR;
 };
 
 ControlHook* hookOf(const Window* w) {
@@ -257,8 +296,10 @@ void clicked(HWND control) {
         notifyParent(*w, kBnClicked);
 }
 
-void selectionChanged(HWND control) {
+void selectionChanged(HWND control, int index) {
     const Window* w = liveControl(control);
+    if (w)
+        hookOf(w)->noteSelection(index);
     if (w && (w->style & LBS_NOTIFY))
         notifyParent(*w, kLbnSelChange);
 }

@@ -18,11 +18,11 @@ enum class ControlKind : std::uint8_t { Edit, ListBox, Button, Static };
 
 // Notification codes, the high word of a control's WM_COMMAND lParam.
 inline constexpr WORD kBnClicked = 0;
-inline constexpr WORD kLbnSelChange = 1;
-inline constexpr WORD kLbnDblClk = 2;
+inline constexpr WORD kLbnSelChange = LBN_SELCHANGE;
+inline constexpr WORD kLbnDblClk = LBN_DBLCLK;
 inline constexpr WORD kEnSetFocus = 0x0100;
 inline constexpr WORD kEnKillFocus = 0x0200;
-inline constexpr WORD kEnChange = 0x0300;
+inline constexpr WORD kEnChange = EN_CHANGE;
 
 // A template item's identifier that names no control.
 inline constexpr WORD kNoId = 0xFFFF;
@@ -54,6 +54,9 @@ public:
     virtual ~ControlView() = default;
     virtual void setText(std::string_view text) = 0;
     virtual void insertItem(int index, std::string_view text) = 0;
+    // A list box: every item gone; the item shown selected (and scrolled into view), -1 for none.
+    virtual void resetContent() = 0;
+    virtual void setSelection(int index) = 0;
     virtual void setEnabled(bool enabled) = 0;
     // Takes the keyboard focus; an edit control selects its whole text, as Tab into it does.
     virtual void takeFocus() = 0;
@@ -100,7 +103,8 @@ ControlView* controlView(HWND control);
 namespace controlInput {
 void textEdited(HWND control, std::string_view text);
 void clicked(HWND control);
-void selectionChanged(HWND control);
+// The list box's selected item is now `index`, -1 for none.
+void selectionChanged(HWND control, int index);
 void doubleClicked(HWND control);
 void focusChanged(HWND control, bool gained);
 }  // namespace controlInput

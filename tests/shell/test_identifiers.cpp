@@ -256,12 +256,13 @@ TEST_P(DialogIdentifiers, EveryControlTheProcedureAddressesIsInItsTemplate) {
 INSTANTIATE_TEST_SUITE_P(Procedures, DialogIdentifiers,
                          ::testing::Values(DialogCase{"shell/ZELKMAP.cpp", "ABOUTDLGPROC", DLG_ABOUT},
                                            DialogCase{"dialogs/DATADLG.cpp", "DATADLGPROC", DLG_DATA},
-                                           DialogCase{"dialogs/DATAHELP.cpp", "DATAHELPDLGPROC", DLG_DATA_HELP}),
+                                           DialogCase{"dialogs/DATAHELP.cpp", "DATAHELPDLGPROC", DLG_DATA_HELP},
+                                           DialogCase{"dialogs/PICKDLG.cpp", "PICKDLGPROC", DLG_PICK_STORM}),
                          [](const auto& info) { return std::string(info.param.procedure); });
 
 TEST_F(Identifiers, EveryControlNamedAnywhereInTheProgramIsInSomeTemplate) {
     std::set<int> controls;
-    for (LPCSTR dialog : {DLG_ABOUT, DLG_DATA, DLG_DATA_HELP}) {
+    for (LPCSTR dialog : {DLG_ABOUT, DLG_DATA, DLG_DATA_HELP, DLG_PICK_STORM}) {
         const std::set<int> ids = controlIds(dialog);
         controls.insert(ids.begin(), ids.end());
     }

@@ -388,6 +388,44 @@ TEST_F(ControlsTest, ClicksReachTheProcedureAsCommandsWithTheControlsIdentifier)
     EXPECT_EQ(DialogBox(0x0E00, DLG_DATA, owner, fill), 2);
 }
 
+// The program's changes show without a notification; the user's come back as LBN_SELCHANGE and
+// as the selection the program reads.
+TEST_F(ControlsTest, AListShowsTheProgramsSelectionAndReportsTheUsers) {
+    static const auto fill = [](HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) -> BOOL {
+        if (msg == WM_INITDIALOG) {
+            for (const char* text : {"first", "second", "third"})
+                SendDlgItemMessage(hDlg, IDD_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+            SendDlgItemMessage(hDlg, IDD_LIST, LB_SETCURSEL, 2, 0);
+        }
+        return LoggingProc(hDlg, msg, wParam, lParam);
+    };
+    driver.then([] {
+        auto* list = widgetAs<QListWidget>(IDD_LIST);
+        const HWND hDlg = user::activeDialog();
+        ASSERT_EQ(list->selectedItems().size(), 1);
+        EXPECT_EQ(list->row(list->selectedItems().front()), 2);
+        EXPECT_TRUE(g_commands.empty()) << "the program's own selection is not news to it";
+        clickListItem(IDD_LIST, 0);
+        EXPECT_EQ(g_commands, (std::vector<Command>{{IDD_LIST, user::kLbnSelChange}}));
+        EXPECT_EQ(SendDlgItemMessage(hDlg, IDD_LIST, LB_GETCURSEL, 0, 0), 0);
+        key(Qt::Key_Down);
+        EXPECT_EQ(SendDlgItemMessage(hDlg, IDD_LIST, LB_GETCURSEL, 0, 0), 1) << "the arrows choose too";
+
+        g_commands.clear();
+        SendDlgItemMessage(hDlg, IDD_LIST, LB_SETCURSEL, 0xFFFF, 0);
+        EXPECT_TRUE(list->selectedItems().isEmpty());
+        SendDlgItemMessage(hDlg, IDD_LIST, LB_RESETCONTENT, 0, 0);
+        EXPECT_EQ(list->count(), 0);
+        SendDlgItemMessage(hDlg, IDD_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("again"));
+        SendDlgItemMessage(hDlg, IDD_LIST, LB_SETCURSEL, 0, 0);
+        EXPECT_EQ(listShown(IDD_LIST), (std::vector<std::string>{"again"}));
+        EXPECT_TRUE(list->item(0)->isSelected());
+        EXPECT_TRUE(g_commands.empty());
+        key(Qt::Key_Escape);
+    });
+    EXPECT_EQ(DialogBox(0x0E00, DLG_DATA, owner, fill), 2);
+}
+
 TEST_F(ControlsTest, TheBlackFrameLetsClicksThroughToTheListBelow) {
     static const auto fill = [](HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) -> BOOL {
         if (msg == WM_INITDIALOG)

@@ -312,9 +312,9 @@ TEST_F(DialogTest, ControlsNotifyWithTheirIdentifierInWParam) {
             anonymous = c;
         user::controlInput::textEdited(item(10), "abc");
         user::controlInput::textEdited(item(10), "abc");  // no change, no notification
-        user::controlInput::selectionChanged(item(11));
+        user::controlInput::selectionChanged(item(11), -1);
         user::controlInput::doubleClicked(item(11));
-        user::controlInput::selectionChanged(item(12));
+        user::controlInput::selectionChanged(item(12), -1);
         user::controlInput::doubleClicked(item(12));
         user::controlInput::clicked(item(13));
         user::controlInput::clicked(item(14));

@@ -133,6 +133,54 @@ TEST_F(DialogCallTest, ASortedListBoxInsertsInOrderIgnoringCase) {
     });
 }
 
+TEST_F(DialogCallTest, AListBoxKeepsASelectionAndItemDataAndEmptiesWhole) {
+    inDialog([](HWND hDlg) {
+        const auto send = [hDlg](WORD id, UINT msg, WPARAM wParam, LPARAM lParam = 0) {
+            return SendDlgItemMessage(hDlg, id, msg, wParam, lParam);
+        };
+        const auto add = [&](WORD id, const char* text) { return send(id, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)); };
+        EXPECT_EQ(send(kList, LB_GETCURSEL, 0), LB_ERR) << "nothing is selected at first";
+        EXPECT_EQ(send(kList, LB_SETCURSEL, 0), LB_ERR) << "no item to select";
+        for (const char* text : {"zero", "one", "two"})
+            add(kList, text);
+        EXPECT_EQ(send(kList, LB_SETCURSEL, 2), 2);
+        EXPECT_EQ(send(kList, LB_GETCURSEL, 0), 2);
+        EXPECT_EQ(send(kList, LB_SETCURSEL, 3), LB_ERR);
+        EXPECT_EQ(send(kList, LB_GETCURSEL, 0), 2) << "a bad index leaves the selection";
+        EXPECT_EQ(send(kList, LB_SETCURSEL, 0xFFFF), LB_ERR) << "-1 takes it away";
+        EXPECT_EQ(send(kList, LB_GETCURSEL, 0), LB_ERR);
+
+        EXPECT_EQ(send(kList, LB_GETITEMDATA, 1), 0) << "an item's data starts as 0";
+        EXPECT_EQ(send(kList, LB_SETITEMDATA, 1, 1851), 0);
+        EXPECT_EQ(send(kList, LB_SETITEMDATA, 2, -5), 0);
+        EXPECT_EQ(send(kList, LB_SETITEMDATA, 3, 7), LB_ERR);
+        EXPECT_EQ(send(kList, LB_GETITEMDATA, 1), 1851);
+        EXPECT_EQ(send(kList, LB_GETITEMDATA, 2), -5);
+        EXPECT_EQ(send(kList, LB_GETITEMDATA, 3), LB_ERR);
+
+        // In a sorted list an item added before the selected one moves the selection with it.
+        for (const char* text : {"m", "x"})
+            add(kSorted, text);
+        send(kSorted, LB_SETCURSEL, 1);
+        send(kSorted, LB_SETITEMDATA, 1, 24);
+        EXPECT_EQ(add(kSorted, "a"), 0);
+        EXPECT_EQ(send(kSorted, LB_GETCURSEL, 0), 2);
+        EXPECT_EQ(send(kSorted, LB_GETITEMDATA, 2), 24);
+        EXPECT_EQ(send(kSorted, LB_GETITEMDATA, 0), 0);
+
+        // The user's choice is what LB_GETCURSEL answers.
+        user::controlInput::selectionChanged(user::findChild(hDlg, kList), 1);
+        EXPECT_EQ(send(kList, LB_GETCURSEL, 0), 1);
+
+        send(kList, LB_RESETCONTENT, 0);
+        EXPECT_EQ(send(kList, LB_GETCOUNT, 0), 0);
+        EXPECT_EQ(send(kList, LB_GETCURSEL, 0), LB_ERR);
+        EXPECT_EQ(send(kList, LB_GETITEMDATA, 0), LB_ERR);
+        EXPECT_EQ(add(kList, "again"), 0);
+        EXPECT_EQ(send(kList, LB_GETITEMDATA, 0), 0) << "no data is left over from before";
+    });
+}
+
 TEST(Wsprintf, FormatsTheConversionsThePlatformHas) {
     char buffer[1100];
     const auto run = [&buffer](auto... args) {

@@ -1,0 +1,91 @@
+/*
+ * PICKDLG.cpp -- the storm picker: the storms of a file in a list that narrows as the user
+ * types into the filter, its first match always selected; OK, Enter or a double click opens
+ * the selected storm, Cancel opens none.
+ */
+#include "dialogs/dialogs.h"
+#include "files/stormfile.h"
+#include "platform.h"
+#include "res/zelkmap_ids.h"
+
+#define PICK_FILTER_CHARS 64
+#define PICK_LINE_CHARS   80
+
+const StormEntry* lpPickStorms;
+int nPickStorms;
+int nPickedStorm = -1;
+
+/* Lists the storms that match the filter, each with its index as item data, and selects the first. */
+static void FillPickList(HWND hDlg, LPCSTR szFilter)
+{
+    char szLine[PICK_LINE_CHARS];
+    LONG nShown = 0;
+    int i;
+
+    SendDlgItemMessage(hDlg, IDD_PICKLIST, LB_RESETCONTENT, 0, 0L);
+    for (i = 0; i < nPickStorms; i++) {
+        if (!StormMatches(lpPickStorms[i], szFilter))
+            continue;
+        FormatStormLine(lpPickStorms[i], szLine, PICK_LINE_CHARS);
+        SendDlgItemMessage(hDlg, IDD_PICKLIST, LB_ADDSTRING, 0, (LPARAM)(LPSTR)szLine);
+        SendDlgItemMessage(hDlg, IDD_PICKLIST, LB_SETITEMDATA, (WPARAM)nShown, (LPARAM)i);
+        nShown++;
+    }
+    if (nShown > 0)
+        SendDlgItemMessage(hDlg, IDD_PICKLIST, LB_SETCURSEL, 0, 0L);
+    wsprintf(szLine, "%ld of %ld storms", nShown, (LONG)nPickStorms);
+    SetDlgItemText(hDlg, IDD_PICKCOUNT, szLine);
+}
+
+/* Ends the dialog with the selected storm; with none selected it stays open. */
+static void PickSelected(HWND hDlg)
+{
+    LONG nSelected = SendDlgItemMessage(hDlg, IDD_PICKLIST, LB_GETCURSEL, 0, 0L);
+
+    if (nSelected == LB_ERR)
+        return;
+    nPickedStorm = (int)SendDlgItemMessage(hDlg, IDD_PICKLIST, LB_GETITEMDATA, (WPARAM)nSelected, 0L);
+    EndDialog(hDlg, TRUE);
+}
+
+BOOL CALLBACK PICKDLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam)
+{
+    char szFilter[PICK_FILTER_CHARS];
+
+    switch (wMsg) {
+    case WM_INITDIALOG:
+        nPickedStorm = -1;
+        FillPickList(hDlg, "");
+        return TRUE;
+
+    case WM_COMMAND:
+        switch (wParam) {
+        case IDD_PICKFILTER:
+            if (HIWORD(lParam) != EN_CHANGE)
+                return FALSE;
+            GetDlgItemText(hDlg, IDD_PICKFILTER, szFilter, PICK_FILTER_CHARS);
+            FillPickList(hDlg, szFilter);
+            return TRUE;
+
+        case IDD_PICKLIST:
+            if (HIWORD(lParam) != LBN_DBLCLK)
+                return FALSE;
+            PickSelected(hDlg);
+            return TRUE;
+
+        case IDOK:
+            PickSelected(hDlg);
+            return TRUE;
+
+        case IDCANCEL:
+            nPickedStorm = -1;
+            EndDialog(hDlg, FALSE);
+            return TRUE;
+        }
+        return FALSE;
+
+    case WM_DESTROY:
+        return TRUE;
+    }
+    return FALSE;
+}

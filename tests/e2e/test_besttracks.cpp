@@ -1,0 +1,148 @@
+// Official best tracks opened as a user opens them: a HURDAT2 archive through File > Open and the
+// storm picker, a b-deck at once, a storm with more positions than the table holds and the
+// message that says what was left out, and broken or single-storm archives.
+#include "tests/e2e/session.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+using namespace zelk;
+using namespace zelk::test;
+
+namespace {
+
+fs::path sample(const char* name) { return fs::path(std::getenv("ZELK_SOURCE_DIR")) / "tests/data" / name; }
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> stored() {
+    std::vector<std::string> out;
+    for (int i = 0; IsRecord(i); ++i) out.push_back(szData[i]);
+    return out;
+}
+
+class BestTracks : public ProgramTest {
+protected:
+    Script script;
+    fs::path dir;
+
+    void SetUp() override {
+        ProgramTest::SetUp();
+        char tmpl[] = "/tmp/zelk-e2e-besttracks-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override {
+        fs::remove_all(dir);
+        ProgramTest::TearDown();
+    }
+
+    void fileOpen(const fs::path& path) {
+        script.onMain([] { clickBar("&File"); });
+        script.onPopup([] { clickPopupItem("&Open..."); });
+        script.onCommon([path] {
+            ASSERT_NE(fileDialog(), nullptr) << messageText();
+            typeFileName(path.string());
+        });
+    }
+    // The message box that comes up: every text expected in it, then OK.
+    void expectMessage(std::vector<std::string> texts) {
+        script.onCommon([texts] {
+            ASSERT_NE(messageBox(), nullptr) << commonTitle();
+            for (const std::string& t : texts)
+                EXPECT_NE(messageText().find(t), std::string::npos) << t << " in: " << messageText();
+            pressButton(QMessageBox::Ok);
+        });
+    }
+    void run(std::string commandLine = "") {
+        script.onMain([] { requestClose(hWndMain); });
+        EXPECT_EQ(runProgram(std::move(commandLine)), 1);
+        EXPECT_EQ(script.stepsLeft(), 0u);
+    }
+};
+
+TEST_F(BestTracks, AnArchiveOpensTheStormPickedByTypingAndEnterAndCancelKeepsTheTrack) {
+    fileOpen(sample("hurdat2-sample.txt"));
+    script.onDialog([] {
+        EXPECT_EQ(user::testing::windowTitle(user::activeDialog()), "OPEN STORM");
+        EXPECT_EQ(focusedId(), IDD_PICKFILTER);
+        typeText("katr");
+        key(Qt::Key_Return);
+    });
+    script.onMain([] {
+        const std::vector<std::string> r = stored();
+        ASSERT_EQ(r.size(), 34u);
+        EXPECT_EQ(r.front(), "20050823 1800 75.1 23.1");
+        EXPECT_EQ(r.back(), "20050831 0600 82.9 40.1");
+        EXPECT_EQ(user::testing::windowTitle(hWndMain), "Katrina 2005");
+        // The markers are drawn where the records say.
+        const RECT client = clientOf(hWndMain);
+        EXPECT_EQ(unmarkedGlyphPixels(mainSurface(), projected(client, 80.1f, 26.0f)), "");
+        EXPECT_EQ(std::string(szFileName), "") << "Save asks for a name rather than write over the archive";
+        EXPECT_FALSE(TrackChanged()) << "nothing to lose: the archive still holds the storm";
+    });
+    fileOpen(sample("hurdat2-sample.txt"));
+    script.onDialog([] {
+        typeText("ivan");
+        key(Qt::Key_Escape);
+    });
+    script.onMain([] {
+        EXPECT_EQ(stored().size(), 34u) << "Cancel leaves everything as it was";
+        EXPECT_EQ(user::testing::windowTitle(hWndMain), "Katrina 2005");
+    });
+    run();
+}
+
+TEST_F(BestTracks, ABDeckOpensAtOnceWithOnePositionForEachTime) {
+    script.onMain([] {
+        const std::vector<std::string> r = stored();
+        ASSERT_EQ(r.size(), 58u);
+        EXPECT_EQ(r.front(), "20080901 0600 37.0 17.2");
+        EXPECT_EQ(user::testing::windowTitle(hWndMain), "Ike 2008");
+    });
+    run(sample("bal092008.dat").string());
+}
+
+TEST_F(BestTracks, AStormWithMoreThan99PositionsSaysWhatWasLeftOut) {
+    script.onDialog([] {
+        typeText("ginger");
+        key(Qt::Key_Return);
+    });
+    expectMessage({"Ginger 1971 has 118 positions, and the track holds at most 99.",
+                   "The 41 positions off the map were left out."});
+    script.onMain([] {
+        EXPECT_EQ(stored().size(), 77u);
+        EXPECT_EQ(user::testing::windowTitle(hWndMain), "Ginger 1971");
+    });
+    run(sample("hurdat2-sample.txt").string());
+}
+
+// One storm opens without the picker; a broken line is named and the track stays as it was.
+TEST_F(BestTracks, ABrokenArchiveIsRefusedAndOneStormNeedsNoPicker) {
+    const std::string text = slurp(sample("hurdat2-sample.txt"));
+    const std::size_t katrina = text.find("AL122005");
+    const std::size_t wilma = text.find("AL252005");
+    std::ofstream(dir / "katrina.txt", std::ios::binary) << text.substr(katrina, wilma - katrina);
+    std::string broken = text;
+    broken.replace(broken.find("28.0N,  95.4W"), 13, "28.0X,  95.4W");
+    std::ofstream(dir / "broken.txt", std::ios::binary) << broken;
+
+    fileOpen(dir / "broken.txt");
+    expectMessage({"Cannot open", "broken.txt", "Line 3: The latitude \"28.0X\" has no hemisphere letter N or S."});
+    script.onMain([] { EXPECT_EQ(stored().size(), 58u) << "Ike's track is still there"; });
+    fileOpen(dir / "katrina.txt");
+    script.onMain([] {
+        EXPECT_EQ(stored().size(), 34u);
+        EXPECT_EQ(user::testing::windowTitle(hWndMain), "Katrina 2005");
+    });
+    run(sample("bal092008.dat").string());
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+// The b-deck reader over the shared decks of three basins, its traps and its broken lines.
+#include "tests/files/fixture.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace zelk::test;
+
+namespace {
+
+StormTrack read(const std::string& text) {
+    StormTrack track{};
+    FILEERROR error{};
+    EXPECT_TRUE(ReadBDeck(text, &track, &error)) << error.nLine << ": " << error.szText;
+    return track;
+}
+
+TEST(BDeck, EachSampleDeckOpensWithOnePositionForEachTime) {
+    struct Case {
+        const char* file;
+        int records;
+        const char* name;
+        const char* first;
+        const char* last;
+    } cases[] = {
+        // 146 lines, several for one time (one per wind threshold): 58 times
+        {"bal092008.dat", 58, "Ike 2008", "20080901 0600 37.0 17.2", "20080915 1200 71.1 47.2"},
+        {"bal122005.dat", 34, "Katrina 2005", "20050823 1800 75.1 23.1", "20050831 0600 82.9 40.1"},
+        {"bep112021.dat", 25, "Kevin 2021", "20210806 1200 102.0 15.0", "20210812 1200 120.0 22.9"},
+        // south latitudes and east longitudes are negative; west again past the 180th meridian
+        {"bsh252020.dat", 43, "Harold 2020", "20200331 1800 -153.4 -9.1", "20200411 0600 146.0 -36.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const StormTrack track = read(fixture(c.file));
+        ASSERT_EQ(track.rows.nRecords, c.records);
+        EXPECT_EQ(track.nPositions, c.records);
+        EXPECT_STREQ(track.rows.szName, c.name);
+        EXPECT_STREQ(track.rows.szRecords[0], c.first);
+        EXPECT_STREQ(track.rows.szRecords[c.records - 1], c.last);
+        EXPECT_EQ(track.nOffMap + track.nPastLimit, 0);
+    }
+}
+
+TEST(BDeck, MinutesOfExtraPointsAndTheCrossingOf180) {
+    const std::vector<std::string> katrina = records(read(fixture("bal122005.dat")));
+    EXPECT_NE(std::find(katrina.begin(), katrina.end(), "20050825 2230 80.1 26.0"), katrina.end());
+    EXPECT_NE(std::find(katrina.begin(), katrina.end(), "20050829 1110 89.6 29.3"), katrina.end());
+    const std::vector<std::string> harold = records(read(fixture("bsh252020.dat")));
+    const auto at = std::find(harold.begin(), harold.end(), "20200408 0600 -179.7 -19.7");
+    ASSERT_NE(at, harold.end());
+    EXPECT_EQ(*(at + 1), "20200408 1200 178.1 -20.6");
+}
+
+// The archive's HURDAT2 and its b-deck hold the same best track.
+TEST(BDeck, KatrinaReadsAsHurdat2Has) {
+    const std::string hurdat2 = fixture("hurdat2-sample.txt");
+    std::vector<StormEntry> storms;
+    FILEERROR error{};
+    ASSERT_TRUE(IndexHurdat2(hurdat2, storms, &error));
+    StormTrack fromHurdat2{};
+    ASSERT_TRUE(ReadHurdat2Storm(hurdat2, storms.at(4), &fromHurdat2, &error));
+    const StormTrack fromDeck = read(fixture("bal122005.dat"));
+    EXPECT_EQ(records(fromDeck), records(fromHurdat2));
+    EXPECT_STREQ(fromDeck.rows.szName, fromHurdat2.rows.szName);
+}
+
+const char kSmall[] =
+    "AL, 09, 2008090106,   , BEST,   0, 172N,  370W,  30, 1005, TD,   0,    ,    0,    0,    0,    0, 1008,"
+    "  180,  60,   0,   0,   L,   0,    ,   0,   0,       NINE, D, \n"
+    "AL, 09, 2008090112,   , BEST,   0, 176N,  384W,  35, 1004, TS,  34, NEQ,   50,    0,    0,   50, 1008,"
+    "  180,  50,  45,   0,   L,   0,    ,   0,   0,        IKE, D, \n"
+    "AL, 09, 2008090112,   , BEST,   0, 176N,  384W,  35, 1004, TS,  50, NEQ,   20,    0,    0,   20\n"
+    "AL, 09, 2008090118,   , BEST,   0, 180N,  398W,  40, 1003, TS,  34, NEQ,   60,    0,    0,   60\n";
+
+std::string replaced(const char* from, const char* to) {
+    std::string s = kSmall;
+    const std::size_t at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return s.replace(at, std::strlen(from), to);
+}
+
+TEST(BDeck, NamesTechniquesAndIdsOfUnnamedStorms) {
+    struct Case {
+        std::string text;
+        int records;
+        const char* name;
+    } cases[] = {
+        // the last name given, even when the lines after it have none
+        {kSmall, 3, "Ike 2008"},
+        {replaced("IKE", ""), 3, "Nine 2008"},
+        {replaced("IKE", "").replace(std::string(kSmall).find("NINE"), 4, "    "), 3, "AL092008"},
+        // an aid's lines, as in an a-deck, are not the best track
+        {replaced("2008090118,   , BEST", "2008090118,   , CARQ"), 2, "Ike 2008"},
+        {replaced("2008090118,   , BEST,   0", "2008090118,   , BEST,  12"), 2, "Ike 2008"},
+        // a southern hemisphere season is named after the year it ends in
+        {"SH, 03, 2023120400,   , BEST,   0, 100S,  800E,  25, 1004, DB\n", 1, "SH032024"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const StormTrack track = read(c.text);
+        EXPECT_EQ(track.rows.nRecords, c.records);
+        EXPECT_STREQ(track.rows.szName, c.name);
+    }
+}
+
+TEST(BDeck, BrokenLinesNameTheLineAndLeaveTheTrackAlone) {
+    struct Case {
+        std::string text;
+        int line;
+        const char* message;
+    } cases[] = {
+        {replaced("2008090112", "08090112"), 2, "The date \"08090112\" has a two-digit year."},
+        {replaced("2008090112", "2008133112"), 2, "The date and hour \"2008133112\" is not YYYYMMDDHH."},
+        {replaced("2008090112", "2008090125"), 2, "The date and hour \"2008090125\" is not YYYYMMDDHH."},
+        {replaced("2008090112,   ,", "2008090112, 75,"), 2, "The minutes \"75\" are not 0 to 59."},
+        {replaced("176N", "176X"), 2, "The latitude \"176X\" has no hemisphere letter N or S."},
+        {replaced("384W", "384N"), 2, "The longitude \"384N\" has no hemisphere letter W or E."},
+        {replaced("176N", "17.6N"), 2, "The latitude \"17.6N\" is not in tenths of a degree."},
+        {replaced("176N", "901N"), 2, "The latitude \"901N\" is out of range."},
+        {replaced("384W", "1801E"), 2, "The longitude \"1801E\" is out of range."},
+        {replaced("AL, 09, 2008090118", "AL, 10, 2008090118"), 4, "Storm AL 10 in the b-deck of storm AL 09."},
+        {replaced("AL, 09, 2008090118,   , BEST,   0, 180N,  398W,  40, 1003, TS,  34, NEQ,   60,    0,    0,   60",
+                  "AL, 09, 2008090118,   , BEST"),
+         4, "Not a b-deck line (basin, number, date, minutes, technique, hour, latitude, longitude...)."},
+        {"AL, 09, 2008090106,   , CARQ,   0, 172N,  370W\n", 1, "The file holds no best-track position."},
+    };
+    const StormTrack sentinel = sentinelTrack();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        StormTrack track = sentinel;
+        FILEERROR error{};
+        EXPECT_FALSE(ReadBDeck(c.text, &track, &error));
+        EXPECT_EQ(error.nLine, c.line);
+        EXPECT_STREQ(error.szText, c.message);
+        EXPECT_EQ(std::memcmp(&track, &sentinel, sizeof track), 0);
+    }
+}
+
+}  // namespace

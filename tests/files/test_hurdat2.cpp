@@ -1,0 +1,254 @@
+// The HURDAT2 reader over the shared sample, its editions and its broken lines; the picker's
+// lines and filter; and the kind of each sample told from its text.
+#include "tests/files/fixture.h"
+
+#include <cstdio>
+#include <cstring>
+
+using namespace zelk::test;
+
+namespace {
+
+struct Expected {
+    const char* id;
+    int records;
+    const char* name;
+    const char* first;
+    const char* last;
+    int offMap;
+};
+
+const Expected kSample[] = {
+    {"AL011851", 14, "AL011851", "18510625 0000 94.8 28.0", "18510628 0000 100.2 31.0", 0},
+    // 118 positions, 41 of them off the map: those go, and the 77 left fit.
+    {"AL141971", 77, "Ginger 1971", "19710906 0000 71.5 25.5", "19711005 0600 69.9 35.7", 41},
+    {"AL032004", 30, "Charley 2004", "20040809 1200 59.2 11.4", "20040815 1200 71.1 41.2", 0},
+    {"AL092004", 94, "Ivan 2004", "20040902 1800 27.6 9.7", "20040924 0600 94.2 30.1", 0},
+    {"AL122005", 34, "Katrina 2005", "20050823 1800 75.1 23.1", "20050831 0600 82.9 40.1", 0},
+    {"AL252005", 48, "Wilma 2005", "20051015 1800 78.5 17.6", "20051026 1800 52.0 45.5", 0},
+    {"AL172017", 47, "Ophelia 2017", "20171006 1200 39.5 31.8", "20171017 1800 -5.3 60.1", 0},
+};
+
+std::vector<StormEntry> index(const std::string& text) {
+    std::vector<StormEntry> storms;
+    FILEERROR error{};
+    EXPECT_TRUE(IndexHurdat2(text, storms, &error)) << error.nLine << ": " << error.szText;
+    return storms;
+}
+
+StormTrack read(const std::string& text, const StormEntry& storm) {
+    StormTrack track{};
+    FILEERROR error{};
+    EXPECT_TRUE(ReadHurdat2Storm(text, storm, &track, &error)) << error.nLine << ": " << error.szText;
+    return track;
+}
+
+TEST(Hurdat2, EachSampleStormOpensWithItsRecordsAndName) {
+    const std::string text = fixture("hurdat2-sample.txt");
+    const std::vector<StormEntry> storms = index(text);
+    ASSERT_EQ(storms.size(), std::size(kSample));
+    for (std::size_t i = 0; i < storms.size(); ++i) {
+        const Expected& e = kSample[i];
+        SCOPED_TRACE(e.id);
+        EXPECT_EQ(storms[i].sId, e.id);
+        const StormTrack track = read(text, storms[i]);
+        ASSERT_EQ(track.rows.nRecords, e.records);
+        EXPECT_STREQ(track.rows.szName, e.name);
+        EXPECT_STREQ(track.rows.szRecords[0], e.first);
+        EXPECT_STREQ(track.rows.szRecords[e.records - 1], e.last);
+        EXPECT_EQ(track.nOffMap, e.offMap);
+        EXPECT_EQ(track.nPastLimit, 0);
+        EXPECT_EQ(track.nPositions, static_cast<int>(storms[i].nPositions));
+    }
+}
+
+TEST(Hurdat2, EastLongitudesAreNegativeAndKeepTheirPrecision) {
+    const std::string text = fixture("hurdat2-sample.txt");
+    const StormTrack ophelia = read(text, index(text).back());
+    const std::vector<std::string> r = records(ophelia);
+    EXPECT_EQ(r[r.size() - 2], "20171017 1200 -1.5 59.3");
+    EXPECT_EQ(r.back(), "20171017 1800 -5.3 60.1");
+}
+
+TEST(Hurdat2, IndexGivesEachStormsHeaderAndFirstDate) {
+    const std::string text = fixture("hurdat2-sample.txt");
+    const std::vector<StormEntry> storms = index(text);
+    const StormEntry& katrina = storms[4];
+    EXPECT_EQ(katrina.sName, "KATRINA");
+    EXPECT_EQ(katrina.nYear, 2005);
+    EXPECT_EQ(katrina.nPositions, 34u);
+    EXPECT_EQ(katrina.nFirstDate, 20050823u);
+    EXPECT_EQ(katrina.nLine, 261u);
+    char szLine[80];
+    FormatStormLine(katrina, szLine, sizeof szLine);
+    EXPECT_STREQ(szLine, "AL122005  KATRINA  2005  34 positions  from 20050823");
+    FormatStormLine(storms[0], szLine, 12);
+    EXPECT_STREQ(szLine, "AL011851  U") << "a short buffer cuts the line";
+}
+
+TEST(Hurdat2, EveryFilterWordMustMatchIdNameOrYear) {
+    const std::string text = fixture("hurdat2-sample.txt");
+    const std::vector<StormEntry> storms = index(text);
+    struct Case {
+        const char* filter;
+        std::vector<std::string> ids;
+    } cases[] = {
+        {"", {"AL011851", "AL141971", "AL032004", "AL092004", "AL122005", "AL252005", "AL172017"}},
+        {"katrina 2005", {"AL122005"}},
+        {"  KaTr  ", {"AL122005"}},
+        {"al12", {"AL122005"}},
+        {"2005", {"AL122005", "AL252005"}},
+        {"2004 i", {"AL092004"}},
+        {"unnamed", {"AL011851"}},
+        {"katrina 2004", {}},
+        {"34", {}},  // the position count is not searched
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> ids;
+        for (const StormEntry& s : storms)
+            if (StormMatches(s, c.filter)) ids.emplace_back(s.sId);
+        EXPECT_EQ(ids, c.ids) << '"' << c.filter << '"';
+    }
+}
+
+// The same file as older editions and other systems write it reads the same.
+TEST(Hurdat2, EditionsAndLineEndsReadAlike) {
+    const std::string text = fixture("hurdat2-sample.txt");
+    std::string trailingComma, crlf, blankLines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find('\n', at);
+        const std::string line = text.substr(at, end - at);
+        trailingComma += line + (line.back() == ',' ? "" : ",") + "\n";
+        crlf += line + "\r\n";
+        blankLines += line + "\n\n";
+        at = end + 1;
+    }
+    const std::vector<StormEntry> plain = index(text);
+    for (const std::string* variant : {&trailingComma, &crlf, &blankLines}) {
+        const std::vector<StormEntry> storms = index(*variant);
+        ASSERT_EQ(storms.size(), plain.size());
+        for (std::size_t i = 0; i < storms.size(); ++i) {
+            EXPECT_EQ(records(read(*variant, storms[i])), records(read(text, plain[i])));
+            EXPECT_STREQ(read(*variant, storms[i]).rows.szName, read(text, plain[i]).rows.szName);
+        }
+    }
+}
+
+std::string syntheticStorm(int nOnMap, int nOffMap) {
+    char szLine[96];
+    std::snprintf(szLine, sizeof szLine, "AL302020,              TESTA,  %5d,\n", nOnMap + nOffMap);
+    std::string text = szLine;
+    for (int i = 0; i < nOnMap + nOffMap; ++i) {
+        // every third position of the first ones lies east of the map, until nOffMap have
+        const bool off = i % 3 == 0 && i / 3 < nOffMap;
+        std::snprintf(szLine, sizeof szLine, "202009%02d, %02d00,  , HU, %4.1fN, %5.1fW,  80, -999\n", 1 + i / 24,
+                      i % 24, 20.0 + i * 0.1, off ? 40.0 : 80.0);
+        text += szLine;
+    }
+    return text;
+}
+
+TEST(Hurdat2, MoreThan99LeavesOutOffMapPositionsFirstThenThoseAfterThe99th) {
+    struct Case {
+        int onMap, offMap;
+        int records, leftOffMap, leftPast;
+    } cases[] = {
+        {99, 0, 99, 0, 0},
+        {90, 9, 99, 0, 0},      // 99 in all: the off-map ones stay, as typed ones would
+        {90, 10, 90, 10, 0},    // 100: the ten off the map go
+        {120, 10, 99, 10, 21},  // still too many: the ones after the 99th go too
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.onMap + c.offMap);
+        const std::string text = syntheticStorm(c.onMap, c.offMap);
+        const StormTrack track = read(text, index(text).at(0));
+        EXPECT_EQ(track.rows.nRecords, c.records);
+        EXPECT_EQ(track.nOffMap, c.leftOffMap);
+        EXPECT_EQ(track.nPastLimit, c.leftPast);
+        EXPECT_EQ(track.nPositions, c.onMap + c.offMap);
+        EXPECT_STREQ(track.rows.szName, "Testa 2020");
+    }
+}
+
+const char kSmall[] =
+    "AL122005,            KATRINA,      3,\n"
+    "20050823, 1800,  , TD, 23.1N,  75.1W,  30, 1008,  -999\n"
+    "20050824, 0000,  , TD, 23.4N,  75.7W,  30, 1007,  -999\n"
+    "20050824, 0600,  , TD, 23.8N,  76.2W,  30, 1007,  -999\n";
+
+std::string replaced(const char* from, const char* to) {
+    std::string s = kSmall;
+    const std::size_t at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return s.replace(at, std::strlen(from), to);
+}
+
+TEST(Hurdat2, BrokenLinesNameTheLineAndLeaveTheTrackAlone) {
+    struct Case {
+        std::string text;
+        int line;
+        const char* message;
+    } cases[] = {
+        {replaced("      3,", "      4,"), 1, "AL122005 ends after 3 of its 4 positions."},
+        {replaced("      3,", "      2,"), 4, "AL122005 has more positions than its count of 2."},
+        {replaced("      3,", "      x,"), 1, "The number of positions \"x\" is not a count."},
+        {replaced("      3,", "      0,"), 1, "The number of positions \"0\" is not a count."},
+        {replaced("      3,", " 99999999999,"), 1, "The number of positions \"99999999999\" is not a count."},
+        {replaced("AL122005", "AL12200"), 1, "Not a storm's header line (id, name, number of positions)."},
+        {replaced("20050824, 0000", "20051324, 0000"), 3, "The date \"20051324\" is not YYYYMMDD."},
+        {replaced("20050824, 0000", "20050824, 2400"), 3, "The time \"2400\" is not hhmm."},
+        {replaced("23.4N", "23.4X"), 3, "The latitude \"23.4X\" has no hemisphere letter N or S."},
+        {replaced("75.7W", "75.7N"), 3, "The longitude \"75.7N\" has no hemisphere letter W or E."},
+        {replaced("23.4N", "91.0N"), 3, "The latitude \"91.0N\" is out of range."},
+        {replaced("75.7W", "180.1E"), 3, "The longitude \"180.1E\" is out of range."},
+        {replaced("23.4N", "2a.4N"), 3, "The latitude \"2a.4N\" is not a number of degrees."},
+        {replaced("23.4N", "2.3.4N"), 3, "The latitude \"2.3.4N\" is not a number of degrees."},
+        {replaced("23.4N", "23.4000000N"), 3, "The latitude \"23.4000000N\" is not a number of degrees."},
+        {replaced("23.4N", "N"), 3, "The latitude \"N\" is not a number of degrees."},
+        {replaced(", TD, 23.8N,  76.2W,  30, 1007,  -999", ", TD, 23.8N"), 4,
+         "A position needs a date, time, record, status, latitude and longitude."},
+        {replaced("20050824, 0600", "AL132005,  LEE,  1,\n20050824, 0600"), 4,
+         "A new storm begins after 2 of the 3 positions of AL122005."},
+        {"", 1, "The file holds no storm."},
+        {" \n\n", 1, "The file holds no storm."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<StormEntry> storms;
+        FILEERROR error{};
+        EXPECT_FALSE(IndexHurdat2(c.text, storms, &error));
+        EXPECT_EQ(error.nLine, c.line);
+        EXPECT_STREQ(error.szText, c.message);
+    }
+    // The reader of one storm checks its lines as well, and on failure leaves its track alone.
+    const std::vector<StormEntry> storms = index(kSmall);
+    const StormTrack sentinel = sentinelTrack();
+    StormTrack track = sentinel;
+    FILEERROR error{};
+    EXPECT_FALSE(ReadHurdat2Storm(replaced("23.4N", "23.4X"), storms[0], &track, &error));
+    EXPECT_EQ(error.nLine, 3);
+    EXPECT_EQ(std::memcmp(&track, &sentinel, sizeof track), 0);
+    EXPECT_FALSE(ReadHurdat2Storm("AL1", storms[0], &track, &error));
+    EXPECT_EQ(std::memcmp(&track, &sentinel, sizeof track), 0);
+}
+
+TEST(Hurdat2, SouthLatitudesAreNegativeAndZeroHasNoSign) {
+    const std::string text = replaced("23.1N,  75.1W", "23.1S,   0.0E");
+    const StormTrack track = read(text, index(text).at(0));
+    EXPECT_STREQ(track.rows.szRecords[0], "20050823 1800 0.0 -23.1");
+}
+
+TEST(StormFile, KindComesFromTheTextNotTheName) {
+    EXPECT_EQ(SniffStormFile(fixture("hurdat2-sample.txt")), FILE_HURDAT2);
+    for (const char* deck : {"bal092008.dat", "bal122005.dat", "bep112021.dat", "bsh252020.dat"})
+        EXPECT_EQ(SniffStormFile(fixture(deck)), FILE_BDECK) << deck;
+    EXPECT_EQ(SniffStormFile("\r\n  \nEP092011,              IRENE,     39,\n"), FILE_HURDAT2);
+    EXPECT_EQ(SniffStormFile("ZELKMAP track 1\nAndrew\n19930620 07:00 79.20 14.07\n"), FILE_TRACK);
+    EXPECT_EQ(SniffStormFile("\xEF\xBB\xBFZELKMAP track 2\n"), FILE_TRACK) << "a later version is the track reader's to refuse";
+    for (const char* other : {"", "\n\n", "19930620 07:00 79.20 14.07\n", "AL122005, KATRINA, 34, extra\n",
+                              "AL, 12, 2005082318\n", "hello, world\n"})
+        EXPECT_EQ(SniffStormFile(other), FILE_UNKNOWN) << other;
+}
+
+}  // namespace
