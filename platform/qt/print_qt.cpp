@@ -1,5 +1,5 @@
 // PrintDlg and PageSetupDlg on QPrintDialog and QPageSetupDialog, and the printer device that
-// takes the layer's finished pages to a QPrinter.
+// takes the layer's finished pages to a QPrinter, or to a PDF file written whole.
 #include "platform/qt/print_qt.h"
 
 #include "platform/gdi/printer.h"
@@ -9,7 +9,7 @@
 #include "platform/kernel/files.h"
 
 #include <QDialogButtonBox>
-#include <QFile>
+#include <QIODevice>
 #include <QImage>
 #include <QPageSetupDialog>
 #include <QPdfWriter>
