@@ -8,6 +8,7 @@
 #include "map/paint.h"
 #include "res/zelkmap_ids.h"
 #include "shell/filecmds.h"
+#include "shell/print.h"
 #include "track/track.h"
 
 char szClassName[] = "ZELKMAP";
@@ -147,7 +148,7 @@ LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)
             SaveStormFile(hWnd, FALSE);
             break;
         case IDM_SAVEAS:
-            SaveStormFile(hWnd, TRUE);
+            SaveStormFileAs(hWnd);
             break;
         case IDM_DATA:
         case IDM_EDIT:
@@ -156,6 +157,15 @@ LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)
             break;
         case IDM_ABOUT:
             RunDialog(hWnd, DLG_ABOUT, ABOUTDLGPROC, &fpAboutProc);
+            break;
+        case IDM_PRINT:
+            PrintMap(hWnd);     /* it says why when it fails */
+            break;
+        case IDM_PAGESETUP:
+            PageSetup(hWnd);
+            break;
+        case IDM_PRINTSETUP:
+            PrinterSetup(hWnd);
             break;
         case IDM_HELPINDEX:
             WinHelp(hWnd, ZELKMAP_HLP, HELP_INDEX, 0L);

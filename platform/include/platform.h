@@ -10,8 +10,10 @@
  * file that lives in the program's resources.
  * Files: whole-file reading, and writing that only ever replaces a file whole (see _lcreat);
  * the common file dialogs and message boxes, run modally as dialog boxes are.
+ * Printing: the print and page setup dialogs, printer device contexts with their document and
+ * page calls, one line of text in the device's own font (black on white), and PNG pictures.
  *
- * Left out on purpose: brushes, fonts, text drawing, regions as objects, mapping modes,
+ * Left out on purpose: brushes, fonts as objects, text colours, regions as objects, mapping modes,
  * clipboard, timers, hooks, modeless dialogs, ordinal resources beyond the stock cursor,
  * and every call the program does not make.
  *
@@ -105,6 +107,51 @@ struct WNDCLASS {
     HBRUSH hbrBackground;
     LPCSTR lpszMenuName;
     LPCSTR lpszClassName;
+};
+
+/* ---- printing and pictures: types ----------------------------------------------------- */
+
+/* The printer and page chosen are kept by the layer for the run (and in the user's settings),
+   so these carry no device-mode or device-names handles. */
+struct PRINTDLG {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    HDC hDC;          /* out: the printer device context, with PD_RETURNDC */
+    DWORD Flags;
+    WORD nFromPage;
+    WORD nToPage;
+    WORD nMinPage;
+    WORD nMaxPage;
+    WORD nCopies;     /* out */
+};
+
+/* 32-bit points and rectangles, for paper sizes that 16 bits cannot hold. */
+struct POINTL {
+    LONG x;
+    LONG y;
+};
+
+struct RECTL {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+};
+
+/* Sizes in hundredths of a millimetre (PSD_INHUNDREDTHSOFMILLIMETERS), written back. */
+struct PAGESETUPDLG {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    DWORD Flags;
+    POINTL ptPaperSize;
+    RECTL rtMargin;
+};
+
+/* The document's name for the print queue; there is no output file of the program's own:
+   printing to a file is chosen in the print dialog. */
+struct DOCINFO {
+    int cbSize;
+    LPCSTR lpszDocName;
 };
 
 /* An integer resource identifier in the place of a name (the stock cursor). */
@@ -263,6 +310,21 @@ struct HELPINFO {
     DWORD dwContextId;
     POINT MousePos;
 };
+
+/* printing */
+#define PD_ALLPAGES 0x00000000L
+#define PD_NOSELECTION 0x00000004L
+#define PD_NOPAGENUMS 0x00000008L
+#define PD_PRINTSETUP 0x00000040L
+#define PD_RETURNDC 0x00000100L
+#define PSD_INHUNDREDTHSOFMILLIMETERS 0x00000008L
+#define CDERR_DIALOGFAILURE 0xFFFF
+#define PDERR_CREATEICFAILURE 0x100A
+#define SP_ERROR (-1)
+#define HORZRES 8
+#define VERTRES 10
+#define LOGPIXELSX 88
+#define LOGPIXELSY 90
 
 /* ---- windows -------------------------------------------------------------------------- */
 
@@ -439,6 +501,23 @@ BOOL GetSaveFileName(OPENFILENAME* lpofn);
 DWORD CommDlgExtendedError(void);
 /* The button pressed (IDOK, IDYES...); Escape gives IDCANCEL where there is a Cancel; 0 on failure. */
 int MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, UINT wType);
+
+/* ---- printing and pictures ------------------------------------------------------------ */
+
+BOOL PrintDlg(PRINTDLG* lppd);
+BOOL PageSetupDlg(PAGESETUPDLG* lppsd);
+int StartDoc(HDC hDC, const DOCINFO* lpdi);
+int StartPage(HDC hDC);
+int EndPage(HDC hDC);
+int EndDoc(HDC hDC);
+int AbortDoc(HDC hDC);
+int GetDeviceCaps(HDC hDC, int nIndex);
+HBITMAP CreateCompatibleBitmap(HDC hDC, int nWidth, int nHeight);
+BOOL TextOut(HDC hDC, int X, int Y, LPCSTR lpString, int nCount);
+DWORD GetTextExtent(HDC hDC, LPCSTR lpString, int nCount);
+/* The one call without a classic original: the bitmap's pixels as a PNG picture, written to a
+   file made with _lcreat, which then replaces the named file whole at _lclose or not at all. */
+BOOL WriteBitmapPNG(HFILE hFile, HBITMAP hBitmap);
 
 /* ---- the program's entry, called by the platform -------------------------------------- */
 
