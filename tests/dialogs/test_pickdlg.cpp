@@ -89,6 +89,21 @@ TEST_F(PickDialogTest, F1OpensThePickersHelpTopicAndLeavesThePickerAsItWas) {
     EXPECT_EQ(qt::helpWindow(), nullptr);
 }
 
+// As the help's keyboard topic tells it: Tab into the list, Down to the next storm, Enter.
+TEST_F(PickDialogTest, TabDownAndEnterOpenTheStormAfterTheFirstMatch) {
+    driver.then([] {
+        typeText("2005");
+        key(Qt::Key_Tab);
+        EXPECT_EQ(focusedId(), IDD_PICKLIST);
+        key(Qt::Key_Down);
+        EXPECT_EQ(selectedId(), "AL252005");
+        key(Qt::Key_Return);
+    });
+    EXPECT_EQ(runPicker(), TRUE);
+    EXPECT_EQ(nPickedStorm, 5);
+    EXPECT_EQ(driver.stepsLeft(), 0u);
+}
+
 TEST_F(PickDialogTest, TheListNarrowsAndWidensAsOneTypesWithTheFirstMatchSelected) {
     driver.then([] {
         struct Step {
