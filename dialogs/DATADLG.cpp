@@ -71,6 +71,11 @@ BOOL CALLBACK DATADLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam)
 
     case WM_DESTROY:
         return TRUE;
+
+    case WM_HELP:
+        /* F1: the help topic about this dialog; the Help button keeps its own dialog */
+        WinHelp(hDlg, ZELKMAP_HLP, HELP_CONTEXT, IDH_DATADLG);
+        return TRUE;
     }
     return FALSE;
 }

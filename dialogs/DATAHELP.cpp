@@ -36,6 +36,11 @@ BOOL CALLBACK DATAHELPDLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam
 
     case WM_DESTROY:
         return TRUE;
+
+    case WM_HELP:
+        /* F1: the help topic about this dialog */
+        WinHelp(hDlg, ZELKMAP_HLP, HELP_CONTEXT, IDH_DATAHELPDLG);
+        return TRUE;
     }
     return FALSE;
 }

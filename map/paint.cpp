@@ -32,6 +32,19 @@ void CloseMapView(void)
 
 LONG PaintMap(HWND hWnd)
 {
+    SelectObject(hDcMemory, hBmZelkMap);
+    hDcMain = BeginPaint(hWnd, &ps);
+    GetClientRect(hWnd, &rectClient);
+    DrawMap(hDcMain, &rectClient);
+    SetWindowText(hWnd, StormName());
+    EndPaint(hWnd, &ps);
+    return 0;
+}
+
+/* The map as the window shows it, on any device context: the base map stretched over the
+   rectangle, then a marker for each stored position in table order. */
+void DrawMap(HDC hDc, const RECT* lpRect)
+{
     short x;
     char a[TRACK_FIELD_CHARS];
     char b[TRACK_FIELD_CHARS];
@@ -39,10 +52,7 @@ LONG PaintMap(HWND hWnd)
     float lat = 0.0f;
     WORD wParsed;
 
-    SelectObject(hDcMemory, hBmZelkMap);
-    hDcMain = BeginPaint(hWnd, &ps);
-    GetClientRect(hWnd, &rectClient);
-    StretchBlt(hDcMain, rectClient.left, rectClient.top, rectClient.right, rectClient.bottom,
+    StretchBlt(hDc, lpRect->left, lpRect->top, lpRect->right, lpRect->bottom,
                hDcMemory, 0, 0, MAP_WIDTH, MAP_HEIGHT, SRCCOPY);
 
     for (x = 0; x < TRACK_RECORD_ROWS; x++) {
@@ -51,10 +61,6 @@ LONG PaintMap(HWND hWnd)
         wParsed = ParseRecord(szData[x], a, b, &lon, &lat);
         /* a record whose longitude or latitude did not parse has no position to mark */
         if ((wParsed & (PARSE_LON | PARSE_LAT)) == (PARSE_LON | PARSE_LAT))
-            SetMarker(hDcMain, &rectClient, lon, lat);
+            SetMarker(hDc, lpRect, lon, lat);
     }
-
-    SetWindowText(hWnd, StormName());
-    EndPaint(hWnd, &ps);
-    return 0;
 }

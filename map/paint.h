@@ -21,5 +21,6 @@ BOOL OpenMapView(HWND hWnd, HINSTANCE hInstance, LPCSTR lpBitmapName);
 /* Deletes the memory device context and the base map. */
 void CloseMapView(void);
 LONG PaintMap(HWND hWnd);
+void DrawMap(HDC hDc, const RECT* lpRect);
 
 #endif

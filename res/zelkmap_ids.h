@@ -14,6 +14,8 @@
 #define DLG_DATA_HELP "DLG_DATA_HELP"
 #define BM_ZELK_MAP "BM_ZELK_MAP"
 #define IC_ZELK_MAP "IC_ZELK_MAP"
+#define ACC_MAIN "ACC_MAIN"
+#define ZELKMAP_HLP "ZELKMAP.HLP" /* the help file, in the resources */
 #endif
 
 /* the storm picker, for a file of many storms */
@@ -57,10 +59,20 @@
 #define IDD_PICKLIST 1102
 #define IDD_PICKCOUNT 1103
 
+/* help contexts: the topics the program asks WinHelp for by number */
+#define IDH_KEYBOARD 902
+#define IDH_COMMANDS 903
+#define IDH_PROCEDURES 904
+#define IDH_DATADLG 2001     /* the STORM DATA dialog */
+#define IDH_DATAHELPDLG 2002 /* the STORM DATA HELP dialog */
+#define IDH_ABOUTDLG 2003    /* the About box */
+#define IDH_PICKDLG 2004     /* the storm picker */
+
 /* the script cannot include platform.h, which defines these for the code */
 #ifdef RC_INVOKED
 #define IDOK 1
 #define IDCANCEL 2
+#define VK_F1 0x70
 #endif
 
 #endif

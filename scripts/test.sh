@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
-zelk_install_missing
+zelk_install_missing $zelk_test_packages
 dir="${ZELK_BUILD_DIR:-build-test}"
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 cmake --build "$dir" -j "$(zelk_jobs)"

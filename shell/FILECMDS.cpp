@@ -10,9 +10,11 @@
 #include "files/trackfile.h"
 #include "res/zelkmap_ids.h"
 #include "shell/filecmds.h"
+#include "map/print.h"
 #include "track/track.h"
 
 #include <stdlib.h>
+#include <ctype.h>
 #include <string.h>
 
 #include <string_view>
@@ -31,6 +33,9 @@ static char szOpenFilter[] = "ZELKMAP tracks (*.trk)\0*.trk\0"
                              "ATCF b-decks (b*.dat)\0b*.dat\0"
                              "All files (*.*)\0*.*\0";
 static char szSaveFilter[] = "ZELKMAP tracks (*.trk)\0*.trk\0All files (*.*)\0*.*\0";
+/* Save as also writes the map as a picture; the pair's place is the kind's number. */
+static char szSaveAsFilter[] = "ZELKMAP tracks (*.trk)\0*.trk\0PNG picture (*.png)\0*.png\0All files (*.*)\0*.*\0";
+#define SAVEAS_PICTURE 2
 
 static char szMessage[MESSAGE_CHARS];
 static char szTrackText[TRACKFILE_MAX_WRITE];
@@ -62,10 +67,12 @@ BOOL QuerySave(HWND hWnd)
     return FALSE;
 }
 
-/* Asks for a file to open or to save to; szFile (FILE_NAME_CHARS) gets the whole name. */
-BOOL GetTrackFileName(HWND hWnd, LPSTR szFile, BOOL bSave)
+/* Asks for a file to open or to save to with these filters; szFile (FILE_NAME_CHARS) gets the
+   whole name, and *pnFilter (when given) the pair chosen, from 1. */
+static BOOL AskFileName(HWND hWnd, LPSTR szFile, BOOL bSave, LPCSTR szFilter, DWORD* pnFilter)
 {
     OPENFILENAME ofn;
+    BOOL bChosen;
 
     memset(&ofn, 0, sizeof(ofn));
     if (bSave)
@@ -74,7 +81,7 @@ BOOL GetTrackFileName(HWND hWnd, LPSTR szFile, BOOL bSave)
         szFile[0] = 0;
     ofn.lStructSize = sizeof(ofn);
     ofn.hwndOwner = hWnd;
-    ofn.lpstrFilter = bSave ? szSaveFilter : szOpenFilter;
+    ofn.lpstrFilter = szFilter;
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = szFile;
     ofn.nMaxFile = FILE_NAME_CHARS;
@@ -82,11 +89,20 @@ BOOL GetTrackFileName(HWND hWnd, LPSTR szFile, BOOL bSave)
     if (bSave) {
         ofn.lpstrTitle = "Save Track As";
         ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-        return GetSaveFileName(&ofn);
+        bChosen = GetSaveFileName(&ofn);
+    } else {
+        ofn.lpstrTitle = "Open Track";
+        ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+        bChosen = GetOpenFileName(&ofn);
     }
-    ofn.lpstrTitle = "Open Track";
-    ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-    return GetOpenFileName(&ofn);
+    if (pnFilter)
+        *pnFilter = ofn.nFilterIndex;
+    return bChosen;
+}
+
+BOOL GetTrackFileName(HWND hWnd, LPSTR szFile, BOOL bSave)
+{
+    return AskFileName(hWnd, szFile, bSave, bSave ? szSaveFilter : szOpenFilter, NULL);
 }
 
 /* The whole file in a block of its own size, checked against the limit before a byte is read. */
@@ -318,7 +334,48 @@ static BOOL WriteStormFile(HWND hWnd, LPCSTR szFile)
     return TRUE;
 }
 
-/* Save writes to the file last opened or saved; Save as, or Save without one, asks for a name. */
+/* The client area's map as a PNG picture in szFile, replacing any file of that name only once
+   all of it is written. */
+static BOOL SaveMapPicture(HWND hWnd, LPCSTR szFile)
+{
+    char szReason[REASON_CHARS];
+    HBITMAP hBm;
+    HFILE hFile;
+    BOOL bWritten;
+
+    hBm = MapPicture(hWnd);
+    if (!hBm) {
+        wsprintf(szMessage, "Cannot save the map to %s.\n\nThe window has no map to save.", szFile);
+        Complain(hWnd, szMessage);
+        return FALSE;
+    }
+    hFile = _lcreat(szFile, 0);
+    bWritten = hFile != HFILE_ERROR && WriteBitmapPNG(hFile, hBm);
+    if (hFile != HFILE_ERROR)
+        bWritten = _lclose(hFile) == 0 && bWritten;
+    DeleteObject(hBm);
+    if (!bWritten) {
+        LastReason(szReason);
+        wsprintf(szMessage, "Cannot save the map to %s.\n\n%s.\n\nA file of that name that was there before is unchanged.",
+                 szFile, szReason);
+        Complain(hWnd, szMessage);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+/* The track written to szFile, which Save writes to from then on. */
+static BOOL SaveStormFileTo(HWND hWnd, LPCSTR szFile)
+{
+    if (!WriteStormFile(hWnd, szFile))
+        return FALSE;
+    if (szFile != szFileName)
+        strcpy(szFileName, szFile);
+    MarkTrackSaved();
+    return TRUE;
+}
+
+/* Save writes to the file last opened or saved; Save without one asks for a name. */
 BOOL SaveStormFile(HWND hWnd, BOOL bAskName)
 {
     char szFile[FILE_NAME_CHARS];
@@ -326,14 +383,46 @@ BOOL SaveStormFile(HWND hWnd, BOOL bAskName)
     if (bAskName || !szFileName[0]) {
         if (!GetTrackFileName(hWnd, szFile, TRUE))
             return FALSE;
-    } else {
-        strcpy(szFile, szFileName);
+        return SaveStormFileTo(hWnd, szFile);
     }
-    if (!WriteStormFile(hWnd, szFile))
+    return SaveStormFileTo(hWnd, szFileName);
+}
+
+/* Whether the name ends in the extension (lower case, without its point), in either case. */
+static BOOL HasExtension(LPCSTR szFile, LPCSTR szExt)
+{
+    size_t nFile = strlen(szFile), nExt = strlen(szExt), i;
+
+    if (nFile < nExt + 1 || szFile[nFile - nExt - 1] != '.')
         return FALSE;
-    strcpy(szFileName, szFile);
-    MarkTrackSaved();
+    for (i = 0; i < nExt; i++)
+        if (tolower((unsigned char)szFile[nFile - nExt + i]) != szExt[i])
+            return FALSE;
     return TRUE;
+}
+
+/* A name ending in ".png" is a picture, one in ".trk" a track; any other takes the filter's kind. */
+static BOOL IsPictureName(LPCSTR szFile, DWORD nFilter)
+{
+    if (HasExtension(szFile, "png"))
+        return TRUE;
+    if (HasExtension(szFile, TRACKFILE_EXTENSION))
+        return FALSE;
+    return nFilter == SAVEAS_PICTURE;
+}
+
+/* Save as: the track under a new name, or the map as a PNG picture, which leaves the file that
+   Save writes to as it was. */
+BOOL SaveStormFileAs(HWND hWnd)
+{
+    char szFile[FILE_NAME_CHARS];
+    DWORD nFilter = 1;
+
+    if (!AskFileName(hWnd, szFile, TRUE, szSaveAsFilter, &nFilter))
+        return FALSE;
+    if (IsPictureName(szFile, nFilter))
+        return SaveMapPicture(hWnd, szFile);
+    return SaveStormFileTo(hWnd, szFile);
 }
 
 /* New starts a track of no file: Save then asks for a name rather than overwrite the old one. */

@@ -8,11 +8,13 @@
 #include "map/paint.h"
 #include "res/zelkmap_ids.h"
 #include "shell/filecmds.h"
+#include "shell/print.h"
 #include "track/track.h"
 
 char szClassName[] = "ZELKMAP";
 char szClassCapt[] = "Zelk Area Storm Tracking Map";
 HWND hWndMain;
+HACCEL hAccMain;
 
 FARPROC fpDataProc;
 FARPROC fpAboutProc;
@@ -32,6 +34,7 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
         return 0;
     if (!InitInstance(hInstance, (short)nCmdShow))
         return 0;
+    hAccMain = LoadAccelerators(hInstance, ACC_MAIN);
 
     if (!OpenMapView(hWndMain, hInstance, BM_ZELK_MAP)) {
         /* without its map the window would stay blank: say so and end as a failed start */
@@ -94,6 +97,9 @@ void WinMessageLoop(void)
     MSG Msg;
 
     while (GetMessage(&Msg, 0, 0, 0)) {
+        /* F1 and the other keys of the table give their command in the main window only */
+        if (TranslateAccelerator(hWndMain, hAccMain, &Msg))
+            continue;
         TranslateMessage(&Msg);
         DispatchMessage(&Msg);
     }
@@ -113,6 +119,8 @@ LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)
         return 0;
 
     case WM_DESTROY:
+        /* the help window goes with the program */
+        WinHelp(hWnd, ZELKMAP_HLP, HELP_QUIT, 0L);
         PostQuitMessage(0);
         return 0;
 
@@ -140,7 +148,7 @@ LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)
             SaveStormFile(hWnd, FALSE);
             break;
         case IDM_SAVEAS:
-            SaveStormFile(hWnd, TRUE);
+            SaveStormFileAs(hWnd);
             break;
         case IDM_DATA:
         case IDM_EDIT:
@@ -149,6 +157,30 @@ LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)
             break;
         case IDM_ABOUT:
             RunDialog(hWnd, DLG_ABOUT, ABOUTDLGPROC, &fpAboutProc);
+            break;
+        case IDM_PRINT:
+            PrintMap(hWnd);     /* it says why when it fails */
+            break;
+        case IDM_PAGESETUP:
+            PageSetup(hWnd);
+            break;
+        case IDM_PRINTSETUP:
+            PrinterSetup(hWnd);
+            break;
+        case IDM_HELPINDEX:
+            WinHelp(hWnd, ZELKMAP_HLP, HELP_INDEX, 0L);
+            break;
+        case IDM_HELPKEYBOARD:
+            WinHelp(hWnd, ZELKMAP_HLP, HELP_CONTEXT, IDH_KEYBOARD);
+            break;
+        case IDM_HELPCOMMANDS:
+            WinHelp(hWnd, ZELKMAP_HLP, HELP_CONTEXT, IDH_COMMANDS);
+            break;
+        case IDM_HELPPROCEDURES:
+            WinHelp(hWnd, ZELKMAP_HLP, HELP_CONTEXT, IDH_PROCEDURES);
+            break;
+        case IDM_HELPUSING:
+            WinHelp(hWnd, ZELKMAP_HLP, HELP_HELPONHELP, 0L);
             break;
         case IDM_EXIT:
             /* the way out a user expects: the same as closing the window */
@@ -168,6 +200,10 @@ BOOL ABOUTDLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam)
         return 1;
 
     case WM_DESTROY:
+        return 1;
+
+    case WM_HELP:
+        WinHelp(hDlg, ZELKMAP_HLP, HELP_CONTEXT, IDH_ABOUTDLG);
         return 1;
 
     case WM_COMMAND:

@@ -1,5 +1,6 @@
 /*
- * filecmds.h -- the File menu's Open, Save and Save as, for the frame window procedure.
+ * filecmds.h -- the File menu's Open, Save and Save as (a track, or the map as a picture), for
+ * the frame window procedure.
  */
 #ifndef ZELK_FILECMDS_H
 #define ZELK_FILECMDS_H
@@ -16,6 +17,7 @@ BOOL GetTrackFileName(HWND hWnd, LPSTR szFile, BOOL bSave);
 BOOL OpenStormFile(HWND hWnd, LPCSTR szFile);
 BOOL LoadStormBytes(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cbBytes);
 BOOL SaveStormFile(HWND hWnd, BOOL bAskName);
+BOOL SaveStormFileAs(HWND hWnd);
 void ForgetStormFile(void);
 
 #endif

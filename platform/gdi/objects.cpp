@@ -1,6 +1,7 @@
 // Pens, bitmaps and device contexts: creation, selection and deletion.
 #include "platform/gdi/state.h"
 
+#include <new>
 #include <utility>
 
 namespace zelk::gdi {
@@ -26,6 +27,7 @@ HDC newDeviceContext(DcType type) {
 }
 
 void endDeviceContext(HDC h, DeviceContext& dc) {
+    if (dc.type == DcType::Printer) endPrinterJob(dc);
     if (Pen* pen = pens().find(dc.pen)) --pen->selections;
     if (Bitmap* b = bitmaps().find(dc.bitmap); b != nullptr && b->selectedIn == h) b->selectedIn = 0;
     deviceContexts().release(h);
@@ -89,6 +91,11 @@ void fillRect(HDC hdc, RECT r, Pixel colour) {
 
 int liveObjectCount() { return pens().live() + bitmaps().live() + deviceContexts().live(); }
 
+const Surface* bitmapSurface(HBITMAP hbm) {
+    const Bitmap* b = bitmaps().find(hbm);
+    return b != nullptr && wellFormed(b->surface) ? &b->surface : nullptr;
+}
+
 HBITMAP createBitmap(Surface pixels) {
     if (!wellFormed(pixels) || pixels.width == 0 || pixels.height == 0) return 0;
     HBITMAP h = bitmaps().allocate();
@@ -142,7 +149,22 @@ HDC CreateCompatibleDC(HDC hDC) {
 
 BOOL DeleteDC(HDC hDC) {
     DeviceContext* dc = deviceContexts().find(hDC);
-    if (dc == nullptr || dc->type != DcType::Memory) return FALSE;
+    if (dc == nullptr || dc->type == DcType::Window) return FALSE;
     endDeviceContext(hDC, *dc);
     return TRUE;
+}
+
+// A bitmap of the given size, black until drawn on; 0 for a bad device context or a size that
+// StretchBlt could not take.
+HBITMAP CreateCompatibleBitmap(HDC hDC, int nWidth, int nHeight) {
+    if (deviceContexts().find(hDC) == nullptr || nWidth <= 0 || nHeight <= 0 || nWidth > 32767 ||
+        nHeight > 32767)
+        return 0;
+    Surface s;
+    try {
+        s.resize(nWidth, nHeight);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    return createBitmap(std::move(s));
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/gdi/handles.h"
+#include "platform/gdi/printer.h"
 #include "platform/gdi/raster.h"
 #include "platform/gdi/surface.h"
 
@@ -18,7 +19,10 @@ struct Bitmap {
     HDC selectedIn = 0;   // a bitmap is selected into at most one memory device context
 };
 
-enum class DcType : std::uint8_t { Window, Memory };
+enum class DcType : std::uint8_t { Window, Memory, Printer };
+
+// Where a printer device context is in its job: a page surface exists only inside a page.
+enum class PrintJob : std::uint8_t { None, Document, Page };
 
 struct DeviceContext {
     DcType type = DcType::Window;
@@ -29,7 +33,9 @@ struct DeviceContext {
     HBITMAP bitmap = 0;         // a memory device context's selected bitmap
     POINT position{0, 0};
     Box clip = Box::everything();
-    Surface own;                // a memory device context's initial 1 by 1 surface
+    Surface own;                // a memory device context's initial 1 by 1 surface; a printer's page
+    std::unique_ptr<PrintDevice> printer;
+    PrintJob job = PrintJob::None;
 };
 
 constexpr std::size_t kMaxDeviceContexts = 64;
@@ -59,6 +65,8 @@ inline Surface* drawSurface(DeviceContext& dc) {
     Surface* s = nullptr;
     if (dc.type == DcType::Window) {
         s = dc.target;
+    } else if (dc.type == DcType::Printer) {
+        s = dc.job == PrintJob::Page ? &dc.own : nullptr;
     } else if (dc.bitmap == kStockBitmap) {
         s = &dc.own;
     } else if (Bitmap* b = bitmaps().find(dc.bitmap)) {
@@ -66,6 +74,9 @@ inline Surface* drawSurface(DeviceContext& dc) {
     }
     return s != nullptr && wellFormed(*s) ? s : nullptr;
 }
+
+// Drops a printer device context's open job and its page (DeleteDC, AbortDoc).
+void endPrinterJob(DeviceContext& dc);
 
 // Where drawing through a device context may write: its clip within its surface.
 inline Box drawableBox(const DeviceContext& dc, const Surface& surface) { return dc.clip.intersect(boundsOf(surface)); }

@@ -42,6 +42,9 @@ void fillRect(HDC hdc, RECT r, Pixel colour);
 // Pens, bitmaps and device contexts alive now; tests see that no drawing object outlives a call.
 int liveObjectCount();
 
+// The pixels of a bitmap object, or nullptr for a bad handle.
+const Surface* bitmapSurface(HBITMAP hbm);
+
 // A bitmap object made from pixels already decoded (LoadBitmap, tests).
 HBITMAP createBitmap(Surface pixels);
 

@@ -6,12 +6,16 @@
  * class menus, modal dialogs from templates with EDIT, LISTBOX, BUTTON and STATIC controls,
  * pens and lines, memory device contexts and device-independent bitmaps with StretchBlt,
  * named resources, procedure instances, and the process entry that calls WinMain.
+ * Accelerator tables and WinHelp: one help window, not modal, showing the topics of a help
+ * file that lives in the program's resources.
  * Files: whole-file reading, and writing that only ever replaces a file whole (see _lcreat);
  * the common file dialogs and message boxes, run modally as dialog boxes are.
+ * Printing: the print and page setup dialogs, printer device contexts with their document and
+ * page calls, one line of text in the device's own font (black on white), and PNG pictures.
  *
- * Left out on purpose: brushes, fonts, text drawing, regions as objects, mapping modes,
- * clipboard, timers, hooks, modeless dialogs, accelerators, ordinal resources beyond the
- * stock cursor, and every call the program does not make.
+ * Left out on purpose: brushes, fonts as objects, text colours, regions as objects, mapping modes,
+ * clipboard, timers, hooks, modeless dialogs, ordinal resources beyond the stock cursor,
+ * and every call the program does not make.
  *
  * Handles are 16-bit, as on the classic platform; a bad handle gets the call's failure value.
  * Integers passed as int are taken modulo 2^16 where the platform keeps 16 bits.
@@ -48,6 +52,7 @@ typedef HANDLE HINSTANCE;
 typedef HANDLE HICON;
 typedef HANDLE HCURSOR;
 typedef HANDLE HMENU;
+typedef HANDLE HACCEL;
 
 typedef LONG (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef BOOL (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
@@ -104,6 +109,51 @@ struct WNDCLASS {
     LPCSTR lpszClassName;
 };
 
+/* ---- printing and pictures: types ----------------------------------------------------- */
+
+/* The printer and page chosen are kept by the layer for the run (and in the user's settings),
+   so these carry no device-mode or device-names handles. */
+struct PRINTDLG {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    HDC hDC;          /* out: the printer device context, with PD_RETURNDC */
+    DWORD Flags;
+    WORD nFromPage;
+    WORD nToPage;
+    WORD nMinPage;
+    WORD nMaxPage;
+    WORD nCopies;     /* out */
+};
+
+/* 32-bit points and rectangles, for paper sizes that 16 bits cannot hold. */
+struct POINTL {
+    LONG x;
+    LONG y;
+};
+
+struct RECTL {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+};
+
+/* Sizes in hundredths of a millimetre (PSD_INHUNDREDTHSOFMILLIMETERS), written back. */
+struct PAGESETUPDLG {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    DWORD Flags;
+    POINTL ptPaperSize;
+    RECTL rtMargin;
+};
+
+/* The document's name for the print queue; there is no output file of the program's own:
+   printing to a file is chosen in the print dialog. */
+struct DOCINFO {
+    int cbSize;
+    LPCSTR lpszDocName;
+};
+
 /* An integer resource identifier in the place of a name (the stock cursor). */
 #define MAKEINTRESOURCE(i) ((LPCSTR)(std::uintptr_t)(WORD)(i))
 #define RGB(r, g, b) ((COLORREF)(((BYTE)(r)) | ((WORD)((BYTE)(g)) << 8) | (((DWORD)(BYTE)(b)) << 16)))
@@ -124,6 +174,7 @@ struct WNDCLASS {
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102
+#define WM_HELP 0x0053
 #define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
 
@@ -237,6 +288,44 @@ struct WNDCLASS {
 #define SRCCOPY 0x00CC0020L
 #define BLACKONWHITE 1
 
+/* accelerators and help */
+#define VK_F1 0x70
+#define FVIRTKEY 0x01
+#define FNOINVERT 0x02
+#define FSHIFT 0x04
+#define FCONTROL 0x08
+#define FALT 0x10
+#define HELP_CONTEXT 0x0001
+#define HELP_QUIT 0x0002
+#define HELP_INDEX 0x0003
+#define HELP_HELPONHELP 0x0004
+#define HELPINFO_WINDOW 0x0001
+
+/* What a dialog procedure's WM_HELP points to (lParam): F1 was pressed in the dialog. */
+struct HELPINFO {
+    UINT cbSize;
+    int iContextType;  /* HELPINFO_WINDOW */
+    int iCtrlId;       /* the control with the focus, or -1 */
+    HANDLE hItemHandle; /* that control, or the dialog */
+    DWORD dwContextId;
+    POINT MousePos;
+};
+
+/* printing */
+#define PD_ALLPAGES 0x00000000L
+#define PD_NOSELECTION 0x00000004L
+#define PD_NOPAGENUMS 0x00000008L
+#define PD_PRINTSETUP 0x00000040L
+#define PD_RETURNDC 0x00000100L
+#define PSD_INHUNDREDTHSOFMILLIMETERS 0x00000008L
+#define CDERR_DIALOGFAILURE 0xFFFF
+#define PDERR_CREATEICFAILURE 0x100A
+#define SP_ERROR (-1)
+#define HORZRES 8
+#define VERTRES 10
+#define LOGPIXELSX 88
+#define LOGPIXELSY 90
+
 /* ---- windows -------------------------------------------------------------------------- */
 
 BOOL RegisterClass(const WNDCLASS* lpWndClass);
@@ -289,6 +378,12 @@ HDC CreateCompatibleDC(HDC hDC);
 BOOL DeleteDC(HDC hDC);
 BOOL StretchBlt(HDC hDestDC, int X, int Y, int nWidth, int nHeight, HDC hSrcDC, int XSrc,
                 int YSrc, int nSrcWidth, int nSrcHeight, DWORD dwRop);
+
+/* ---- keyboard accelerators and help ------------------------------------------------------ */
+
+HACCEL LoadAccelerators(HINSTANCE hInstance, LPCSTR lpTableName);
+int TranslateAccelerator(HWND hWnd, HACCEL hAccTable, MSG* lpMsg);
+BOOL WinHelp(HWND hWndMain, LPCSTR lpszHelp, UINT usCommand, DWORD ulData);
 
 /* ---- resources and procedure instances ------------------------------------------------ */
 
@@ -406,6 +501,23 @@ BOOL GetSaveFileName(OPENFILENAME* lpofn);
 DWORD CommDlgExtendedError(void);
 /* The button pressed (IDOK, IDYES...); Escape gives IDCANCEL where there is a Cancel; 0 on failure. */
 int MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, UINT wType);
+
+/* ---- printing and pictures ------------------------------------------------------------ */
+
+BOOL PrintDlg(PRINTDLG* lppd);
+BOOL PageSetupDlg(PAGESETUPDLG* lppsd);
+int StartDoc(HDC hDC, const DOCINFO* lpdi);
+int StartPage(HDC hDC);
+int EndPage(HDC hDC);
+int EndDoc(HDC hDC);
+int AbortDoc(HDC hDC);
+int GetDeviceCaps(HDC hDC, int nIndex);
+HBITMAP CreateCompatibleBitmap(HDC hDC, int nWidth, int nHeight);
+BOOL TextOut(HDC hDC, int X, int Y, LPCSTR lpString, int nCount);
+DWORD GetTextExtent(HDC hDC, LPCSTR lpString, int nCount);
+/* The one call without a classic original: the bitmap's pixels as a PNG picture, written to a
+   file made with _lcreat, which then replaces the named file whole at _lclose or not at all. */
+BOOL WriteBitmapPNG(HFILE hFile, HBITMAP hBitmap);
 
 /* ---- the program's entry, called by the platform -------------------------------------- */
 

@@ -3,6 +3,7 @@
 #include "platform.h"
 
 #include "platform/kernel/codepage.h"
+#include "platform/kernel/files.h"
 
 #include <cerrno>
 #include <cstring>
@@ -160,6 +161,16 @@ HFILE finish(File& f) {
 }
 
 }  // namespace
+
+namespace zelk::kernel {
+
+void failWrite(HFILE hFile, int errnoValue) {
+    File* f = fileOf(hFile);
+    if (f && f->writing && !f->failure) f->failure = errnoValue;
+    fail(errnoValue);
+}
+
+}  // namespace zelk::kernel
 
 HFILE _lopen(LPCSTR lpPathName, int iReadWrite) {
     if (!lpPathName || !*lpPathName) return fail(ENOENT);

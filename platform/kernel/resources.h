@@ -18,6 +18,8 @@ enum class ResType : std::uint16_t {
     Icon = 3,
     Menu = 4,
     Dialog = 5,
+    Accelerator = 9,
+    RcData = 10,
     GroupIcon = 14,
 };
 

@@ -2,6 +2,8 @@
 
 #include "platform/qt/app_internal.h"
 #include "platform/qt/controls.h"
+#include "platform/qt/help_qt.h"
+#include "platform/qt/text_qt.h"
 #include "platform/qt/window_qt.h"
 #include "platform/user/backend.h"
 #include "platform/user/window.h"
@@ -143,6 +145,7 @@ struct State {
     std::string name;
     std::unique_ptr<Application> app;
     QtBackend backend;
+    QtHelpViewer help;
 };
 
 std::unique_ptr<State> g_state;
@@ -159,11 +162,17 @@ void start(std::string_view name) {
     g_state->name = name;
     g_state->app = std::make_unique<Application>(g_state->argc, g_state->argv);
     user::setBackend(&g_state->backend);
+    installTextRenderer();
+    user::setHelpViewer(&g_state->help);
 }
 
 void stop() {
     if (!g_state) return;
     user::destroyAllWindows();
+    // The help window goes with the program, whether or not it was told HELP_QUIT.
+    g_state->help.quit();
+    user::setHelpViewer(nullptr);
+    removeTextRenderer();
     user::setBackend(nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     g_state.reset();

@@ -3,6 +3,7 @@
 #include "platform.h"
 
 #include "platform/qt/app.h"
+#include "platform/qt/commdlg.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/modal.h"
 
@@ -41,6 +42,13 @@ std::vector<Filter> filtersOf(LPCSTR list) {
         out.push_back(f);
     }
     return out;
+}
+
+// The extension a filter of one pattern "*.ext" stands for; otherwise the default one.
+QString extensionOf(const Filter& f, const QString& defaultExtension) {
+    if (f.patterns.size() != 1 || !f.patterns[0].startsWith(QStringLiteral("*."))) return defaultExtension;
+    const QString ext = f.patterns[0].mid(2);
+    return ext.isEmpty() || ext.contains(QLatin1Char('*')) || ext.contains(QLatin1Char('?')) ? defaultExtension : ext;
 }
 
 // Qt reads the patterns from the last parentheses and, told to, shows only what comes before.
@@ -99,15 +107,28 @@ void configure(FileDialog& dialog, const OPENFILENAME& ofn, bool save) {
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(!save && (ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !(save && (ofn.Flags & OFN_OVERWRITEPROMPT)));
-    if (ofn.lpstrDefExt && *ofn.lpstrDefExt) dialog.setDefaultSuffix(toQString(ofn.lpstrDefExt));
+    const QString defaultExtension = ofn.lpstrDefExt && *ofn.lpstrDefExt ? toQString(ofn.lpstrDefExt) : QString();
+    dialog.setDefaultSuffix(defaultExtension);
 
     QStringList filters;
-    for (const Filter& f : filtersOf(ofn.lpstrFilter)) filters << qtFilter(f);
+    QStringList shown;       // each filter as the dialog shows and names it: its description
+    QStringList extensions;  // each filter's one extension, or the default one
+    for (const Filter& f : filtersOf(ofn.lpstrFilter)) {
+        filters << qtFilter(f);
+        shown << f.description;
+        extensions << (defaultExtension.isEmpty() ? QString() : extensionOf(f, defaultExtension));
+    }
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
         const int at = ofn.nFilterIndex >= 1 && ofn.nFilterIndex <= static_cast<DWORD>(filters.size())
                            ? static_cast<int>(ofn.nFilterIndex) - 1 : 0;
         dialog.selectNameFilter(filters[at]);
+        // A name typed without an extension takes the chosen filter's, as the platform's own does.
+        dialog.setDefaultSuffix(extensions[at]);
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, shown, extensions](const QString& f) {
+            const qsizetype i = shown.indexOf(f);
+            if (i >= 0) dialog.setDefaultSuffix(extensions[i]);
+        });
     }
     QString name;
     dialog.setDirectory(firstFolder(ofn, name));
@@ -157,6 +178,9 @@ BOOL run(OPENFILENAME* ofn, bool save) {
 }
 
 }  // namespace
+
+void setCommDlgError(DWORD error) { g_extendedError = error; }
+
 }  // namespace zelk::qt
 
 BOOL GetOpenFileName(OPENFILENAME* lpofn) { return zelk::qt::run(lpofn, false); }

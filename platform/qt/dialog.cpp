@@ -34,6 +34,7 @@ user::DialogKeyPress dialogKeyPress(const QKeyEvent& event) {
     case Qt::Key_Right: k.key = Key::Right; break;
     case Qt::Key_Up: k.key = Key::Up; break;
     case Qt::Key_Down: k.key = Key::Down; break;
+    case Qt::Key_F1: k.key = Key::Help; break;
     default: break;
     }
     return k;

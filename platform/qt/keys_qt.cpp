@@ -48,4 +48,13 @@ unsigned char characterOf(const QKeyEvent& e) {
     return static_cast<unsigned char>(bytes[0]);
 }
 
+BYTE modifiersOf(const QKeyEvent& e) {
+    const Qt::KeyboardModifiers m = e.modifiers();
+    BYTE out = 0;
+    if (m & Qt::ShiftModifier) out |= FSHIFT;
+    if (m & Qt::ControlModifier) out |= FCONTROL;
+    if (m & Qt::AltModifier) out |= FALT;
+    return out;
+}
+
 }  // namespace zelk::qt

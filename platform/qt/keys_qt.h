@@ -11,5 +11,7 @@ namespace zelk::qt {
 WORD virtualKeyOf(const QKeyEvent& e);
 // The 8-bit character the key types, 0 for none (control keys give their control character).
 unsigned char characterOf(const QKeyEvent& e);
+// The Shift, Ctrl and Alt keys held, as FSHIFT, FCONTROL and FALT.
+BYTE modifiersOf(const QKeyEvent& e);
 
 }  // namespace zelk::qt

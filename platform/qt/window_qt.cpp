@@ -75,12 +75,12 @@ void ClientWidget::paintEvent(QPaintEvent* e) {
 void ClientWidget::resizeEvent(QResizeEvent*) { user::events::resized(hwnd_, width(), height()); }
 
 void ClientWidget::keyPressEvent(QKeyEvent* e) {
-    user::events::key(hwnd_, true, virtualKeyOf(*e), characterOf(*e), e->isAutoRepeat());
+    user::events::key(hwnd_, true, virtualKeyOf(*e), characterOf(*e), e->isAutoRepeat(), modifiersOf(*e));
 }
 
 void ClientWidget::keyReleaseEvent(QKeyEvent* e) {
     if (e->isAutoRepeat()) return;  // the platform repeats key-downs only
-    user::events::key(hwnd_, false, virtualKeyOf(*e), 0, false);
+    user::events::key(hwnd_, false, virtualKeyOf(*e), 0, false, modifiersOf(*e));
 }
 
 TopLevel::TopLevel(const user::NativeWindowDesc& desc)

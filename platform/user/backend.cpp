@@ -1,6 +1,7 @@
 #include "platform/user/backend.h"
 
 #include "platform/user/core.h"
+#include "platform/user/keys.h"
 #include "platform/user/queue.h"
 
 #include <array>
@@ -70,13 +71,14 @@ void menuCommand(HWND hwnd, WORD id) {
     if (takesInput(findWindow(hwnd))) postMessage(hwnd, WM_COMMAND, id, 0);
 }
 
-void key(HWND hwnd, bool down, WORD virtualKey, unsigned char character, bool autoRepeat) {
+void key(HWND hwnd, bool down, WORD virtualKey, unsigned char character, bool autoRepeat, BYTE modifiers) {
     if (!takesInput(findWindow(hwnd))) return;
     // Repeat count 1; bit 30 the key's previous state, bit 31 the transition (set on release).
     std::uint64_t bits = 1;
     if (autoRepeat || !down) bits |= std::uint64_t{1} << 30;
     if (!down) bits |= std::uint64_t{1} << 31;
     bits |= std::uint64_t{character} << kKeyCharShift;
+    bits |= std::uint64_t{static_cast<BYTE>(modifiers & kKeyModifiers)} << kKeyModifierShift;
     postMessage(hwnd, down ? WM_KEYDOWN : WM_KEYUP, virtualKey, static_cast<LPARAM>(bits));
 }
 

@@ -74,8 +74,8 @@ void exposed(HWND hwnd, RECT rect);
 // A menu item chosen: posts WM_COMMAND with its identifier.
 void menuCommand(HWND hwnd, WORD id);
 // A key went down or up: posts WM_KEYDOWN / WM_KEYUP; `character` (8-bit, 0 for none) is
-// what TranslateMessage turns into WM_CHAR.
-void key(HWND hwnd, bool down, WORD virtualKey, unsigned char character, bool autoRepeat);
+// what TranslateMessage turns into WM_CHAR; `modifiers` the FSHIFT, FCONTROL and FALT held.
+void key(HWND hwnd, bool down, WORD virtualKey, unsigned char character, bool autoRepeat, BYTE modifiers = 0);
 }  // namespace events
 
 // What the back end asks of the core about a window: it reads no field of the window table.

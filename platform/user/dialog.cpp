@@ -155,6 +155,16 @@ bool characterKey(HWND hDlg, const Window* focus, const DialogKeyPress& key, boo
     return true;
 }
 
+// F1: the dialog's procedure hears which control had the focus; unhandled, nothing happens.
+void askForHelp(HWND hDlg, const Window* focus) {
+    HELPINFO info{};
+    info.cbSize = sizeof info;
+    info.iContextType = HELPINFO_WINDOW;
+    info.iCtrlId = focus && focus->id != kNoId ? focus->id : -1;
+    info.hItemHandle = focus ? focus->handle : hDlg;
+    sendMessage(hDlg, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+}
+
 HWND dialogFor(const Window* target) {
     if (!target)
         return 0;
@@ -333,6 +343,12 @@ bool dialogKey(HWND target, const DialogKeyPress& key, bool act) {
         return true;
     case Key::Character:
         return characterKey(hDlg, focus, key, act);
+    case Key::Help:
+        if (key.alt || key.control || key.shift)
+            return false;
+        if (act)
+            askForHelp(hDlg, focus);
+        return true;
     case Key::Other:
         return false;
     }

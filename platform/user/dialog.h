@@ -12,7 +12,7 @@ namespace zelk::user {
 
 // A key press as the dialog manager sees it, before the control with the focus does.
 struct DialogKeyPress {
-    enum class Key : std::uint8_t { Tab, Enter, Escape, Left, Right, Up, Down, Character, Other };
+    enum class Key : std::uint8_t { Tab, Enter, Escape, Left, Right, Up, Down, Character, Help, Other };
     Key key = Key::Other;
     bool shift = false;
     bool control = false;
@@ -23,7 +23,8 @@ struct DialogKeyPress {
 // A key arriving at `target`, a control of a dialog or the dialog itself. Tab and Shift+Tab move
 // the focus through the enabled tab stops; an arrow on a push button moves it within its group;
 // Enter presses the push button with the focus and otherwise gives IDOK; Escape gives IDCANCEL;
-// Alt and a mnemonic letter (the letter alone on a push button) press that button. Ctrl+Tab and
+// Alt and a mnemonic letter (the letter alone on a push button) press that button; F1 (Help)
+// sends the dialog WM_HELP about the control with the focus. Ctrl+Tab and
 // Ctrl+Enter stay with a multi-line edit. With `act` false nothing happens: the answer says
 // whether the manager would take the key.
 bool dialogKey(HWND target, const DialogKeyPress& key, bool act);

@@ -27,3 +27,12 @@ inline constexpr WORD Delete = 0x2E;
 inline constexpr WORD F1 = 0x70;  // F1 to F12 follow one by one
 
 }  // namespace zelk::user::vk
+
+namespace zelk::user {
+
+// Key messages carry the Shift, Ctrl and Alt keys held at the time in these bits of lParam,
+// above the 32 the platform defines, as FSHIFT, FCONTROL and FALT, for TranslateAccelerator.
+inline constexpr int kKeyModifierShift = 40;
+inline constexpr BYTE kKeyModifiers = FSHIFT | FCONTROL | FALT;
+
+}  // namespace zelk::user

@@ -4,6 +4,7 @@
 #include "tests/dialogs/dialog_driver.h"
 
 #include "dialogs/dialogs.h"
+#include "platform/qt/help_qt.h"
 #include "res/zelkmap_ids.h"
 #include "tests/files/fixture.h"
 
@@ -69,6 +70,37 @@ TEST_F(PickDialogTest, TypingPartOfANameAndEnterOpensIt) {
     });
     EXPECT_EQ(runPicker(), TRUE);
     EXPECT_EQ(nPickedStorm, 4);
+    EXPECT_EQ(driver.stepsLeft(), 0u);
+}
+
+TEST_F(PickDialogTest, F1OpensThePickersHelpTopicAndLeavesThePickerAsItWas) {
+    driver.then([] {
+        typeText("katr");
+        key(Qt::Key_F1);  // the help window comes up at once, from inside the key's handling
+        ASSERT_NE(qt::helpWindow(), nullptr);
+        EXPECT_EQ(qt::helpWindow()->topic(), QStringLiteral("besttrack.html#picker"));
+        EXPECT_EQ(shownIds(), (std::vector<std::string>{"AL122005"}));
+        click(IDCANCEL);
+    });
+    EXPECT_EQ(runPicker(), FALSE);
+    EXPECT_EQ(nPickedStorm, -1);
+    EXPECT_EQ(driver.stepsLeft(), 0u);
+    WinHelp(owner, ZELKMAP_HLP, HELP_QUIT, 0);
+    EXPECT_EQ(qt::helpWindow(), nullptr);
+}
+
+// As the help's keyboard topic tells it: Tab into the list, Down to the next storm, Enter.
+TEST_F(PickDialogTest, TabDownAndEnterOpenTheStormAfterTheFirstMatch) {
+    driver.then([] {
+        typeText("2005");
+        key(Qt::Key_Tab);
+        EXPECT_EQ(focusedId(), IDD_PICKLIST);
+        key(Qt::Key_Down);
+        EXPECT_EQ(selectedId(), "AL252005");
+        key(Qt::Key_Return);
+    });
+    EXPECT_EQ(runPicker(), TRUE);
+    EXPECT_EQ(nPickedStorm, 5);
     EXPECT_EQ(driver.stepsLeft(), 0u);
 }
 

@@ -54,7 +54,8 @@ public:
     static constexpr std::chrono::seconds kPatience{30};
 
     // Common: a Qt dialog of the layer (a file dialog, a message box) or one that Qt opens over it.
-    enum class On { Main, Dialog, Popup, Common };
+    // Any: whichever window is active (the help window, say), once the step's condition holds.
+    enum class On { Main, Dialog, Popup, Common, Any };
 
     Script() {
         deadline_ = std::chrono::steady_clock::now() + kPatience;
@@ -68,6 +69,7 @@ public:
     void onDialog(std::function<void()> step, std::function<bool()> until = {}) { add(On::Dialog, step, until); }
     void onPopup(std::function<void()> step) { add(On::Popup, step, {}); }
     void onCommon(std::function<void()> step, std::function<bool()> until = {}) { add(On::Common, step, until); }
+    void onAny(std::function<void()> step, std::function<bool()> until) { add(On::Any, step, until); }
     std::size_t stepsLeft() const { return steps_.size(); }
 
 private:
@@ -114,13 +116,15 @@ private:
             if (common && common->isVisible() && !common->isActiveWindow()) common->activateWindow();
             shown = common && !popup && common->isVisible() && common->isActiveWindow();
             break;
+        case On::Any: shown = true; break;
         }
         return shown && (!s.until || s.until());
     }
 
     // What the next step waits for, and what it found, for the message when it never ran.
     std::string state() const {
-        static const char* const kOn[] = {"the main window", "a dialog", "a pop-up menu", "a common dialog"};
+        static const char* const kOn[] = {"the main window", "a dialog", "a pop-up menu", "a common dialog",
+                                          "a condition"};
         std::string out = std::string("waiting for ") + kOn[static_cast<int>(steps_.front().on)] + ": ";
         out += idle() ? "idle" : "busy";
         out += user::activeDialog() ? ", a dialog runs" : ", no dialog";

@@ -244,38 +244,25 @@ TEST_F(Session, CommandsOutsideTheTableOnlyReachDefaultProcessing) {
             EXPECT_FALSE(e.call == Call::InvalidateRect && e.hwnd == hWndMain);
             EXPECT_FALSE(e.call == Call::BeginPaint && e.hwnd == hWndMain);
         }
-        EXPECT_TRUE(fetched) << "the menu's command reached the loop";
+        EXPECT_TRUE(fetched) << "the command reached the loop";
         EXPECT_TRUE(trackNow() == track);
         EXPECT_EQ(differingPixels(marked, mainSurface()), 0);
         EXPECT_EQ(user::testing::windowTitle(hWndMain), "Andrew");
     };
+    // Every menu item has a command of its own; what is left is identifiers of no item.
     script.onMain([&] {
         remember();
-        clickBar("&File");
-    });
-    script.onPopup([] { clickPopupItem("&Print..."); });
-    script.onMain([&] {
-        nothingChanged(IDM_PRINT);
-        remember();
-        altKey(Qt::Key_H);
-    });
-    script.onPopup([] { popupKey(Qt::Key_U); });
-    script.onMain([&] {
-        nothingChanged(IDM_HELPUSING);
-        remember();
-        for (const WPARAM id : std::initializer_list<WPARAM>{IDM_PRINT, IDM_PAGESETUP, IDM_PRINTSETUP, IDM_HELPINDEX,
-                                                           IDM_HELPKEYBOARD, IDM_HELPCOMMANDS, IDM_HELPPROCEDURES, IDM_HELPUSING, 0,
-                                                           IDCANCEL, 100, 202, 998, 1000, 0xFFFF}) {
+        for (const WPARAM id : std::initializer_list<WPARAM>{0, IDCANCEL, 100, 202, 998, 1000, 0xFFFF}) {
             for (const LPARAM lParam : {LPARAM{0}, LPARAM{0x12345678}}) {
                 EXPECT_EQ(SendMessage(hWndMain, WM_COMMAND, id, lParam),
                           DefWindowProc(hWndMain, WM_COMMAND, id, lParam))
                     << id;
             }
         }
-        PostMessage(hWndMain, WM_COMMAND, IDM_HELPINDEX, 0);
+        PostMessage(hWndMain, WM_COMMAND, 100, 0);
     });
     script.onMain([&] {
-        nothingChanged(IDM_HELPINDEX);
+        nothingChanged(100);
         EXPECT_TRUE(user::isWindow(hWndMain)) << "the program runs on";
     });
     closeTheWindow();

@@ -7,6 +7,7 @@ endif()
 set(seams
   "zelk::user::testing::"   # platform/user/testing.h
   "allowWideRegisters"      # platform/gdi/wide_testing.h
+  "answerDialogsWith"       # platform/qt/modal_testing.h
   "__wrap_" "__real_"       # the linker's wrapping, tests' and benchmarks' alone
   "zelk_first_frame"        # bench/startup
   "benchmark::" "testing::" "QTest")

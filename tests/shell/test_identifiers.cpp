@@ -1,6 +1,8 @@
 // Identifiers are data: every resource name and every command or control identifier of
 // res/zelkmap_ids.h that the program's code uses exists in the compiled resources, where that
 // code looks for it.
+#include "platform/kernel/accelerators.h"
+#include "platform/kernel/helpfile.h"
 #include "platform/kernel/resources.h"
 #include "res/zelkmap_ids.h"
 
@@ -166,6 +168,8 @@ std::optional<ResType> typeOfResourceName(const std::string& name) {
     if (name.rfind("DLG_", 0) == 0) return ResType::Dialog;
     if (name.rfind("BM_", 0) == 0) return ResType::Bitmap;
     if (name.rfind("IC_", 0) == 0) return ResType::GroupIcon;
+    if (name.rfind("ACC_", 0) == 0) return ResType::Accelerator;
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".HLP") == 0) return ResType::RcData;
     return std::nullopt;
 }
 
@@ -188,13 +192,13 @@ protected:
 TEST_F(Identifiers, EveryResourceNameTheCodeAsksForIsCompiledInUnderItsType) {
     std::set<std::string> asked;
     for (const auto& [file, c] : code) {
-        for (const std::string& name : mentioned(c.text, names, {"MNU_", "DLG_", "BM_", "IC_"}))
+        for (const std::string& name : mentioned(c.text, names, {"MNU_", "DLG_", "BM_", "IC_", "ACC_", "ZELKMAP_HLP"}))
             asked.insert(names.resources.at(name));
         // A name written out in place of its macro is asked for all the same.
         for (const std::string& literal : c.literals)
-            if (std::regex_match(literal, std::regex("(MNU|DLG|BM|IC)_[A-Z0-9_]+"))) asked.insert(literal);
+            if (std::regex_match(literal, std::regex("(MNU|DLG|BM|IC|ACC)_[A-Z0-9_]+"))) asked.insert(literal);
     }
-    for (const char* expected : {MNU_MAIN, DLG_ABOUT, DLG_DATA, DLG_DATA_HELP, BM_ZELK_MAP, IC_ZELK_MAP})
+    for (const char* expected : {MNU_MAIN, DLG_ABOUT, DLG_DATA, DLG_DATA_HELP, BM_ZELK_MAP, IC_ZELK_MAP, ACC_MAIN, ZELKMAP_HLP})
         EXPECT_TRUE(asked.count(expected)) << expected << " is asked for by the program, yet the scan missed it";
     for (const std::string& name : asked) {
         const auto type = typeOfResourceName(name);
@@ -222,6 +226,26 @@ TEST_F(Identifiers, EveryCommandTheFrameWindowActsOnIsAMenuItemUnlessTheProgramP
     for (const auto& [file, c] : code)
         for (const std::string& name : mentioned(c.text, names, {"IDM_"}))
             EXPECT_TRUE(kPostedCommands.count(name) || menu.count(names.numbers.at(name))) << file << ": " << name;
+}
+
+TEST_F(Identifiers, EveryHelpContextTheCodeAsksForIsMappedByTheHelpFile) {
+    const std::optional<HelpFile> file = findHelpFile(ZELKMAP_HLP);
+    ASSERT_TRUE(file);
+    std::set<int> mapped;
+    for (const HelpContext& c : file->contexts) mapped.insert(c.context);
+    std::set<std::string> asked;
+    for (const auto& [name, c] : code)
+        for (const std::string& id : mentioned(c.text, names, {"IDH_"})) asked.insert(id);
+    EXPECT_GE(asked.size(), 7u) << "the Help menu's three topics and the four dialogs'";
+    for (const std::string& id : asked) EXPECT_TRUE(mapped.count(names.numbers.at(id))) << id;
+}
+
+TEST_F(Identifiers, EveryAcceleratorGivesAMenuCommand) {
+    const auto data = findResource(ResType::Accelerator, ACC_MAIN);
+    const auto table = data ? parseAcceleratorTable(*data) : std::nullopt;
+    ASSERT_TRUE(table);
+    const std::set<int> menu = mainMenuIds();
+    for (const Accelerator& a : *table) EXPECT_TRUE(menu.count(a.id)) << a.id;
 }
 
 // Each dialog procedure and the template it runs on.

@@ -19,6 +19,7 @@ const std::vector<Lookup> kFixtureLookups = {
     {ResType::Menu, "FIX_MENU"},      {ResType::Menu, MAKEINTRESOURCE(7)},
     {ResType::Dialog, "FIX_DIALOG"},  {ResType::Dialog, "MIXED_CASE"},
     {ResType::GroupIcon, "FIX_ICON"},
+    {ResType::Accelerator, "FIX_ACCEL"}, {ResType::RcData, "FIX.HLP"},
 };
 
 class FixtureTest : public ::testing::Test {

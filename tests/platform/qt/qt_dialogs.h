@@ -13,8 +13,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
 #include <string>
 
 namespace zelk::test {
@@ -69,5 +72,34 @@ inline void pressButton(QMessageBox::StandardButton which) {
     ASSERT_NE(button, nullptr) << "the message box has no such button";
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
 }
+
+// Steps that run one at a time once a Qt dialog of the layer is shown and active, from inside
+// the modal loop that runs it.
+class CommonDriver {
+public:
+    void then(std::function<void()> step) { steps_.push_back(std::move(step)); }
+    std::size_t stepsLeft() const { return steps_.size(); }
+    CommonDriver() { schedule(); }
+
+private:
+    void schedule() { QTimer::singleShot(1, &context_, [this] { tick(); }); }
+    void tick() {
+        schedule();
+        QDialog* d = commonDialog();
+        if (!d || !d->isVisible() || steps_.empty()) return;
+        if (!d->isActiveWindow()) {
+            d->activateWindow();
+            return;
+        }
+        if (++turns_ < 2) return;  // what the step before caused is handled first
+        turns_ = 0;
+        auto step = std::move(steps_.front());
+        steps_.pop_front();
+        step();
+    }
+    std::deque<std::function<void()>> steps_;
+    int turns_ = 0;
+    QObject context_;
+};
 
 }  // namespace zelk::test

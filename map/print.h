@@ -1,0 +1,28 @@
+/*
+ * print.h -- the map as a picture of the client area, and the printed page: that picture
+ * enlarged by the largest whole factor that fits, centred under a heading line.
+ */
+#ifndef ZELK_PRINT_H
+#define ZELK_PRINT_H
+
+#include "platform.h"
+
+#define HEADING_CHARS 96  /* name, two dates, the count and the words between them */
+
+/* The client area's map drawn afresh into a new bitmap of the client's size, which the caller
+   deletes; 0 when the client area is empty or no bitmap could be made. */
+HBITMAP MapPicture(HWND hWnd);
+
+/* "NAME, first date to last date, n positions", leaving out what the track does not have. */
+void MakeHeading(LPSTR szHeading);
+
+/* Where the page puts the map: its factor and top-left corner, from the printable area, the
+   heading's height and the picture's size. */
+int PageFactor(int nPageWidth, int nPageHeight, int nTextHeight, int nMapWidth, int nMapHeight);
+POINT PageMapOrigin(int nPageWidth, int nPageHeight, int nTextHeight, int nMapWidth, int nMapHeight);
+
+/* Draws the page on a printer device context between StartPage and EndPage; FALSE when the
+   picture could not be made or drawn. */
+BOOL DrawPrintedPage(HDC hDcPrinter, HWND hWnd);
+
+#endif

@@ -1,0 +1,53 @@
+// Printer device contexts: a page is one of the layer's own surfaces, drawn with the same calls
+// as the screen and handed whole to the device at EndPage. No window-system type appears here.
+#pragma once
+
+#include "platform.h"
+#include "platform/gdi/raster.h"
+
+#include <memory>
+#include <string_view>
+
+namespace zelk::gdi {
+
+// The printable area in device pixels, and the device's resolution.
+struct PageFormat {
+    int width = 0;
+    int height = 0;
+    int dpiX = 0;
+    int dpiY = 0;
+};
+
+// Where a printer device context's document goes; the back end makes one for a chosen printer.
+class PrintDevice {
+public:
+    virtual ~PrintDevice() = default;
+    virtual PageFormat format() const = 0;
+    // Opens the document; false when the printer or its output cannot be opened.
+    virtual bool begin(std::string_view documentName) = 0;
+    // Adds a finished page, `page` of exactly the format's size.
+    virtual bool page(const Surface& page) = 0;
+    // Finishes the document; false when it could not be written whole.
+    virtual bool end() = 0;
+    // Drops the document: nothing of it is printed or left behind.
+    virtual void abort() = 0;
+};
+
+// A printer device context for the device, or 0 when the table is full or the format is
+// empty or larger than a page surface may be.
+HDC createPrinterDC(std::unique_ptr<PrintDevice> device);
+
+// Draws 8-bit text onto a surface; the back end installs one, as the layer has no font engine.
+class TextRenderer {
+public:
+    virtual ~TextRenderer() = default;
+    // The size of the text's cell in the font of that pixel height.
+    virtual POINT extent(std::string_view text, int pixelHeight) = 0;
+    // Draws the text black on its cell at (x, y), inside `clip`, which lies within the surface.
+    virtual void draw(Surface& surface, Box clip, int x, int y, std::string_view text, int pixelHeight) = 0;
+};
+
+// nullptr takes it away: text then draws nothing and measures nothing.
+void setTextRenderer(TextRenderer* renderer);
+
+}  // namespace zelk::gdi

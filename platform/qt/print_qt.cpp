@@ -1,0 +1,282 @@
+// PrintDlg and PageSetupDlg on QPrintDialog and QPageSetupDialog, and the printer device that
+// takes the layer's finished pages to a QPrinter, or to a PDF file written whole.
+#include "platform/qt/print_qt.h"
+
+#include "platform/gdi/printer.h"
+#include "platform/qt/convert.h"
+#include "platform/qt/commdlg.h"
+#include "platform/qt/modal.h"
+#include "platform/kernel/files.h"
+
+#include <QDialogButtonBox>
+#include <QIODevice>
+#include <QImage>
+#include <QPageSetupDialog>
+#include <QPdfWriter>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QSettings>
+
+#include <cerrno>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace zelk::qt {
+namespace {
+
+std::optional<PrinterChoice> g_choice;
+
+QSettings settings() { return QSettings(QStringLiteral("ZELKMAP"), QStringLiteral("ZELKMAP")); }
+
+PrinterChoice loadChoice() {
+    QPrinter defaults(QPrinter::HighResolution);
+    PrinterChoice c = choiceOf(defaults);
+    QSettings s = settings();
+    s.beginGroup(QStringLiteral("printing"));
+    // A printer that has gone since leaves the default in its place.
+    const QString printer = s.value(QStringLiteral("printer")).toString();
+    if (s.contains(QStringLiteral("printer")) && (printer.isEmpty() || !QPrinterInfo::printerInfo(printer).isNull()))
+        c.printer = printer;
+    c.output = s.value(QStringLiteral("output"), c.output).toString();
+    const QSizeF paper(s.value(QStringLiteral("paperWidth"), 0.0).toDouble(),
+                       s.value(QStringLiteral("paperHeight"), 0.0).toDouble());
+    if (paper.width() > 0 && paper.height() > 0) c.layout.setPageSize(QPageSize(paper, QPageSize::Millimeter));
+    const QString orientation = s.value(QStringLiteral("orientation")).toString();
+    if (orientation == QStringLiteral("landscape")) c.layout.setOrientation(QPageLayout::Landscape);
+    if (orientation == QStringLiteral("portrait")) c.layout.setOrientation(QPageLayout::Portrait);
+    const QStringList m = s.value(QStringLiteral("margins")).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (m.size() == 4) {
+        c.layout.setUnits(QPageLayout::Millimeter);
+        c.layout.setMinimumMargins(QMarginsF());
+        c.layout.setMargins(QMarginsF(m[0].toDouble(), m[1].toDouble(), m[2].toDouble(), m[3].toDouble()));
+    }
+    return c;
+}
+
+// A file made with _lcreat, for Qt's PDF writer: the PDF replaces the named file whole when it
+// is finished, and a write that fails (a full disk) fails the document instead of passing unseen.
+class WholeFile final : public QIODevice {
+public:
+    explicit WholeFile(HFILE hFile) : hFile_(hFile) { open(QIODevice::WriteOnly); }
+    ~WholeFile() override { drop(); }
+    // True when every byte went out and the file is in place.
+    bool finish() {
+        const HFILE h = std::exchange(hFile_, HFILE_ERROR);
+        return h != HFILE_ERROR && _lclose(h) == 0;
+    }
+    void drop() {
+        const HFILE h = std::exchange(hFile_, HFILE_ERROR);
+        if (h == HFILE_ERROR) return;
+        kernel::failWrite(h, ECANCELED);
+        _lclose(h);
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        if (hFile_ == HFILE_ERROR || size > 0x7FFFFFFF) return -1;
+        return _hwrite(hFile_, data, static_cast<LONG>(size)) == size ? size : -1;
+    }
+
+private:
+    HFILE hFile_;
+};
+
+class QtPrintDevice final : public gdi::PrintDevice {
+public:
+    explicit QtPrintDevice(std::unique_ptr<QPrinter> printer) : printer_(std::move(printer)) {}
+    ~QtPrintDevice() override {
+        if (painter_.isActive()) abort();
+    }
+
+    gdi::PageFormat format() const override {
+        return {printer_->width(), printer_->height(), printer_->logicalDpiX(), printer_->logicalDpiY()};
+    }
+    bool begin(std::string_view name) override {
+        printer_->setDocName(toQString(name));
+        pages_ = 0;
+        QPagedPaintDevice* to = device(name);
+        if (!to || !painter_.begin(to)) {
+            file_.reset();
+            return false;
+        }
+        // The page is the layer's pixels exactly: no JPEG, no smoothing.
+        painter_.setRenderHint(QPainter::LosslessImageRendering);
+        return true;
+    }
+    bool page(const gdi::Surface& page) override {
+        if (!painter_.isActive() || (pages_ > 0 && !paged_->newPage())) return false;
+        const QImage image(reinterpret_cast<const uchar*>(page.pixels.data()), page.width, page.height,
+                           static_cast<qsizetype>(page.width) * 4, QImage::Format_RGB32);
+        painter_.drawImage(QPoint(0, 0), image);
+        ++pages_;
+        return true;
+    }
+    bool end() override {
+        const bool painted = painter_.isActive() && painter_.end();
+        if (!file_) return painted && printer_->printerState() != QPrinter::Error;
+        const bool written = file_->finish();
+        pdf_.reset();
+        file_.reset();
+        return painted && written;
+    }
+    void abort() override {
+        printer_->abort();
+        if (painter_.isActive()) painter_.end();
+        pdf_.reset();
+        file_.reset();  // the old file of that name stays as it was
+    }
+
+private:
+    // A PDF file is written by Qt's PDF writer through a whole-file write; a printer prints.
+    QPagedPaintDevice* device(std::string_view name) {
+        paged_ = printer_.get();
+        if (printer_->outputFormat() != QPrinter::PdfFormat) return paged_;
+        const HFILE h = _lcreat(fromQString(printer_->outputFileName()).c_str(), 0);
+        if (h == HFILE_ERROR) return nullptr;
+        file_ = std::make_unique<WholeFile>(h);
+        pdf_ = std::make_unique<QPdfWriter>(file_.get());
+        pdf_->setPageLayout(printer_->pageLayout());
+        pdf_->setResolution(printer_->resolution());
+        pdf_->setTitle(toQString(name));
+        pdf_->setCreator(QStringLiteral("ZELKMAP"));
+        paged_ = pdf_.get();
+        return paged_;
+    }
+
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<WholeFile> file_;
+    std::unique_ptr<QPdfWriter> pdf_;
+    QPagedPaintDevice* paged_ = nullptr;
+    QPainter painter_;
+    int pages_ = 0;
+};
+
+std::unique_ptr<QPrinter> choicePrinter() {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    applyChoice(printerChoice(), *printer);
+    return printer;
+}
+
+BOOL fail(DWORD error) {
+    setCommDlgError(error);
+    return FALSE;
+}
+
+// The setup dialog chooses and keeps; its button says so rather than "Print".
+void asSetupDialog(QPrintDialog& dialog) {
+    dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile);
+    if (auto* box = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+}
+
+// Qt's page setup dialog hands its choices to the printer only on leaving exec(), so once the
+// user has said OK it runs once more, unseen, and is accepted at once.
+void takeChoices(QPageSetupDialog& dialog) {
+    dialog.setAttribute(Qt::WA_DontShowOnScreen);
+    QMetaObject::invokeMethod(&dialog, &QDialog::accept, Qt::QueuedConnection);
+    dialog.exec();
+}
+
+}  // namespace
+
+PrinterChoice& printerChoice() {
+    if (!g_choice) g_choice = loadChoice();
+    return *g_choice;
+}
+
+void savePrinterChoice() {
+    const PrinterChoice& c = printerChoice();
+    QSettings s = settings();
+    s.beginGroup(QStringLiteral("printing"));
+    s.setValue(QStringLiteral("printer"), c.printer);
+    s.setValue(QStringLiteral("output"), c.output);
+    const QSizeF paper = c.layout.pageSize().size(QPageSize::Millimeter);
+    s.setValue(QStringLiteral("paperWidth"), paper.width());
+    s.setValue(QStringLiteral("paperHeight"), paper.height());
+    s.setValue(QStringLiteral("orientation"), c.layout.orientation() == QPageLayout::Landscape
+                                                  ? QStringLiteral("landscape") : QStringLiteral("portrait"));
+    const QMarginsF m = c.layout.margins(QPageLayout::Millimeter);
+    s.setValue(QStringLiteral("margins"), QStringLiteral("%1 %2 %3 %4").arg(m.left()).arg(m.top()).arg(m.right()).arg(m.bottom()));
+    s.sync();
+}
+
+void forgetPrinterChoice() { g_choice.reset(); }
+
+HDC printerDC(std::unique_ptr<QPrinter> printer) {
+    printer->setResolution(kPrintDpi);
+    return gdi::createPrinterDC(std::make_unique<QtPrintDevice>(std::move(printer)));
+}
+
+void applyChoice(const PrinterChoice& c, QPrinter& printer) {
+    if (c.printer.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+    } else {
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        printer.setPrinterName(c.printer);
+    }
+    printer.setOutputFileName(c.printer.isEmpty() ? c.output : QString());
+    printer.setPageLayout(c.layout);
+    printer.setResolution(kPrintDpi);
+}
+
+PrinterChoice choiceOf(const QPrinter& printer) {
+    PrinterChoice c;
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat || printer.printerName().isEmpty();
+    c.printer = toFile ? QString() : printer.printerName();
+    c.output = toFile ? printer.outputFileName() : QString();
+    c.layout = printer.pageLayout();
+    return c;
+}
+
+}  // namespace zelk::qt
+
+using namespace zelk;
+
+BOOL PrintDlg(PRINTDLG* lppd) {
+    qt::setCommDlgError(0);
+    if (!lppd || lppd->lStructSize != sizeof(PRINTDLG)) return qt::fail(CDERR_INITIALIZATION);
+    std::unique_ptr<QPrinter> printer = qt::choicePrinter();
+    QPrintDialog dialog(printer.get(), qt::ownerWidget(lppd->hwndOwner));
+    if (lppd->Flags & PD_PRINTSETUP) {
+        qt::asSetupDialog(dialog);
+    } else {
+        QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintToFile;
+        if (!(lppd->Flags & PD_NOSELECTION)) options |= QAbstractPrintDialog::PrintSelection;
+        if (!(lppd->Flags & PD_NOPAGENUMS)) options |= QAbstractPrintDialog::PrintPageRange;
+        dialog.setOptions(options);
+        if (lppd->nMaxPage >= lppd->nMinPage && lppd->nMaxPage > 0) dialog.setMinMax(lppd->nMinPage, lppd->nMaxPage);
+    }
+    if (qt::runModalDialog(dialog, lppd->hwndOwner) != QDialog::Accepted) return FALSE;
+    qt::printerChoice() = qt::choiceOf(*printer);
+    qt::savePrinterChoice();
+    lppd->nCopies = static_cast<WORD>(printer->copyCount());
+    lppd->hDC = 0;
+    if (!(lppd->Flags & PD_RETURNDC)) return TRUE;
+    lppd->hDC = qt::printerDC(std::move(printer));
+    return lppd->hDC ? TRUE : qt::fail(PDERR_CREATEICFAILURE);
+}
+
+BOOL PageSetupDlg(PAGESETUPDLG* lppsd) {
+    qt::setCommDlgError(0);
+    if (!lppsd || lppsd->lStructSize != sizeof(PAGESETUPDLG)) return qt::fail(CDERR_INITIALIZATION);
+    std::unique_ptr<QPrinter> printer = qt::choicePrinter();
+    QPageSetupDialog dialog(printer.get(), qt::ownerWidget(lppsd->hwndOwner));
+    if (qt::runModalDialog(dialog, lppsd->hwndOwner) != QDialog::Accepted) return FALSE;
+    qt::takeChoices(dialog);
+    qt::printerChoice().layout = printer->pageLayout();
+    qt::savePrinterChoice();
+    const QPageLayout& layout = qt::printerChoice().layout;
+    const QRectF paper = layout.fullRect(QPageLayout::Millimeter);
+    const QMarginsF m = layout.margins(QPageLayout::Millimeter);
+    auto hundredths = [](double mm) { return static_cast<LONG>(mm * 100.0 + 0.5); };
+    lppsd->ptPaperSize = {hundredths(paper.width()), hundredths(paper.height())};
+    lppsd->rtMargin = {hundredths(m.left()), hundredths(m.top()), hundredths(m.right()), hundredths(m.bottom())};
+    lppsd->Flags |= PSD_INHUNDREDTHSOFMILLIMETERS;
+    return TRUE;
+}

@@ -1,0 +1,37 @@
+// The printer and page chosen in this run, as the print and page setup dialogs left them.
+#pragma once
+
+#include "platform.h"
+
+#include <QPageLayout>
+#include <QString>
+
+#include <memory>
+
+class QPrinter;
+
+namespace zelk::qt {
+
+// Pages are drawn at this resolution whatever the printer: the map enlarged by whole factors
+// stays crisp, and an A4 page surface is 35 MB.
+inline constexpr int kPrintDpi = 300;
+
+struct PrinterChoice {
+    QString printer;   // empty: a PDF file
+    QString output;    // the PDF file's name
+    QPageLayout layout;
+};
+
+// The run's choice: read from the user's settings on first use, then kept.
+PrinterChoice& printerChoice();
+void savePrinterChoice();
+// Forgets the run's choice, so the next use reads the settings again (tests).
+void forgetPrinterChoice();
+
+void applyChoice(const PrinterChoice& choice, QPrinter& printer);
+// A printer device context that prints on the printer (what PrintDlg hands back, with the
+// dialog's printer); 0 when none could be made.
+HDC printerDC(std::unique_ptr<QPrinter> printer);
+PrinterChoice choiceOf(const QPrinter& printer);
+
+}  // namespace zelk::qt

@@ -1,0 +1,329 @@
+// File > Print, Page setup and Printer setup as a user works them, the dialogs answered through
+// their own fields: the PDF's page, rasterised by pdftoppm, holds the window's map enlarged by a
+// whole factor, centred under its heading; failing and cancelled jobs; the map saved as a PNG
+// picture through Save as.
+#include "tests/e2e/session.h"
+#include "tests/platform/qt/pdf_page.h"
+#include "tests/platform/qt/print_dialogs.h"
+
+#include "platform/gdi/surface.h"
+#include "platform/qt/print_qt.h"
+
+#include <QFile>
+#include <QFontMetrics>
+#include <QComboBox>
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <cerrno>
+
+// The system's write, made to fail on purpose as a full disk does.
+namespace {
+bool g_diskFull = false;
+}  // namespace
+
+extern "C" {
+ssize_t __real_write(int, const void*, size_t);
+ssize_t __wrap_write(int fd, const void* p, size_t n) {
+    if (g_diskFull && fd > 2) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return __real_write(fd, p, n);
+}
+}
+
+using namespace zelk;
+using namespace zelk::test;
+
+namespace {
+
+// Where the printed page puts the map: the largest whole factor that fits the printable area
+// under a heading line and half a line of space, the map centred across and the whole block
+// centred down. Page coordinates count from the printable area's corner.
+struct Layout {
+    int factor = 0;
+    QPoint map;
+    int headingTop = 0;
+    int headingHeight = 0;
+};
+
+Layout layoutFor(QSize page, QSize client) {
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setPixelSize(50);  // 12 points at 300 dpi
+    Layout l;
+    l.headingHeight = QFontMetrics(font).height();
+    const int space = l.headingHeight + l.headingHeight / 2;
+    l.factor = std::min(page.width() / client.width(), (page.height() - space) / client.height());
+    const int top = std::max(0, (page.height() - space - l.factor * client.height()) / 2);
+    l.map = QPoint((page.width() - l.factor * client.width()) / 2, top + space);
+    l.headingTop = top;
+    return l;
+}
+
+class Printing : public ProgramTest {
+protected:
+    Script script;
+    QTemporaryDir dir;
+    gdi::Surface client;       // the window's client surface when Print was chosen
+
+    void SetUp() override {
+        ProgramTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("settings")));
+        qt::forgetPrinterChoice();
+    }
+    void TearDown() override {
+        g_diskFull = false;
+        qt::forgetPrinterChoice();
+        ProgramTest::TearDown();
+    }
+    QString file(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    void chooseFileItem(const char* item) {
+        script.onMain([] { clickBar("&File"); });
+        script.onPopup([item] { clickPopupItem(item); });
+    }
+    // File > Print, with the client surface taken as it is then.
+    void choosePrint() {
+        script.onMain([this] {
+            client = mainSurface();
+            clickBar("&File");
+        });
+        script.onPopup([] { clickPopupItem("&Print..."); });
+    }
+    void printTo(const QString& pdf) {
+        choosePrint();
+        script.onCommon([pdf] {
+            EXPECT_EQ(commonTitle(), "Print");
+            printToFile(pdf);
+        });
+    }
+    void run() {
+        EXPECT_EQ(runProgram(), 1);
+        EXPECT_EQ(script.stepsLeft(), 0u);
+    }
+
+    // Every client pixel against the middle of its enlarged square on paper; the mismatches.
+    static int mismatches(const QImage& page, QPoint origin, int k, const gdi::Surface& s) {
+        int n = 0;
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x)
+                n += page.pixel(origin + QPoint(x * k + k / 2, y * k + k / 2)) != s.at(x, y);
+        return n;
+    }
+    static int inkIn(const QImage& page, QRect r) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) n += qGray(page.pixel(x, y)) < 128;
+        return n;
+    }
+
+    // Checks the printed page against the client surface; the layout it found.
+    Layout checkPage(const QString& pdf) {
+        const QImage page = pdfPage(pdf);
+        EXPECT_FALSE(page.isNull()) << "no page in " << pdf.toStdString();
+        if (page.isNull()) return {};
+        const QRect paint = qt::printerChoice().layout.paintRectPixels(qt::kPrintDpi);
+        const Layout l = layoutFor(paint.size(), QSize(client.width, client.height));
+        const QPoint map = paint.topLeft() + l.map;
+        const int k = l.factor;
+        EXPECT_EQ(mismatches(page, map, k, client), 0) << "the window's map, each pixel a " << k << " by " << k << " square";
+        // the map's frame: its top-left square is the base map's black frame line, paper around it
+        EXPECT_EQ(page.pixel(map + QPoint(k / 2, k / 2)), 0xFF000000u);
+        EXPECT_EQ(page.pixel(map + QPoint(k / 2, -2)), 0xFFFFFFFFu) << "paper above the frame";
+        EXPECT_EQ(page.pixel(map + QPoint(-2, k / 2)), 0xFFFFFFFFu) << "paper left of the frame";
+        const QPoint end = map + QPoint(client.width * k, client.height * k);
+        EXPECT_EQ(page.pixel(end + QPoint(1, 1)), 0xFFFFFFFFu) << "paper past the map's far corner";
+        const QRect heading(paint.left(), paint.top() + l.headingTop, paint.width(), l.headingHeight);
+        EXPECT_GT(inkIn(page, heading), 300) << "the heading line";
+        EXPECT_EQ(inkIn(page, QRect(paint.left(), paint.top(), paint.width(), l.headingTop)), 0) << "nothing above it";
+        return l;
+    }
+};
+
+TEST_F(Printing, ThePageHoldsTheWindowsMapEnlargedCentredUnderItsHeading) {
+    StoreRecord(0, "19920816 09:00 79.20 14.07");
+    StoreRecord(1, "19920824 09:00 80.30 25.50");
+    StoreRecord(2, "19920826 09:00 91.00 29.10");
+    StoreStormName("ANDREW");
+    const QString pdf = file("andrew.pdf");
+    printTo(pdf);
+    script.onMain([&] {
+        const Layout l = checkPage(pdf);
+        EXPECT_GE(l.factor, 3) << "the default window at 300 dpi";
+        // the markers' cyan centres at their enlarged places
+        const QImage page = pdfPage(pdf);
+        const QPoint map = qt::printerChoice().layout.paintRectPixels(qt::kPrintDpi).topLeft() + l.map;
+        const RECT rc{0, 0, static_cast<int16_t>(client.width), static_cast<int16_t>(client.height)};
+        for (auto [lon, lat] : {std::pair{79.20f, 14.07f}, {80.30f, 25.50f}, {91.00f, 29.10f}}) {
+            const POINT at = projected(rc, lon, lat);
+            const QPoint centre = map + QPoint(at.x * l.factor + l.factor / 2, at.y * l.factor + l.factor / 2);
+            EXPECT_EQ(page.pixel(centre), kCyan) << lon << " " << lat;
+            EXPECT_EQ(page.pixel(centre + QPoint(6 * l.factor, 0)), kCyan) << "the glyph's right corner";
+        }
+        requestClose(hWndMain);
+    });
+    run();
+}
+
+TEST_F(Printing, AnEmptyTrackStillPrintsTheMap) {
+    const QString pdf = file("empty.pdf");
+    printTo(pdf);
+    script.onMain([&] {
+        const Layout l = checkPage(pdf);
+        EXPECT_GE(l.factor, 3);
+        requestClose(hWndMain);
+    });
+    run();
+}
+
+TEST_F(Printing, PageSetupTurnsThePageAndPrinterSetupChoosesTheFileTheNextPrintUses) {
+    const QString pdf = file("landscape.pdf");
+    chooseFileItem("Page se&tup...");
+    script.onCommon([] { setUpPage(QStringLiteral("A4"), true, QMarginsF(10, 10, 10, 10)); });
+    chooseFileItem("P&rinter setup...");
+    script.onCommon([pdf] {
+        EXPECT_EQ(commonTitle(), "Printer Setup");
+        printToFile(pdf);
+    });
+    script.onMain([pdf] { EXPECT_FALSE(QFile::exists(pdf)) << "printer setup prints nothing"; });
+    choosePrint();
+    script.onCommon([] { pressOk(); });  // as set up
+    script.onMain([&] {
+        const QImage page = pdfPage(pdf);
+        ASSERT_FALSE(page.isNull());
+        EXPECT_GT(page.width(), page.height()) << "a landscape page";
+        const Layout l = checkPage(pdf);
+        EXPECT_GE(l.factor, 5) << "the default window across A4 landscape";
+        requestClose(hWndMain);
+    });
+    run();
+}
+
+TEST_F(Printing, AFullDiskIsSaidKeepsTheOldFileAndACancelledDialogChangesNothing) {
+    StoreRecord(0, "19930620 07:00 79.20 14.07");
+    const QString pdf = file("map.pdf");
+    {
+        QFile old(pdf);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the old file");
+    }
+    int objects = -1;
+    script.onMain([&] { objects = gdi::liveObjectCount(); });  // the base map and its memory device context
+    printTo(pdf);
+    script.onCommon([] {
+        EXPECT_NE(messageText().find("already exists"), std::string::npos) << messageText();
+        g_diskFull = true;
+        pressButton(QMessageBox::Yes);
+    });
+    script.onCommon([] {
+        EXPECT_NE(messageText().find("could not be printed"), std::string::npos) << messageText();
+        g_diskFull = false;
+        pressButton(QMessageBox::Ok);
+    });
+    script.onMain([&] {
+        QFile kept(pdf);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll().toStdString(), "the old file");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << "no half-written PDF beside it";
+        EXPECT_EQ(gdi::liveObjectCount(), objects) << "no printer device context or page outlives the job";
+        EXPECT_EQ(differingPixels(mainSurface(), client), 0);
+        clickBar("&File");
+    });
+    script.onPopup([] { clickPopupItem("&Print..."); });
+    script.onCommon([] { pressEscape(); });
+    script.onMain([&] {
+        EXPECT_EQ(gdi::liveObjectCount(), objects);
+        EXPECT_STREQ(szData[0], "19930620 07:00 79.20 14.07");
+        EXPECT_EQ(differingPixels(mainSurface(), client), 0);
+        requestClose(hWndMain);
+    });
+    run();
+}
+
+int differingFromPicture(const gdi::Surface& s, const QString& png) {
+    const QImage picture = QImage(png).convertToFormat(QImage::Format_RGB32);
+    if (picture.width() != s.width || picture.height() != s.height) return -1;
+    int differ = 0;
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x) differ += picture.pixel(x, y) != s.at(x, y);
+    return differ;
+}
+
+TEST_F(Printing, SaveAsWritesTheClientAreasPixelsAsAPictureAndSaveKeepsItsTrackFile) {
+    StoreRecord(0, "19930620 07:00 79.20 14.07");
+    StoreRecord(1, "19930621 07:00 99.50 39.50");  // a marker cut by the map's corner
+    const QString track = file("andrew.trk");
+    const QString png = file("map.png");
+    chooseFileItem("Save &as...");
+    script.onCommon([track] { typeFileName(track.toStdString()); });
+    // the kind from the extension typed, whatever the filter shows
+    chooseFileItem("Save &as...");
+    script.onCommon([png] { typeFileName(png.toStdString()); });
+    script.onMain([&] {
+        EXPECT_EQ(differingFromPicture(mainSurface(), png), 0) << "the client area, pixel for pixel";
+        EXPECT_EQ(std::string(szFileName), track.toStdString()) << "Save still writes the track file";
+        StoreStormName("ANDREW");  // a change that Save writes
+        clickBar("&File");
+    });
+    script.onPopup([] { clickPopupItem("&Save"); });
+    script.onMain([&] {
+        QFile saved(track);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_NE(saved.readAll().indexOf("ANDREW"), -1) << "Save wrote the track file, not the picture";
+        EXPECT_EQ(differingFromPicture(mainSurface(), png), 0) << "and left the picture alone";
+        clickBar("&File");
+    });
+    // a name without an extension takes the chosen filter's
+    script.onPopup([] { clickPopupItem("Save &as..."); });
+    script.onCommon([&] {
+        QFileDialog* d = fileDialog();
+        ASSERT_NE(d, nullptr);
+        auto* kinds = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(kinds, nullptr);
+        ASSERT_EQ(kinds->itemText(1).toStdString(), "PNG picture (*.png)");
+        kinds->setFocus();
+        QTest::keyClick(kinds, Qt::Key_Down);  // from the tracks to the pictures
+        typeFileName(file("plain").toStdString());
+    });
+    script.onMain([&] {
+        EXPECT_EQ(differingFromPicture(mainSurface(), file("plain.png")), 0);
+        EXPECT_FALSE(QFile::exists(file("plain.trk")));
+        EXPECT_EQ(std::string(szFileName), track.toStdString());
+        requestClose(hWndMain);
+    });
+    run();
+}
+
+TEST_F(Printing, APictureThatCannotBeWrittenIsSaidAndTheOldOneStays) {
+    const QString png = file("map.png");
+    {
+        QFile old(png);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the old picture");
+    }
+    chooseFileItem("Save &as...");
+    script.onCommon([png] { typeFileName(png.toStdString()); });
+    script.onCommon([] {
+        g_diskFull = true;
+        pressButton(QMessageBox::Yes);  // replace it
+    });
+    script.onCommon([png] {
+        g_diskFull = false;
+        EXPECT_NE(messageText().find(png.toStdString()), std::string::npos) << "the message names the file";
+        EXPECT_NE(messageText().find("No space left on device"), std::string::npos) << messageText();
+        pressButton(QMessageBox::Ok);
+    });
+    script.onMain([&] {
+        QFile kept(png);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll().toStdString(), "the old picture");
+        EXPECT_EQ(szFileName[0], '\0') << "no track file was named";
+        requestClose(hWndMain);
+    });
+    run();
+}
+
+}  // namespace
