@@ -5,7 +5,8 @@
 # invariant, a leak, a hang or a memory blow-up; the input is kept in the build folder.
 #   bash scripts/fuzz.sh [SECONDS] [TARGET...]
 # ZELK_FUZZ_DIR names the build folder (build-fuzz); ZELK_FUZZ_JOBS runs that many targets at
-# once (1). Each target's corpus grows in the build folder, seeded from fuzz/corpus/<target>/.
+# once (1); ZELK_FUZZ_RUNS ends each target after that many runs, SECONDS still the limit.
+# Each target's corpus grows in the build folder, seeded from fuzz/corpus/<target>/.
 set -euo pipefail
 
 # All in one function, so that bash has read the whole script before a long run starts.
@@ -23,7 +24,7 @@ main() {
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
   cmake --build "$dir" -j "$(zelk_jobs)"
 
-  # Every target built: those of readers not in the tree yet are left out by the build.
+  # No target named: every target built.
   targets=("$@")
   if [ ${#targets[@]} -eq 0 ]; then
     for exe in "$dir"/fuzz_*; do
@@ -36,8 +37,9 @@ main() {
     local name="$1" log="$dir/logs/$1.log" options=()
     mkdir -p "$dir/corpus/$name" "$dir/findings" "$dir/logs"
     [ -f "fuzz/$name.dict" ] && options+=("-dict=fuzz/$name.dict")
+    [ -n "${ZELK_FUZZ_RUNS:-}" ] && options+=("-runs=$ZELK_FUZZ_RUNS")
     [ -f "fuzz/$name.options" ] && read -r -a extra <"fuzz/$name.options" && options+=("${extra[@]}")
-    local status=0
+    local status=0 start=$SECONDS
     "$dir/fuzz_$name" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
       -artifact_prefix="$dir/findings/$name-" "${options[@]}" \
       "$dir/corpus/$name" "fuzz/corpus/$name" >"$log" 2>&1 || status=$?
@@ -45,7 +47,7 @@ main() {
     runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)"
     found="$(sed -n 's/.*Test unit written to //p' "$log" | tail -n 1)"
     if [ "$status" -eq 0 ] && [ -z "$found" ]; then
-      printf '%-12s %12s runs in %s s, corpus %s inputs, nothing found\n' "$name" "${runs:-?}" "$seconds" \
+      printf '%-12s %12s runs in %s s, corpus %s inputs, nothing found\n' "$name" "${runs:-?}" "$((SECONDS - start))" \
         "$(find "$dir/corpus/$name" -type f | wc -l)" >"$dir/logs/$name.result"
     else
       printf '%-12s %12s runs, FOUND (exit %s): %s\n             log %s\n' "$name" "${runs:-?}" "$status" \
