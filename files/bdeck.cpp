@@ -153,6 +153,10 @@ BOOL WalkDeck(std::string_view sText, Deck* pDeck, FILEERROR* pError, Visit visi
                      pDeck->sNumber.data());
             return FALSE;
         }
+        if (line.nFields > kNameField && HasZeroByte(line.asField[kNameField])) {
+            SetError(pError, nLine, "the storm's name holds a zero byte, which text does not hold");
+            return FALSE;
+        }
         /* the name changes as the storm grows (INVEST, NINE, IKE): the last one is its name */
         if (line.nFields > kNameField && !line.asField[kNameField].empty()) pDeck->sName = line.asField[kNameField];
         /* one line for each wind threshold of the same time: one position */

@@ -52,7 +52,7 @@ bool SplitHeader(std::string_view sLine, Header* pHeader, std::string_view* pCou
 
 bool LooksLikeHeader(std::string_view sLine) {
     /* a data line starts with its date: most lines are told by their first letter */
-    const std::string_view sStart = Trim(sLine.substr(0, 12));
+    const std::string_view sStart = Trim(sLine);
     if (sStart.empty() || sStart[0] < 'A' || sStart[0] > 'Z') return false;
     Header h;
     std::string_view sCount;
@@ -63,6 +63,10 @@ BOOL ParseHeader(std::string_view sLine, int nLine, Header* pHeader, FILEERROR* 
     std::string_view sCount;
     if (!SplitHeader(sLine, pHeader, &sCount) || !IsStormId(pHeader->sId)) {
         SetError(pError, nLine, "not a storm's header line (id, name, number of positions)");
+        return FALSE;
+    }
+    if (HasZeroByte(pHeader->sName)) {
+        SetError(pError, nLine, "the storm's name holds a zero byte, which text does not hold");
         return FALSE;
     }
     if (!ParseCount(sCount, &pHeader->nCount) || pHeader->nCount == 0) {

@@ -60,6 +60,8 @@ private:
 };
 BOOL IsBlank(std::string_view s);
 BOOL AllDigits(std::string_view s);
+/* a zero byte would end the name row's text there: a name holding one is not text */
+inline BOOL HasZeroByte(std::string_view s) { return s.find('\0') != std::string_view::npos; }
 /* a whole field of digits into a number; false when it is empty, has other characters or is too big */
 BOOL ParseCount(std::string_view s, uint32_t* pnValue);
 

@@ -17,3 +17,6 @@ zelk_install_missing() {
 }
 
 zelk_jobs() { nproc 2>/dev/null || echo 2; }
+
+# Only scripts/fuzz.sh installs these: clang and its runtime with libFuzzer and the sanitizers.
+zelk_fuzz_packages="clang libclang-rt-14-dev"

@@ -124,6 +124,9 @@ TEST(BDeck, BrokenLinesNameTheLineAndLeaveTheTrackAlone) {
                   "AL, 09, 2008090118,   , BEST"),
          4, "Not a b-deck line (basin, number, date, minutes, technique, hour, latitude, longitude...)."},
         {"AL, 09, 2008090106,   , CARQ,   0, 172N,  370W\n", 1, "The file holds no best-track position."},
+        // a zero byte would end the name row at once: "I" and the year would be all, or nothing
+        {std::string(kSmall).replace(std::string(kSmall).find("IKE"), 3, std::string("\0IKE", 4)), 2,
+         "The storm's name holds a zero byte, which text does not hold."},
     };
     const StormTrack sentinel = sentinelTrack();
     for (const Case& c : cases) {

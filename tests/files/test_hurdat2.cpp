@@ -212,6 +212,9 @@ TEST(Hurdat2, BrokenLinesNameTheLineAndLeaveTheTrackAlone) {
          "A new storm begins after 2 of the 3 positions of AL122005."},
         {"", 1, "The file holds no storm."},
         {" \n\n", 1, "The file holds no storm."},
+        // a zero byte would end the name row at once, the year with it
+        {std::string(kSmall).replace(std::string(kSmall).find("KATRINA"), 7, std::string("\0KATRINA", 8)), 1,
+         "The storm's name holds a zero byte, which text does not hold."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -231,6 +234,17 @@ TEST(Hurdat2, BrokenLinesNameTheLineAndLeaveTheTrackAlone) {
     EXPECT_EQ(std::memcmp(&track, &sentinel, sizeof track), 0);
     EXPECT_FALSE(ReadHurdat2Storm("AL1", storms[0], &track, &error));
     EXPECT_EQ(std::memcmp(&track, &sentinel, sizeof track), 0);
+}
+
+// Blanks before a header are passed over wherever the header stands, not only before the first.
+TEST(Hurdat2, AnIndentedHeaderStartsAStormAfterTheFirstToo) {
+    const std::string indented = std::string(13, ' ') + "AL132005,  LEE,  1,\n20050824, 0600,  , TD, 23.8N,  76.2W\n";
+    for (const std::string& text : {std::string(kSmall) + indented, indented + kSmall}) {
+        SCOPED_TRACE(text);
+        const std::vector<StormEntry> storms = index(text);
+        ASSERT_EQ(storms.size(), 2u);
+        EXPECT_EQ(records(read(text, storms[0])).size() + records(read(text, storms[1])).size(), 4u);
+    }
 }
 
 TEST(Hurdat2, SouthLatitudesAreNegativeAndZeroHasNoSign) {

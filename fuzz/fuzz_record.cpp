@@ -1,0 +1,103 @@
+// The position record scanner. The input is one table row; the scan must agree with the C
+// library's own sscanf with "%s %s %f %f" wherever the two follow the same rules, and a record
+// formatted from four field texts, cut as the dialog cuts them, must fit its row and scan back.
+#include "fuzz/check.h"
+#include "track/track.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr float kUntouched = -12345.0f;
+
+bool sameFloat(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// sscanf also reads hexadecimal numbers, infinity and NaN, which the record format does not.
+bool sscanfReadsMore(std::string_view text) { return text.find_first_of("xXiInN") != std::string_view::npos; }
+
+bool isWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+bool isToken(const char* token) {
+    std::size_t n = std::strlen(token);
+    if (n == 0 || n > 10) return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (isWhite(token[i])) return false;
+    return true;
+}
+
+// `row` holds at least 61 characters or a terminator before them.
+void checkScan(const char* row) {
+    char date[TRACK_FIELD_CHARS], time[TRACK_FIELD_CHARS];
+    std::memset(date, '#', sizeof date);
+    std::memset(time, '#', sizeof time);
+    float lon = kUntouched, lat = kUntouched;
+    const WORD got = ParseRecord(row, date, time, &lon, &lat);
+
+    ZELK_CHECK((got & ~(PARSE_DATE | PARSE_TIME | PARSE_LON | PARSE_LAT)) == 0);
+    ZELK_CHECK(!(got & PARSE_LAT) || (got & PARSE_LON));
+    ZELK_CHECK(!(got & PARSE_DATE) || isToken(date));
+    ZELK_CHECK(!(got & PARSE_TIME) || isToken(time));
+    ZELK_CHECK((got & PARSE_DATE) || date[0] == '#');
+    ZELK_CHECK((got & PARSE_TIME) || time[0] == '#');
+    ZELK_CHECK((got & PARSE_LON) || sameFloat(lon, kUntouched));
+    ZELK_CHECK((got & PARSE_LAT) || sameFloat(lat, kUntouched));
+
+    const std::string text(row, strnlen(row, TRACK_ROW_CHARS));
+    if (sscanfReadsMore(text)) return;
+    char a[TRACK_ROW_CHARS + 1] = "", b[TRACK_ROW_CHARS + 1] = "";
+    float x = kUntouched, y = kUntouched;
+    const int n = std::sscanf(text.c_str(), "%s %s %f %f", a, b, &x, &y);
+    WORD want = 0;
+    if (n >= 1 && std::strlen(a) <= 10) want |= PARSE_DATE;
+    if (n >= 2 && std::strlen(b) <= 10) want |= PARSE_TIME;
+    if (n >= 3) want |= PARSE_LON;
+    if (n >= 4) want |= PARSE_LAT;
+    ZELK_CHECK(got == want);
+    ZELK_CHECK(!(got & PARSE_DATE) || std::strcmp(date, a) == 0);
+    ZELK_CHECK(!(got & PARSE_TIME) || std::strcmp(time, b) == 0);
+    ZELK_CHECK(!(got & PARSE_LON) || sameFloat(lon, x));
+    ZELK_CHECK(!(got & PARSE_LAT) || sameFloat(lat, y));
+}
+
+// The input split at line feeds into the dialog's four fields, each cut to 10 characters.
+void checkFormat(std::string_view input) {
+    std::string field[4];
+    for (int i = 0; i < 4; ++i) {
+        std::size_t end = std::min(input.find('\n'), input.size());
+        field[i] = std::string(input.substr(0, end));
+        field[i] = field[i].substr(0, std::min(std::strlen(field[i].c_str()), std::size_t{10}));
+        input.remove_prefix(std::min(end + 1, input.size()));
+    }
+    char buffer[TRACK_BUFFER_CHARS];
+    const int n = FormatRecord(buffer, field[0].c_str(), field[1].c_str(), field[2].c_str(), field[3].c_str());
+    const std::string want = field[0] + " " + field[1] + " " + field[2] + " " + field[3];
+    ZELK_CHECK(n == static_cast<int>(want.size()) && n >= 3 && n <= 43);
+    ZELK_CHECK(want == buffer);
+
+    ClearTrack();
+    StoreRecord(0, buffer);
+    ZELK_CHECK(IsRecord(0) && !IsRecord(1));
+    ZELK_CHECK(std::strcmp(szData[0], buffer) == 0);
+    checkScan(szData[0]);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const char* text = reinterpret_cast<const char*>(data);
+    // A whole row without a terminator, as a read past the row would find it; or a shorter text.
+    if (size >= TRACK_ROW_CHARS) {
+        std::vector<char> row(text, text + TRACK_ROW_CHARS);
+        checkScan(row.data());
+    } else {
+        const std::string row(text, size);
+        checkScan(row.c_str());
+    }
+    checkFormat(std::string_view(text, size));
+    return 0;
+}

@@ -1,0 +1,70 @@
+// What every best-track reader must give when it succeeds: at most 99 records, each one that
+// fits a table row and that the paint pass reads as a whole position, and a name that fits the
+// name row; the table then holds exactly that. When it fails it names a line of the file and
+// leaves the track it was given as it was.
+#pragma once
+
+#include "files/stormfile.h"
+#include "fuzz/check.h"
+#include "track/track.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+namespace zelk::fuzz {
+
+inline bool terminatedWithin(const char* text, std::size_t room) { return std::memchr(text, '\0', room) != nullptr; }
+
+inline void checkTrack(const StormTrack& track) {
+    const STORMROWS& rows = track.rows;
+    ZELK_CHECK(rows.nRecords >= 0 && rows.nRecords <= TRACK_RECORD_ROWS);
+    ZELK_CHECK(track.nOffMap >= 0 && track.nPastLimit >= 0);
+    ZELK_CHECK(track.nPositions == rows.nRecords + track.nOffMap + track.nPastLimit);
+    // Only a storm of more than 99 positions loses any: those off the map first, then those past the 99th.
+    ZELK_CHECK(track.nPositions > TRACK_RECORD_ROWS || rows.nRecords == track.nPositions);
+    ZELK_CHECK(track.nPastLimit == 0 || rows.nRecords == TRACK_RECORD_ROWS);
+    ZELK_CHECK(terminatedWithin(rows.szName, TRACK_NAME_CHARS) && rows.szName[0] != '\0');
+    for (int i = 0; i < rows.nRecords; ++i) {
+        const char* record = rows.szRecords[i];
+        ZELK_CHECK(terminatedWithin(record, TRACK_ROW_CHARS) && record[0] != '\0');
+        char date[TRACK_FIELD_CHARS], time[TRACK_FIELD_CHARS];
+        float lon = 0, lat = 0;
+        ZELK_CHECK(ParseRecord(record, date, time, &lon, &lat) == (PARSE_DATE | PARSE_TIME | PARSE_LON | PARSE_LAT));
+        ZELK_CHECK(std::fabs(lon) <= 360.0f && std::fabs(lat) <= 90.0f);
+    }
+    // Into the table as File > Open puts it there: every record and the name whole.
+    ClearTrack();
+    for (int i = 0; i < rows.nRecords; ++i) StoreRecord(i, rows.szRecords[i]);
+    StoreStormName(rows.szName);
+    for (int i = 0; i < TRACK_RECORD_ROWS; ++i)
+        ZELK_CHECK(i < rows.nRecords ? std::strcmp(szData[i], rows.szRecords[i]) == 0 : !IsRecord(i));
+    ZELK_CHECK(std::strcmp(StormName(), rows.szName) == 0);
+}
+
+inline bool sameTrack(const StormTrack& a, const StormTrack& b) {
+    if (a.rows.nRecords != b.rows.nRecords || std::strcmp(a.rows.szName, b.rows.szName) != 0) return false;
+    if (a.nPositions != b.nPositions || a.nOffMap != b.nOffMap || a.nPastLimit != b.nPastLimit) return false;
+    for (int i = 0; i < a.rows.nRecords; ++i)
+        if (std::strcmp(a.rows.szRecords[i], b.rows.szRecords[i]) != 0) return false;
+    return true;
+}
+
+// What a reader that fails must leave exactly as it was.
+inline const StormTrack& sentinelTrack() {
+    static const StormTrack sentinel = [] {
+        StormTrack t;
+        std::memset(&t, 0x5A, sizeof t);
+        return t;
+    }();
+    return sentinel;
+}
+
+inline void checkError(const FILEERROR& error, std::string_view text) {
+    const long lines = static_cast<long>(std::count(text.begin(), text.end(), '\n')) + 1;
+    ZELK_CHECK(terminatedWithin(error.szText, FILE_ERROR_CHARS) && error.szText[0] != '\0');
+    ZELK_CHECK(error.nLine >= 0 && error.nLine <= lines);
+}
+
+}  // namespace zelk::fuzz
