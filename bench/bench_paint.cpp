@@ -54,8 +54,7 @@ HWND OpenMapWindow(Size size) {
         FillTrack();
         registered = true;
     }
-    HWND hwnd = CreateWindow("BENCHMAP", "", WS_OVERLAPPEDWINDOW, 0, 0, size.width, size.height, 0, 0, 1,
-                             nullptr);
+    HWND hwnd = CreateWindow("BENCHMAP", "", WS_OVERLAPPEDWINDOW, 0, 0, size.width, size.height, 0, 0, 1, nullptr);
     ShowWindow(hwnd, SW_SHOWNORMAL);
     MSG msg;
     while (zelk::user::takeMessage(msg)) DispatchMessage(&msg);

@@ -39,8 +39,8 @@ LONG PaintProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
 void FillTrack() {
     for (int i = 0; i < TRACK_RECORD_ROWS; ++i) {
         char szRow[TRACK_ROW_CHARS];
-        std::snprintf(szRow, sizeof szRow, "199306%02d 07:00 %d.%02d %d.%02d", 1 + i % 28, 62 + i % 37, i,
-                      15 + i % 24, i);
+        std::snprintf(szRow, sizeof szRow, "199306%02d 07:00 %d.%02d %d.%02d", 1 + i % 28, 62 + i % 37, i, 15 + i % 24,
+                      i);
         StoreRecord(i, szRow);
     }
     StoreStormName("Andrew");
@@ -93,7 +93,8 @@ public:
     bool begin(std::string_view) override { return true; }
     bool page(const zelk::gdi::Surface& s) override {
         out_ = QImage(reinterpret_cast<const uchar*>(s.pixels.data()), s.width, s.height, s.width * 4,
-                      QImage::Format_RGB32).copy();
+                      QImage::Format_RGB32)
+                   .copy();
         return true;
     }
     bool end() override { return true; }

@@ -2,9 +2,9 @@
  * DATAHELP.cpp -- the data help dialog: the storm data dialog's controls with sample values,
  * the sample record in the list, and the help paragraph in a box the user may scroll.
  */
+#include "dialogs/dialogs.h"
 #include "platform.h"
 #include "res/zelkmap_ids.h"
-#include "dialogs/dialogs.h"
 
 static char szSampleRecord[] = "19930620 07:00 79.20 14.07";
 

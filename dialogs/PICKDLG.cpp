@@ -9,7 +9,7 @@
 #include "res/zelkmap_ids.h"
 
 #define PICK_FILTER_CHARS 64
-#define PICK_LINE_CHARS   80
+#define PICK_LINE_CHARS 80
 
 const StormEntry* lpPickStorms;
 int nPickStorms;

@@ -2,8 +2,8 @@
  * RUNDLG.cpp -- a modal dialog run the one way the program runs them: through a procedure
  * instance made from the owner's instance, freed again when the dialog has ended.
  */
-#include "platform.h"
 #include "dialogs/dialogs.h"
+#include "platform.h"
 
 static char szAppName[] = "ZELKMAP";
 

@@ -6,8 +6,8 @@
 #ifndef ZELK_DIALOGS_H
 #define ZELK_DIALOGS_H
 
-#include "platform.h"
 #include "files/stormfile.h"
+#include "platform.h"
 
 /* the procedure instance of DATAHELPDLGPROC while the data help dialog runs */
 extern FARPROC fpDataHelpProc;

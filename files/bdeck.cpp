@@ -27,31 +27,38 @@ struct Line {
     int nFields = 0;
 };
 
-bool IsUpperLetters(std::string_view s) {
+bool IsUpperLetters(std::string_view s)
+{
     for (char c : s)
-        if (c < 'A' || c > 'Z') return false;
+        if (c < 'A' || c > 'Z')
+            return false;
     return !s.empty();
 }
 
-bool IsAlnum(std::string_view s) {
+bool IsAlnum(std::string_view s)
+{
     for (char c : s)
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return false;
     return !s.empty();
 }
 
-void Split(std::string_view sLine, Line* pLine) {
+void Split(std::string_view sLine, Line* pLine)
+{
     FieldCursor fields(sLine);
     pLine->nFields = 0;
     std::string_view f;
     while (fields.next(f)) {
-        if (pLine->nFields <= kNameField) pLine->asField[pLine->nFields] = f;
+        if (pLine->nFields <= kNameField)
+            pLine->asField[pLine->nFields] = f;
         pLine->nFields++;
     }
 }
 
 /* "231N" in tenths of a degree: "23.1", negative for the letter cMinus */
 BOOL ParseTenths(std::string_view sField, char cPlus, char cMinus, double fLimit, LPCSTR szWhat, int nLine, LPSTR szOut,
-                 double* pfValue, FILEERROR* pError) {
+                 double* pfValue, FILEERROR* pError)
+{
     const int nSize = static_cast<int>(sField.size());
     if (sField.empty() || (sField.back() != cPlus && sField.back() != cMinus)) {
         SetError(pError, nLine, "the %s \"%.*s\" has no hemisphere letter %c or %c", szWhat, nSize, sField.data(),
@@ -67,7 +74,8 @@ BOOL ParseTenths(std::string_view sField, char cPlus, char cMinus, double fLimit
     /* "5" is half a degree: "0.5" */
     const std::size_t nWhole = sDigits.size() - 1;
     std::size_t n = 0;
-    if (nWhole == 0) szNumber[n++] = '0';
+    if (nWhole == 0)
+        szNumber[n++] = '0';
     memcpy(szNumber + n, sDigits.data(), nWhole);
     n += nWhole;
     szNumber[n++] = '.';
@@ -80,7 +88,8 @@ BOOL ParseTenths(std::string_view sField, char cPlus, char cMinus, double fLimit
     return TRUE;
 }
 
-BOOL ParseTime(const Line& line, int nLine, Position* pPosition, FILEERROR* pError) {
+BOOL ParseTime(const Line& line, int nLine, Position* pPosition, FILEERROR* pError)
+{
     const std::string_view sDtg = line.asField[2], sMinutes = line.asField[3];
     if (sDtg.size() == 8 && AllDigits(sDtg)) {
         SetError(pError, nLine, "the date \"%.*s\" has a two-digit year", (int)sDtg.size(), sDtg.data());
@@ -107,19 +116,22 @@ BOOL ParseTime(const Line& line, int nLine, Position* pPosition, FILEERROR* pErr
 }
 
 /* A southern hemisphere season runs from July to June and is named after the year it ends in. */
-int SeasonYear(std::string_view sBasin, LPCSTR szDate) {
+int SeasonYear(std::string_view sBasin, LPCSTR szDate)
+{
     const int nYear = (szDate[0] - '0') * 1000 + (szDate[1] - '0') * 100 + (szDate[2] - '0') * 10 + (szDate[3] - '0');
     const int nMonth = (szDate[4] - '0') * 10 + (szDate[5] - '0');
     return sBasin == "SH" && nMonth >= 7 ? nYear + 1 : nYear;
 }
 
-BOOL IsBestTrack(const Line& line) {
+BOOL IsBestTrack(const Line& line)
+{
     return line.asField[4] == "BEST" && (line.asField[5] == "0" || line.asField[5] == "00" || line.asField[5] == "000");
 }
 
 /* Every best-track line is checked; each new time is handed to `visit` as one position. */
 template <typename Visit>
-BOOL WalkDeck(std::string_view sText, Deck* pDeck, FILEERROR* pError, Visit visit) {
+BOOL WalkDeck(std::string_view sText, Deck* pDeck, FILEERROR* pError, Visit visit)
+{
     LineCursor lines(sText);
     std::string_view sLine;
     char szLastTime[13] = "";
@@ -135,7 +147,8 @@ BOOL WalkDeck(std::string_view sText, Deck* pDeck, FILEERROR* pError, Visit visi
                      "longitude...)");
             return FALSE;
         }
-        if (!IsBestTrack(line)) continue;
+        if (!IsBestTrack(line))
+            continue;
         Position p;
         double fNorth, fWest;
         if (!ParseTime(line, nLine, &p, pError) ||
@@ -158,12 +171,14 @@ BOOL WalkDeck(std::string_view sText, Deck* pDeck, FILEERROR* pError, Visit visi
             return FALSE;
         }
         /* the name changes as the storm grows (INVEST, NINE, IKE): the last one is its name */
-        if (line.nFields > kNameField && !line.asField[kNameField].empty()) pDeck->sName = line.asField[kNameField];
+        if (line.nFields > kNameField && !line.asField[kNameField].empty())
+            pDeck->sName = line.asField[kNameField];
         /* one line for each wind threshold of the same time: one position */
         char szTime[13];
         memcpy(szTime, p.szDate, 8);
         memcpy(szTime + 8, p.szTime, 5);
-        if (bAny && strcmp(szTime, szLastTime) == 0) continue;
+        if (bAny && strcmp(szTime, szLastTime) == 0)
+            continue;
         memcpy(szLastTime, szTime, sizeof szTime);
         p.bOnMap = OnMap(fWest, fNorth);
         bAny = true;
@@ -178,10 +193,12 @@ BOOL WalkDeck(std::string_view sText, Deck* pDeck, FILEERROR* pError, Visit visi
 
 }  // namespace
 
-BOOL ReadBDeck(std::string_view sText, StormTrack* pTrack, FILEERROR* pError) {
+BOOL ReadBDeck(std::string_view sText, StormTrack* pTrack, FILEERROR* pError)
+{
     Deck deck;
     int nPositions = 0;
-    if (!WalkDeck(sText, &deck, pError, [&](const Position&) { nPositions++; })) return FALSE;
+    if (!WalkDeck(sText, &deck, pError, [&](const Position&) { nPositions++; }))
+        return FALSE;
     TrackBuilder builder(pTrack, nPositions);
     WalkDeck(sText, &deck, pError, [&](const Position& p) { builder.add(p); });
     char szId[16];

@@ -20,19 +20,24 @@ struct Header {
 };
 
 /* two letters for the basin, two digits for the number, four for the year: AL041992 */
-bool IsStormId(std::string_view s) {
-    if (s.size() != 8) return false;
+bool IsStormId(std::string_view s)
+{
+    if (s.size() != 8)
+        return false;
     for (int i = 0; i < 2; i++)
-        if (s[i] < 'A' || s[i] > 'Z') return false;
+        if (s[i] < 'A' || s[i] > 'Z')
+            return false;
     return AllDigits(s.substr(2));
 }
 
-int YearOf(std::string_view sId) {
+int YearOf(std::string_view sId)
+{
     return (sId[4] - '0') * 1000 + (sId[5] - '0') * 100 + (sId[6] - '0') * 10 + (sId[7] - '0');
 }
 
 /* A header has three fields, and a fourth only when it is the empty one after a last comma. */
-bool SplitHeader(std::string_view sLine, Header* pHeader, std::string_view* pCount) {
+bool SplitHeader(std::string_view sLine, Header* pHeader, std::string_view* pCount)
+{
     FieldCursor fields(sLine);
     std::string_view f;
     int n = 0;
@@ -50,16 +55,19 @@ bool SplitHeader(std::string_view sLine, Header* pHeader, std::string_view* pCou
     return n >= 3;
 }
 
-bool LooksLikeHeader(std::string_view sLine) {
+bool LooksLikeHeader(std::string_view sLine)
+{
     /* a data line starts with its date: most lines are told by their first letter */
     const std::string_view sStart = Trim(sLine);
-    if (sStart.empty() || sStart[0] < 'A' || sStart[0] > 'Z') return false;
+    if (sStart.empty() || sStart[0] < 'A' || sStart[0] > 'Z')
+        return false;
     Header h;
     std::string_view sCount;
     return SplitHeader(sLine, &h, &sCount) && IsStormId(h.sId);
 }
 
-BOOL ParseHeader(std::string_view sLine, int nLine, Header* pHeader, FILEERROR* pError) {
+BOOL ParseHeader(std::string_view sLine, int nLine, Header* pHeader, FILEERROR* pError)
+{
     std::string_view sCount;
     if (!SplitHeader(sLine, pHeader, &sCount) || !IsStormId(pHeader->sId)) {
         SetError(pError, nLine, "not a storm's header line (id, name, number of positions)");
@@ -78,7 +86,8 @@ BOOL ParseHeader(std::string_view sLine, int nLine, Header* pHeader, FILEERROR* 
 
 /* "28.0N" or "94.8W": the number, then the hemisphere's letter */
 BOOL ParseCoordinate(std::string_view sField, char cPlus, char cMinus, double fLimit, LPCSTR szWhat, int nLine,
-                     LPSTR szOut, double* pfValue, FILEERROR* pError) {
+                     LPSTR szOut, double* pfValue, FILEERROR* pError)
+{
     if (sField.empty()) {
         SetError(pError, nLine, "the %s is missing", szWhat);
         return FALSE;
@@ -101,9 +110,10 @@ BOOL ParseCoordinate(std::string_view sField, char cPlus, char cMinus, double fL
     return TRUE;
 }
 
-BOOL ParseDataLine(std::string_view sLine, int nLine, Position* pPosition, FILEERROR* pError) {
+BOOL ParseDataLine(std::string_view sLine, int nLine, Position* pPosition, FILEERROR* pError)
+{
     /* date, time, record, status, latitude, longitude; the record and status are not used */
-    std::string_view asField[6] = {{}, {}, {}, {}, {}, {}};
+    std::string_view asField[6] = { {}, {}, {}, {}, {}, {} };
     FieldCursor fields(sLine);
     if (!fields.next(asField[0]) || !fields.next(asField[1]) || !fields.next(asField[2]) || !fields.next(asField[3]) ||
         !fields.next(asField[4]) || !fields.next(asField[5])) {
@@ -135,9 +145,11 @@ BOOL ParseDataLine(std::string_view sLine, int nLine, Position* pPosition, FILEE
  * Each data line is handed to `visit`; the cursor is left after the storm's last line.
  */
 template <typename Visit>
-BOOL WalkStorm(LineCursor& lines, std::string_view sHeader, Header* pHeader, FILEERROR* pError, Visit visit) {
+BOOL WalkStorm(LineCursor& lines, std::string_view sHeader, Header* pHeader, FILEERROR* pError, Visit visit)
+{
     const int nHeaderLine = lines.line();
-    if (!ParseHeader(sHeader, nHeaderLine, pHeader, pError)) return FALSE;
+    if (!ParseHeader(sHeader, nHeaderLine, pHeader, pError))
+        return FALSE;
     std::string_view sLine;
     for (uint32_t i = 0; i < pHeader->nCount; i++) {
         if (!lines.nextFilled(sLine)) {
@@ -151,23 +163,30 @@ BOOL WalkStorm(LineCursor& lines, std::string_view sHeader, Header* pHeader, FIL
             return FALSE;
         }
         Position p;
-        if (!ParseDataLine(sLine, lines.line(), &p, pError)) return FALSE;
+        if (!ParseDataLine(sLine, lines.line(), &p, pError))
+            return FALSE;
         visit(p);
     }
     return TRUE;
 }
 
-bool IsUnnamed(std::string_view sName) { return sName.empty() || sName == "UNNAMED"; }
+bool IsUnnamed(std::string_view sName)
+{
+    return sName.empty() || sName == "UNNAMED";
+}
 
-uint32_t DateNumber(LPCSTR szDate) {
+uint32_t DateNumber(LPCSTR szDate)
+{
     uint32_t n = 0;
-    for (int i = 0; i < 8; i++) n = n * 10 + static_cast<uint32_t>(szDate[i] - '0');
+    for (int i = 0; i < 8; i++)
+        n = n * 10 + static_cast<uint32_t>(szDate[i] - '0');
     return n;
 }
 
 }  // namespace
 
-BOOL IndexHurdat2(std::string_view sText, std::vector<StormEntry>& storms, FILEERROR* pError) {
+BOOL IndexHurdat2(std::string_view sText, std::vector<StormEntry>& storms, FILEERROR* pError)
+{
     storms.clear();
     if (sText.size() > UINT32_MAX) {
         SetError(pError, 0, "the file is too large");
@@ -188,7 +207,8 @@ BOOL IndexHurdat2(std::string_view sText, std::vector<StormEntry>& storms, FILEE
         Header h;
         bool bFirst = true;
         if (!WalkStorm(lines, sLine, &h, pError, [&](const Position& p) {
-                if (bFirst) e.nFirstDate = DateNumber(p.szDate);
+                if (bFirst)
+                    e.nFirstDate = DateNumber(p.szDate);
                 bFirst = false;
             }))
             return FALSE;
@@ -205,7 +225,8 @@ BOOL IndexHurdat2(std::string_view sText, std::vector<StormEntry>& storms, FILEE
     return TRUE;
 }
 
-BOOL ReadHurdat2Storm(std::string_view sText, const StormEntry& storm, StormTrack* pTrack, FILEERROR* pError) {
+BOOL ReadHurdat2Storm(std::string_view sText, const StormEntry& storm, StormTrack* pTrack, FILEERROR* pError)
+{
     if (storm.nOffset >= sText.size()) {
         SetError(pError, static_cast<int>(storm.nLine), "the storm is not in the file");
         return FALSE;
@@ -217,7 +238,8 @@ BOOL ReadHurdat2Storm(std::string_view sText, const StormEntry& storm, StormTrac
         /* first the positions are counted, to know whether any must be left out */
         LineCursor lines(sText, storm.nOffset, static_cast<int>(storm.nLine) - 1);
         lines.next(sLine);
-        if (!WalkStorm(lines, sLine, &h, pError, [&](const Position& p) { nOnMap += p.bOnMap; })) return FALSE;
+        if (!WalkStorm(lines, sLine, &h, pError, [&](const Position& p) { nOnMap += p.bOnMap; }))
+            return FALSE;
     }
     LineCursor lines(sText, storm.nOffset, static_cast<int>(storm.nLine) - 1);
     lines.next(sLine);
@@ -227,7 +249,8 @@ BOOL ReadHurdat2Storm(std::string_view sText, const StormEntry& storm, StormTrac
     return TRUE;
 }
 
-int FormatStormLine(const StormEntry& storm, LPSTR szLine, int nMax) {
+int FormatStormLine(const StormEntry& storm, LPSTR szLine, int nMax)
+{
     const int n = snprintf(szLine, static_cast<std::size_t>(nMax), "%.*s  %.*s  %u  %u positions  from %08u",
                            (int)storm.sId.size(), storm.sId.data(), (int)storm.sName.size(), storm.sName.data(),
                            storm.nYear, storm.nPositions, storm.nFirstDate);
@@ -236,27 +259,36 @@ int FormatStormLine(const StormEntry& storm, LPSTR szLine, int nMax) {
 
 namespace {
 
-char Folded(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char Folded(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
-bool ContainsFolded(std::string_view sHay, std::string_view sWord) {
-    if (sWord.size() > sHay.size()) return false;
+bool ContainsFolded(std::string_view sHay, std::string_view sWord)
+{
+    if (sWord.size() > sHay.size())
+        return false;
     for (std::size_t at = 0; at + sWord.size() <= sHay.size(); at++) {
         std::size_t i = 0;
-        while (i < sWord.size() && Folded(sHay[at + i]) == Folded(sWord[i])) i++;
-        if (i == sWord.size()) return true;
+        while (i < sWord.size() && Folded(sHay[at + i]) == Folded(sWord[i]))
+            i++;
+        if (i == sWord.size())
+            return true;
     }
     return false;
 }
 
 }  // namespace
 
-BOOL StormMatches(const StormEntry& storm, LPCSTR szFilter) {
+BOOL StormMatches(const StormEntry& storm, LPCSTR szFilter)
+{
     char szYear[8];
     snprintf(szYear, sizeof szYear, "%u", storm.nYear);
     std::string_view sRest = szFilter ? szFilter : "";
     while (!sRest.empty()) {
         const std::size_t nStart = sRest.find_first_not_of(" \t");
-        if (nStart == std::string_view::npos) break;
+        if (nStart == std::string_view::npos)
+            break;
         sRest.remove_prefix(nStart);
         const std::size_t nEnd = sRest.find_first_of(" \t");
         const std::string_view sWord = sRest.substr(0, nEnd);

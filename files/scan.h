@@ -15,12 +15,20 @@ namespace zelk::files {
 /* The file's lines in order, without their line end (LF or CR LF), numbered from 1. */
 class LineCursor {
 public:
-    explicit LineCursor(std::string_view text, std::size_t at = 0, int line = 0) : text_(text), at_(at), line_(line) {}
+    explicit LineCursor(std::string_view text, std::size_t at = 0, int line = 0) : text_(text), at_(at), line_(line)
+    {
+    }
     bool next(std::string_view& line);
     /* the next line that is not blank; false at the end of the file */
     bool nextFilled(std::string_view& line);
-    int line() const { return line_; }
-    std::size_t offset() const { return start_; } /* where the last line given starts */
+    int line() const
+    {
+        return line_;
+    }
+    std::size_t offset() const
+    {
+        return start_;
+    } /* where the last line given starts */
 
 private:
     std::string_view text_;
@@ -29,12 +37,18 @@ private:
     int line_;
 };
 
-inline bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+inline bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
-inline std::string_view Trim(std::string_view s) {
+inline std::string_view Trim(std::string_view s)
+{
     std::size_t nStart = 0, nEnd = s.size();
-    while (nStart < nEnd && IsSpace(s[nStart])) nStart++;
-    while (nEnd > nStart && IsSpace(s[nEnd - 1])) nEnd--;
+    while (nStart < nEnd && IsSpace(s[nStart]))
+        nStart++;
+    while (nEnd > nStart && IsSpace(s[nEnd - 1]))
+        nEnd--;
     return s.substr(nStart, nEnd - nStart);
 }
 
@@ -42,12 +56,17 @@ inline std::string_view Trim(std::string_view s) {
    reader spends most of its time here. */
 class FieldCursor {
 public:
-    explicit FieldCursor(std::string_view line) : rest_(line) {}
-    bool next(std::string_view& field) {
-        if (done_) return false;
+    explicit FieldCursor(std::string_view line) : rest_(line)
+    {
+    }
+    bool next(std::string_view& field)
+    {
+        if (done_)
+            return false;
         /* fields are short: a plain loop beats a library search */
         std::size_t nComma = 0;
-        while (nComma < rest_.size() && rest_[nComma] != ',') nComma++;
+        while (nComma < rest_.size() && rest_[nComma] != ',')
+            nComma++;
         field = Trim(rest_.substr(0, nComma));
         done_ = nComma == rest_.size();
         rest_.remove_prefix(done_ ? nComma : nComma + 1);
@@ -61,7 +80,10 @@ private:
 BOOL IsBlank(std::string_view s);
 BOOL AllDigits(std::string_view s);
 /* a zero byte would end the name row's text there: a name holding one is not text */
-inline BOOL HasZeroByte(std::string_view s) { return s.find('\0') != std::string_view::npos; }
+inline BOOL HasZeroByte(std::string_view s)
+{
+    return s.find('\0') != std::string_view::npos;
+}
 /* a whole field of digits into a number; false when it is empty, has other characters or is too big */
 BOOL ParseCount(std::string_view s, uint32_t* pnValue);
 

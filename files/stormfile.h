@@ -16,13 +16,13 @@
 
 /* what a file holds, told from its first line that is not blank */
 #define FILE_UNKNOWN 0
-#define FILE_TRACK   1
+#define FILE_TRACK 1
 #define FILE_HURDAT2 2
-#define FILE_BDECK   3
+#define FILE_BDECK 3
 
 /* the fixed map: positions outside it are the first left out when a storm has too many */
-#define MAP_WEST_EDGE  100.0
-#define MAP_EAST_EDGE  60.0
+#define MAP_WEST_EDGE 100.0
+#define MAP_EAST_EDGE 60.0
 #define MAP_NORTH_EDGE 40.0
 #define MAP_SOUTH_EDGE 14.0
 

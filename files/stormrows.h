@@ -14,14 +14,14 @@
 #define FILE_ERROR_CHARS 160
 
 typedef struct tagSTORMROWS {
-    char szName[TRACK_NAME_CHARS];                        /* at most 20 characters */
-    char szRecords[TRACK_RECORD_ROWS][TRACK_ROW_CHARS];   /* rows 0 to nRecords - 1, each non-empty */
-    int nRecords;                                         /* 0 to 99 */
+    char szName[TRACK_NAME_CHARS];                      /* at most 20 characters */
+    char szRecords[TRACK_RECORD_ROWS][TRACK_ROW_CHARS]; /* rows 0 to nRecords - 1, each non-empty */
+    int nRecords;                                       /* 0 to 99 */
 } STORMROWS;
 
 typedef struct tagFILEERROR {
-    long nLine;                       /* the line it is about, from 1; 0 for the file as a whole */
-    char szText[FILE_ERROR_CHARS];    /* what is wrong, one sentence without the line number */
+    long nLine;                    /* the line it is about, from 1; 0 for the file as a whole */
+    char szText[FILE_ERROR_CHARS]; /* what is wrong, one sentence without the line number */
 } FILEERROR;
 
 #endif

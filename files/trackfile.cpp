@@ -15,7 +15,7 @@ typedef struct tagLINE {
     const char* pStart;
     const char* pEnd;
     const char* pNext;
-    BOOL bEnded;  /* a line feed ends it */
+    BOOL bEnded; /* a line feed ends it */
 } LINE;
 
 static BOOL Fail(FILEERROR* pError, long nLine, const char* szFormat, ...)
@@ -57,8 +57,9 @@ static BOOL DecodeLine(const LINE* pLine, long nLine, char* szOut, int nMax, con
         if (nTaken == UTF8_BAD)
             return Fail(pError, nLine, "The %s holds bytes that are not UTF-8 text.", szWhat);
         if (nTaken == UTF8_NO_1252)
-            return Fail(pError, nLine, "The %s holds the character U+%04lX, which ZELKMAP's text (Windows-1252) cannot hold.",
-                        szWhat, nCode);
+            return Fail(pError, nLine,
+                        "The %s holds the character U+%04lX, which ZELKMAP's text (Windows-1252) cannot hold.", szWhat,
+                        nCode);
         if (c == '\0')
             return Fail(pError, nLine, "The %s holds a zero byte, which text does not hold.", szWhat);
         if (c == '\r')
@@ -128,7 +129,8 @@ BOOL ReadTrackFile(const char* pBytes, long cbBytes, STORMROWS* pRows, FILEERROR
     if (p == pEnd)
         return Fail(pError, 2, "The file ends before the storm name; it may be cut short.");
     line = NextLine(p, pEnd);
-    if (!DecodeLine(&line, 2, pRows->szName, TRACK_NAME_CHARS - 1, "storm name", pError) || !CheckEnded(&line, 2, pError))
+    if (!DecodeLine(&line, 2, pRows->szName, TRACK_NAME_CHARS - 1, "storm name", pError) ||
+        !CheckEnded(&line, 2, pError))
         return FALSE;
 
     for (p = line.pNext, nLine = 3; p < pEnd; p = line.pNext, nLine++) {
@@ -137,7 +139,8 @@ BOOL ReadTrackFile(const char* pBytes, long cbBytes, STORMROWS* pRows, FILEERROR
         line = NextLine(p, pEnd);
         if (line.pEnd == line.pStart)
             return Fail(pError, nLine, "The line is empty where a position record should be.");
-        if (!DecodeLine(&line, nLine, pRows->szRecords[pRows->nRecords], TRACK_ROW_CHARS - 1, "position record", pError) ||
+        if (!DecodeLine(&line, nLine, pRows->szRecords[pRows->nRecords], TRACK_ROW_CHARS - 1, "position record",
+                        pError) ||
             !CheckEnded(&line, nLine, pError))
             return FALSE;
         pRows->nRecords++;
@@ -146,8 +149,8 @@ BOOL ReadTrackFile(const char* pBytes, long cbBytes, STORMROWS* pRows, FILEERROR
 }
 
 #define WRITE_OK 0
-#define WRITE_BREAK 1  /* the text holds a line break */
-#define WRITE_FULL 2   /* the room runs out */
+#define WRITE_BREAK 1 /* the text holds a line break */
+#define WRITE_FULL 2  /* the room runs out */
 
 /* Appends the text as one UTF-8 line ended by a line feed. */
 static int WriteLine(const char* szText, char* pOut, long cbOut, long* pnAt)

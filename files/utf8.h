@@ -7,8 +7,8 @@
 
 #include "platform.h"
 
-#define UTF8_BAD (-1)      /* not UTF-8: a stray byte, a cut or overlong sequence, a surrogate */
-#define UTF8_NO_1252 (-2)  /* a well-formed character that Windows-1252 cannot hold */
+#define UTF8_BAD (-1)     /* not UTF-8: a stray byte, a cut or overlong sequence, a surrogate */
+#define UTF8_NO_1252 (-2) /* a well-formed character that Windows-1252 cannot hold */
 
 /*
  * Decodes the character at p (before pEnd) into its Windows-1252 byte *pc and returns how many

@@ -105,8 +105,7 @@ void checkIcon(Bytes dib) {
     ZELK_CHECK(h.height > 0 && h.height % 2 == 0);
     ZELK_CHECK(zelk::gdi::decodeDib(dib, xorRows, h.height / 2));
     ZELK_CHECK(icon.width == xorRows.width && icon.height == xorRows.height);
-    for (std::size_t i = 0; i < icon.pixels.size(); ++i)
-        ZELK_CHECK((icon.pixels[i] | kOpaque) == xorRows.pixels[i]);
+    for (std::size_t i = 0; i < icon.pixels.size(); ++i) ZELK_CHECK((icon.pixels[i] | kOpaque) == xorRows.pixels[i]);
 }
 
 }  // namespace

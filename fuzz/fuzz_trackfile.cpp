@@ -5,8 +5,8 @@
 #include "files/trackfile.h"
 #include "fuzz/check.h"
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 

@@ -6,14 +6,14 @@
 #include <cmath>
 #include <cstdint>
 
-#define RIGHT_MARGIN   0.024  /* of the client width */
-#define BOTTOM_MARGIN  0.045  /* of the client height */
-#define WEST_EDGE      100.0f /* degrees west at the plot area's left edge */
-#define LON_SPAN       40.0f  /* degrees across the plot area */
-#define NORTH_EDGE     40.0f  /* degrees north at the plot area's top edge */
-#define LAT_SPAN       26.0f  /* degrees down the plot area */
-#define MARKER_REACH   6      /* the glyph covers 6 pixels either side of its centre */
-#define MARKER_COLOUR  0x00FFFF00L
+#define RIGHT_MARGIN 0.024  /* of the client width */
+#define BOTTOM_MARGIN 0.045 /* of the client height */
+#define WEST_EDGE 100.0f    /* degrees west at the plot area's left edge */
+#define LON_SPAN 40.0f      /* degrees across the plot area */
+#define NORTH_EDGE 40.0f    /* degrees north at the plot area's top edge */
+#define LAT_SPAN 26.0f      /* degrees down the plot area */
+#define MARKER_REACH 6      /* the glyph covers 6 pixels either side of its centre */
+#define MARKER_COLOUR 0x00FFFF00L
 
 __extension__ typedef __int128 HUGEINT;
 
@@ -22,7 +22,7 @@ static short TruncatedProduct(short n, double d)
 {
     int nExponent;
     double fFraction = frexp(d, &nExponent);
-    int64_t nMantissa = (int64_t)ldexp(fFraction, 53);   /* d = nMantissa / 2^(53 - nExponent) */
+    int64_t nMantissa = (int64_t)ldexp(fFraction, 53); /* d = nMantissa / 2^(53 - nExponent) */
     HUGEINT nProduct = (HUGEINT)n * nMantissa;
     HUGEINT nMagnitude = (nProduct < 0 ? -nProduct : nProduct) >> (53 - nExponent);
 
@@ -76,7 +76,7 @@ BOOL ProjectPosition(const RECT* rect, float fEastWest, float fNorthSouth, POINT
     nYofst = YOffset(rect->bottom);
     fEW = EastWestFraction(fEastWest);
     fNS = NorthSouthFraction(fNorthSouth);
-    fX = (short)(rect->right - nXofst) * (double)fEW;   /* exact in a double */
+    fX = (short)(rect->right - nXofst) * (double)fEW; /* exact in a double */
     fY = (short)(rect->bottom - nYofst) * (double)fNS;
     if (!FitsShort(fX) || !FitsShort(fY))
         return FALSE;

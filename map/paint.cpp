@@ -52,8 +52,8 @@ void DrawMap(HDC hDc, const RECT* lpRect)
     float lat = 0.0f;
     WORD wParsed;
 
-    StretchBlt(hDc, lpRect->left, lpRect->top, lpRect->right, lpRect->bottom,
-               hDcMemory, 0, 0, MAP_WIDTH, MAP_HEIGHT, SRCCOPY);
+    StretchBlt(hDc, lpRect->left, lpRect->top, lpRect->right, lpRect->bottom, hDcMemory, 0, 0, MAP_WIDTH, MAP_HEIGHT,
+               SRCCOPY);
 
     for (x = 0; x < TRACK_RECORD_ROWS; x++) {
         if (!IsRecord(x))

@@ -7,12 +7,12 @@
 
 #include "platform.h"
 
-#define MAP_WIDTH  565  /* the base map's own size in pixels */
+#define MAP_WIDTH 565 /* the base map's own size in pixels */
 #define MAP_HEIGHT 375
 
-extern HDC hDcMemory;     /* holds the base map from the first paint to the end of the run */
+extern HDC hDcMemory; /* holds the base map from the first paint to the end of the run */
 extern HBITMAP hBmZelkMap;
-extern HDC hDcMain;       /* a window device context, held only briefly */
+extern HDC hDcMain; /* a window device context, held only briefly */
 extern RECT rectClient;
 
 /* Loads the base map lpBitmapName and makes the memory device context compatible with hWnd's;

@@ -57,7 +57,7 @@ void MakeHeading(LPSTR szHeading)
 {
     char szFirst[TRACK_FIELD_CHARS];
     char szLast[TRACK_FIELD_CHARS];
-    char szDates[2 * (TRACK_FIELD_CHARS - 1) + sizeof(" to , ")];  /* two dates, the words, the terminator */
+    char szDates[2 * (TRACK_FIELD_CHARS - 1) + sizeof(" to , ")]; /* two dates, the words, the terminator */
     int nRecords, nFirst, nLast;
     LPCSTR lpName;
 
@@ -137,8 +137,8 @@ BOOL DrawPrintedPage(HDC hDcPrinter, HWND hWnd)
 
     hDc = CreateCompatibleDC(hDcPrinter);
     SelectObject(hDc, hBm);
-    bDrawn = StretchBlt(hDcPrinter, ptMap.x, ptMap.y, rect.right * nFactor, rect.bottom * nFactor,
-                        hDc, 0, 0, rect.right, rect.bottom, SRCCOPY);
+    bDrawn = StretchBlt(hDcPrinter, ptMap.x, ptMap.y, rect.right * nFactor, rect.bottom * nFactor, hDc, 0, 0,
+                        rect.right, rect.bottom, SRCCOPY);
     DeleteDC(hDc);
     DeleteObject(hBm);
     return bDrawn;

@@ -7,7 +7,7 @@
 
 #include "platform.h"
 
-#define HEADING_CHARS 96  /* name, two dates, the count and the words between them */
+#define HEADING_CHARS 96 /* name, two dates, the count and the words between them */
 
 /* The client area's map drawn afresh into a new bitmap of the client's size, which the caller
    deletes; 0 when the client area is empty or no bitmap could be made. */

@@ -4,17 +4,17 @@
  * only once it is whole on the disk. Every failure is told in one message box that names the
  * file and the reason, and leaves the track in memory as it was.
  */
-#include "platform.h"
+#include "shell/filecmds.h"
 #include "dialogs/dialogs.h"
 #include "files/stormfile.h"
 #include "files/trackfile.h"
-#include "res/zelkmap_ids.h"
-#include "shell/filecmds.h"
 #include "map/print.h"
+#include "platform.h"
+#include "res/zelkmap_ids.h"
 #include "track/track.h"
 
-#include <stdlib.h>
 #include <ctype.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <string_view>
@@ -28,10 +28,11 @@ char szFileName[FILE_NAME_CHARS];
 static char szAppName[] = "ZELKMAP";
 
 /* Filter pairs of the Open dialog, each a description and its patterns; other kinds join here. */
-static char szOpenFilter[] = "ZELKMAP tracks (*.trk)\0*.trk\0"
-                             "HURDAT2 best tracks (*.txt)\0*.txt\0"
-                             "ATCF b-decks (b*.dat)\0b*.dat\0"
-                             "All files (*.*)\0*.*\0";
+static char szOpenFilter[] =
+    "ZELKMAP tracks (*.trk)\0*.trk\0"
+    "HURDAT2 best tracks (*.txt)\0*.txt\0"
+    "ATCF b-decks (b*.dat)\0b*.dat\0"
+    "All files (*.*)\0*.*\0";
 static char szSaveFilter[] = "ZELKMAP tracks (*.trk)\0*.trk\0All files (*.*)\0*.*\0";
 /* Save as also writes the map as a picture; the pair's place is the kind's number. */
 static char szSaveAsFilter[] = "ZELKMAP tracks (*.trk)\0*.trk\0PNG picture (*.png)\0*.png\0All files (*.*)\0*.*\0";
@@ -57,8 +58,8 @@ BOOL QuerySave(HWND hWnd)
 {
     if (!TrackChanged())
         return TRUE;
-    switch (MessageBox(hWnd, "The track has changed since it was last opened or saved.\n\nSave the changes?",
-                       szAppName, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    switch (MessageBox(hWnd, "The track has changed since it was last opened or saved.\n\nSave the changes?", szAppName,
+                       MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES:
         return SaveStormFile(hWnd, FALSE);
     case IDNO:
@@ -326,7 +327,8 @@ static BOOL WriteStormFile(HWND hWnd, LPCSTR szFile)
         bWritten = _lclose(hFile) == 0 && bWritten;
     if (!bWritten) {
         LastReason(szReason);
-        wsprintf(szMessage, "Cannot save the track to %s.\n\n%s.\n\nA file of that name that was there before is unchanged.",
+        wsprintf(szMessage,
+                 "Cannot save the track to %s.\n\n%s.\n\nA file of that name that was there before is unchanged.",
                  szFile, szReason);
         Complain(hWnd, szMessage);
         return FALSE;
@@ -356,8 +358,9 @@ static BOOL SaveMapPicture(HWND hWnd, LPCSTR szFile)
     DeleteObject(hBm);
     if (!bWritten) {
         LastReason(szReason);
-        wsprintf(szMessage, "Cannot save the map to %s.\n\n%s.\n\nA file of that name that was there before is unchanged.",
-                 szFile, szReason);
+        wsprintf(szMessage,
+                 "Cannot save the map to %s.\n\n%s.\n\nA file of that name that was there before is unchanged.", szFile,
+                 szReason);
         Complain(hWnd, szMessage);
         return FALSE;
     }

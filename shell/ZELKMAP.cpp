@@ -83,8 +83,8 @@ int InitApplication(HINSTANCE hInstance)
 
 int InitInstance(HINSTANCE hInstance, short nCmdShow)
 {
-    hWndMain = CreateWindow(szClassName, szClassCapt, WS_OVERLAPPEDWINDOW, 0, 0, MAP_WIDTH, MAP_HEIGHT, 0, 0,
-                            hInstance, 0);
+    hWndMain =
+        CreateWindow(szClassName, szClassCapt, WS_OVERLAPPEDWINDOW, 0, 0, MAP_WIDTH, MAP_HEIGHT, 0, 0, hInstance, 0);
     if (!hWndMain)
         return 0;
     /* no forced paint: the first WM_PAINT comes from the message loop, after the map is loaded */
@@ -141,7 +141,7 @@ LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)
             if (!QuerySave(hWnd) || !GetTrackFileName(hWnd, szOpenName, FALSE))
                 break;
             if (!OpenStormFile(hWnd, szOpenName))
-                break;  /* it has already said why */
+                break; /* it has already said why */
             RefreshClient(hWnd);
             break;
         case IDM_SAVE:
@@ -159,7 +159,7 @@ LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)
             RunDialog(hWnd, DLG_ABOUT, ABOUTDLGPROC, &fpAboutProc);
             break;
         case IDM_PRINT:
-            PrintMap(hWnd);     /* it says why when it fails */
+            PrintMap(hWnd); /* it says why when it fails */
             break;
         case IDM_PAGESETUP:
             PageSetup(hWnd);

@@ -7,7 +7,7 @@
 
 #include "platform.h"
 
-extern HWND hWndMain;   /* the main window, from InitInstance to the end of the run */
+extern HWND hWndMain; /* the main window, from InitInstance to the end of the run */
 
 LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam);
 

@@ -7,7 +7,7 @@
 
 #include "platform.h"
 
-#define FILE_NAME_CHARS 512  /* a whole file name and its terminator */
+#define FILE_NAME_CHARS 512 /* a whole file name and its terminator */
 
 /* The file last opened or saved; empty while the track has none (at start and after New). */
 extern char szFileName[FILE_NAME_CHARS];

@@ -83,8 +83,8 @@ void MarkTrackSaved(void)
 /* ---- the record parse ---------------------------------------------------------------------- */
 
 /* Bit c for each character c below 64 in the set: white space; white space and the terminator. */
-#define WHITE_BITS      0x0000000100003E00ULL
-#define TOKEN_END_BITS  0x0000000100003E01ULL
+#define WHITE_BITS 0x0000000100003E00ULL
+#define TOKEN_END_BITS 0x0000000100003E01ULL
 
 /* Blank, tab, line feed, vertical tab, form feed and carriage return; nothing above 127. */
 static BOOL IsWhite(char c)

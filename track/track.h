@@ -7,13 +7,13 @@
 
 #include "platform.h"
 
-#define TRACK_ROWS          100  /* rows in szData */
-#define TRACK_ROW_CHARS     61   /* 60 characters and the terminator */
-#define TRACK_RECORD_ROWS   99   /* rows 0 to 98 hold position records */
-#define TRACK_NAME_ROW      99   /* the storm-name row */
-#define TRACK_FIELD_CHARS   11   /* a record field or token: 10 characters and the terminator */
-#define TRACK_NAME_CHARS    21   /* the storm name: 20 characters and the terminator */
-#define TRACK_BUFFER_CHARS  128  /* a formatted record before it is stored */
+#define TRACK_ROWS 100         /* rows in szData */
+#define TRACK_ROW_CHARS 61     /* 60 characters and the terminator */
+#define TRACK_RECORD_ROWS 99   /* rows 0 to 98 hold position records */
+#define TRACK_NAME_ROW 99      /* the storm-name row */
+#define TRACK_FIELD_CHARS 11   /* a record field or token: 10 characters and the terminator */
+#define TRACK_NAME_CHARS 21    /* the storm name: 20 characters and the terminator */
+#define TRACK_BUFFER_CHARS 128 /* a formatted record before it is stored */
 
 /*
  * ParseRecord's result: one bit for each target the scan assigned. A date or time token of more
@@ -21,8 +21,8 @@
  */
 #define PARSE_DATE 0x01
 #define PARSE_TIME 0x02
-#define PARSE_LON  0x04
-#define PARSE_LAT  0x08
+#define PARSE_LON 0x04
+#define PARSE_LAT 0x08
 
 extern char szData[TRACK_ROWS][TRACK_ROW_CHARS];
 

@@ -85,9 +85,9 @@ private:
 };
 
 struct Start {
-    double ms = 0;       // fork to first frame
-    double rssMiB = 0;   // peak resident size
-    std::string error;   // empty when the program reported its first frame and ended with 0
+    double ms = 0;      // fork to first frame
+    double rssMiB = 0;  // peak resident size
+    std::string error;  // empty when the program reported its first frame and ended with 0
 };
 
 // Only async-signal-safe calls between fork and exec.
@@ -163,8 +163,7 @@ Start startOnce(const std::string& path, char** envp) {
     if (!shownAt) kill(pid, SIGKILL);
     int status = 0;
     rusage usage{};
-    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
-    }
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {}
     result.ms = shownAt ? static_cast<double>(*shownAt - forkedAt) / 1e6 : 0;
     result.rssMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
     if (report.timedOut) {

@@ -2,11 +2,11 @@
 // as CLOCK_MONOTONIC nanoseconds, one decimal line, then ends the process at once with status 0.
 #include "first_frame.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <unistd.h>
 
 namespace {
 

@@ -32,7 +32,7 @@ struct Layout {
     std::uint32_t colours = 0;  // entries in the colour table
     std::uint64_t tableOffset = 0;
     std::uint64_t pixelOffset = 0;
-    std::uint64_t stride = 0;   // bytes per row, a whole number of 32-bit words
+    std::uint64_t stride = 0;  // bytes per row, a whole number of 32-bit words
 };
 
 bool supportedDepth(int bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32; }
@@ -45,8 +45,8 @@ std::optional<Layout> readLayout(Bytes dib, int heightOverride) {
     Layout l;
     l.bits = static_cast<int>(u16(dib, 14));
     bool sane = headerSize >= kInfoHeaderSize && has(dib, 0, headerSize) && u16(dib, 12) == 1 &&
-                supportedDepth(l.bits) && u32(dib, 16) == kBiRgb && width > 0 && width <= kMaxSide &&
-                stored > 0 && stored <= kMaxSide && heightOverride <= stored;
+                supportedDepth(l.bits) && u32(dib, 16) == kBiRgb && width > 0 && width <= kMaxSide && stored > 0 &&
+                stored <= kMaxSide && heightOverride <= stored;
     std::uint32_t used = u32(dib, 32);
     if (!sane || (l.bits <= 8 && used > (1u << l.bits))) return std::nullopt;
     l.width = static_cast<int>(width);

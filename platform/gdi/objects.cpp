@@ -157,8 +157,7 @@ BOOL DeleteDC(HDC hDC) {
 // A bitmap of the given size, black until drawn on; 0 for a bad device context or a size that
 // StretchBlt could not take.
 HBITMAP CreateCompatibleBitmap(HDC hDC, int nWidth, int nHeight) {
-    if (deviceContexts().find(hDC) == nullptr || nWidth <= 0 || nHeight <= 0 || nWidth > 32767 ||
-        nHeight > 32767)
+    if (deviceContexts().find(hDC) == nullptr || nWidth <= 0 || nHeight <= 0 || nWidth > 32767 || nHeight > 32767)
         return 0;
     Surface s;
     try {

@@ -11,12 +11,12 @@ namespace zelk::gdi {
 struct Pen {
     bool visible = true;  // PS_NULL draws nothing
     Pixel colour = 0xFF000000u;
-    int selections = 0;   // device contexts that have it selected; it cannot be deleted meanwhile
+    int selections = 0;  // device contexts that have it selected; it cannot be deleted meanwhile
 };
 
 struct Bitmap {
     Surface surface;
-    HDC selectedIn = 0;   // a bitmap is selected into at most one memory device context
+    HDC selectedIn = 0;  // a bitmap is selected into at most one memory device context
 };
 
 enum class DcType : std::uint8_t { Window, Memory, Printer };
@@ -28,12 +28,12 @@ struct DeviceContext {
     DcType type = DcType::Window;
     Surface* target = nullptr;  // a window device context's surface, owned by the window
     HPEN pen = 0;
-    bool penVisible = true;     // the selected pen's ink, kept here: a pen cannot change while selected
+    bool penVisible = true;  // the selected pen's ink, kept here: a pen cannot change while selected
     Pixel penColour = 0xFF000000u;
-    HBITMAP bitmap = 0;         // a memory device context's selected bitmap
+    HBITMAP bitmap = 0;  // a memory device context's selected bitmap
     POINT position{0, 0};
     Box clip = Box::everything();
-    Surface own;                // a memory device context's initial 1 by 1 surface; a printer's page
+    Surface own;  // a memory device context's initial 1 by 1 surface; a printer's page
     std::unique_ptr<PrintDevice> printer;
     PrintJob job = PrintJob::None;
 };

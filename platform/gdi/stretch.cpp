@@ -376,8 +376,8 @@ bool boxOf(int x, int y, int w, int h, Box& box) {
 
 // Refused: a raster operation other than SRCCOPY, a negative extent, a source rectangle not
 // wholly inside the source surface, and a source overlapping the destination on one surface.
-BOOL StretchBlt(HDC hDestDC, int X, int Y, int nWidth, int nHeight, HDC hSrcDC, int XSrc, int YSrc,
-                int nSrcWidth, int nSrcHeight, DWORD dwRop) {
+BOOL StretchBlt(HDC hDestDC, int X, int Y, int nWidth, int nHeight, HDC hSrcDC, int XSrc, int YSrc, int nSrcWidth,
+                int nSrcHeight, DWORD dwRop) {
     DeviceContext* to = deviceContexts().find(hDestDC);
     DeviceContext* from = deviceContexts().find(hSrcDC);
     Surface* destination = to != nullptr ? drawSurface(*to) : nullptr;
@@ -385,8 +385,8 @@ BOOL StretchBlt(HDC hDestDC, int X, int Y, int nWidth, int nHeight, HDC hSrcDC, 
     Box toBox, fromBox;
     bool extentsOk = boxOf(X, Y, nWidth, nHeight, toBox) && boxOf(XSrc, YSrc, nSrcWidth, nSrcHeight, fromBox);
     if (destination == nullptr || source == nullptr || dwRop != SRCCOPY || !extentsOk) return FALSE;
-    bool inside = fromBox.left >= 0 && fromBox.top >= 0 && fromBox.right <= source->width &&
-                  fromBox.bottom <= source->height;
+    bool inside =
+        fromBox.left >= 0 && fromBox.top >= 0 && fromBox.right <= source->width && fromBox.bottom <= source->height;
     if (!inside) return FALSE;
     if (toBox.empty() || fromBox.empty()) return TRUE;
     Box visible = drawableBox(*to, *destination).intersect(toBox);

@@ -43,8 +43,7 @@ BOOL TextOut(HDC hDC, int X, int Y, LPCSTR lpString, int nCount) {
 
 DWORD GetTextExtent(HDC hDC, LPCSTR lpString, int nCount) {
     std::string_view text;
-    if (deviceContexts().find(hDC) == nullptr || g_renderer == nullptr || !textOf(lpString, nCount, text))
-        return 0;
+    if (deviceContexts().find(hDC) == nullptr || g_renderer == nullptr || !textOf(lpString, nCount, text)) return 0;
     const POINT size = g_renderer->extent(text, fontPixelHeight(hDC));
     return static_cast<DWORD>(MAKELONG(size.x, size.y));
 }

@@ -116,13 +116,13 @@ struct WNDCLASS {
 struct PRINTDLG {
     DWORD lStructSize;
     HWND hwndOwner;
-    HDC hDC;          /* out: the printer device context, with PD_RETURNDC */
+    HDC hDC; /* out: the printer device context, with PD_RETURNDC */
     DWORD Flags;
     WORD nFromPage;
     WORD nToPage;
     WORD nMinPage;
     WORD nMaxPage;
-    WORD nCopies;     /* out */
+    WORD nCopies; /* out */
 };
 
 /* 32-bit points and rectangles, for paper sizes that 16 bits cannot hold. */
@@ -157,7 +157,7 @@ struct DOCINFO {
 /* An integer resource identifier in the place of a name (the stock cursor). */
 #define MAKEINTRESOURCE(i) ((LPCSTR)(std::uintptr_t)(WORD)(i))
 #define RGB(r, g, b) ((COLORREF)(((BYTE)(r)) | ((WORD)((BYTE)(g)) << 8) | (((DWORD)(BYTE)(b)) << 16)))
-#define LOWORD(l) ((WORD)((DWORD)(l) & 0xFFFF))
+#define LOWORD(l) ((WORD)((DWORD)(l)&0xFFFF))
 #define HIWORD(l) ((WORD)(((DWORD)(l) >> 16) & 0xFFFF))
 #define MAKELONG(lo, hi) ((LONG)(((WORD)(lo)) | (((DWORD)((WORD)(hi))) << 16)))
 
@@ -199,8 +199,7 @@ struct DOCINFO {
 #define WS_TABSTOP 0x00010000L
 #define WS_MINIMIZEBOX 0x00020000L
 #define WS_MAXIMIZEBOX 0x00010000L
-#define WS_OVERLAPPEDWINDOW \
-    (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
+#define WS_OVERLAPPEDWINDOW (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
 #define DS_ABSALIGN 0x01L
 #define DS_SETFONT 0x40L
 #define DS_MODALFRAME 0x80L
@@ -304,8 +303,8 @@ struct DOCINFO {
 /* What a dialog procedure's WM_HELP points to (lParam): F1 was pressed in the dialog. */
 struct HELPINFO {
     UINT cbSize;
-    int iContextType;  /* HELPINFO_WINDOW */
-    int iCtrlId;       /* the control with the focus, or -1 */
+    int iContextType;   /* HELPINFO_WINDOW */
+    int iCtrlId;        /* the control with the focus, or -1 */
     HANDLE hItemHandle; /* that control, or the dialog */
     DWORD dwContextId;
     POINT MousePos;
@@ -329,9 +328,8 @@ struct HELPINFO {
 /* ---- windows -------------------------------------------------------------------------- */
 
 BOOL RegisterClass(const WNDCLASS* lpWndClass);
-HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
-                  int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
-                  void* lpParam);
+HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y, int nWidth, int nHeight,
+                  HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, void* lpParam);
 BOOL ShowWindow(HWND hWnd, int nCmdShow);
 BOOL DestroyWindow(HWND hWnd);
 void GetClientRect(HWND hWnd, RECT* lpRect);
@@ -376,8 +374,8 @@ DWORD MoveTo(HDC hDC, int X, int Y);
 BOOL LineTo(HDC hDC, int X, int Y);
 HDC CreateCompatibleDC(HDC hDC);
 BOOL DeleteDC(HDC hDC);
-BOOL StretchBlt(HDC hDestDC, int X, int Y, int nWidth, int nHeight, HDC hSrcDC, int XSrc,
-                int YSrc, int nSrcWidth, int nSrcHeight, DWORD dwRop);
+BOOL StretchBlt(HDC hDestDC, int X, int Y, int nWidth, int nHeight, HDC hSrcDC, int XSrc, int YSrc, int nSrcWidth,
+                int nSrcHeight, DWORD dwRop);
 
 /* ---- keyboard accelerators and help ------------------------------------------------------ */
 
@@ -440,21 +438,21 @@ struct OPENFILENAME {
     DWORD lStructSize;
     HWND hwndOwner;
     HINSTANCE hInstance;
-    LPCSTR lpstrFilter;       /* pairs of a description and patterns ("*.trk;*.txt"), each ended by a
-                                 zero, the list by a second zero */
+    LPCSTR lpstrFilter; /* pairs of a description and patterns ("*.trk;*.txt"), each ended by a
+                           zero, the list by a second zero */
     LPSTR lpstrCustomFilter;
     DWORD nMaxCustFilter;
-    DWORD nFilterIndex;       /* the pair to show first, from 1; the one chosen is written back */
-    LPSTR lpstrFile;          /* the first name to show; the whole name chosen is written back */
-    DWORD nMaxFile;           /* the size of lpstrFile, terminator included */
-    LPSTR lpstrFileTitle;     /* if given, the chosen name without its folder */
+    DWORD nFilterIndex;   /* the pair to show first, from 1; the one chosen is written back */
+    LPSTR lpstrFile;      /* the first name to show; the whole name chosen is written back */
+    DWORD nMaxFile;       /* the size of lpstrFile, terminator included */
+    LPSTR lpstrFileTitle; /* if given, the chosen name without its folder */
     DWORD nMaxFileTitle;
-    LPCSTR lpstrInitialDir;   /* the folder to show first; without it the folder last used */
-    LPCSTR lpstrTitle;        /* the dialog's title; without it "Open" or "Save As" */
+    LPCSTR lpstrInitialDir; /* the folder to show first; without it the folder last used */
+    LPCSTR lpstrTitle;      /* the dialog's title; without it "Open" or "Save As" */
     DWORD Flags;
-    WORD nFileOffset;         /* where the name without its folder starts in lpstrFile */
-    WORD nFileExtension;      /* where the extension starts in lpstrFile, after its point; 0 for none */
-    LPCSTR lpstrDefExt;       /* added, after a point, to a typed name without an extension */
+    WORD nFileOffset;    /* where the name without its folder starts in lpstrFile */
+    WORD nFileExtension; /* where the extension starts in lpstrFile, after its point; 0 for none */
+    LPCSTR lpstrDefExt;  /* added, after a point, to a typed name without an extension */
     LPARAM lCustData;
     void* lpfnHook;
     LPCSTR lpTemplateName;

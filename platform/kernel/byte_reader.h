@@ -30,9 +30,7 @@ public:
 
 private:
     bool need(std::size_t n);
-    std::uint16_t load16(std::size_t at) const {
-        return static_cast<std::uint16_t>(data_[at] | (data_[at + 1] << 8));
-    }
+    std::uint16_t load16(std::size_t at) const { return static_cast<std::uint16_t>(data_[at] | (data_[at + 1] << 8)); }
 
     Bytes data_;
     std::size_t pos_ = 0;

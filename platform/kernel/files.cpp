@@ -37,9 +37,9 @@ struct ErrorName {
     int errnoValue;
 };
 constexpr ErrorName kErrors[] = {
-    {ERROR_FILE_NOT_FOUND, ENOENT},    {ERROR_PATH_NOT_FOUND, ENOTDIR}, {ERROR_ACCESS_DENIED, EACCES},
-    {ERROR_ACCESS_DENIED, EPERM},      {ERROR_NOT_ENOUGH_MEMORY, ENOMEM}, {ERROR_WRITE_PROTECT, EROFS},
-    {ERROR_DISK_FULL, ENOSPC},         {ERROR_DISK_FULL, EDQUOT},       {ERROR_FILENAME_EXCED_RANGE, ENAMETOOLONG},
+    {ERROR_FILE_NOT_FOUND, ENOENT}, {ERROR_PATH_NOT_FOUND, ENOTDIR},   {ERROR_ACCESS_DENIED, EACCES},
+    {ERROR_ACCESS_DENIED, EPERM},   {ERROR_NOT_ENOUGH_MEMORY, ENOMEM}, {ERROR_WRITE_PROTECT, EROFS},
+    {ERROR_DISK_FULL, ENOSPC},      {ERROR_DISK_FULL, EDQUOT},         {ERROR_FILENAME_EXCED_RANGE, ENAMETOOLONG},
     {ERROR_DIRECTORY, EISDIR},
 };
 
@@ -108,7 +108,7 @@ mode_t modeFor(const struct stat* old) {
 
 // Makes the new file beside the target; a written symbolic link keeps pointing at the file it names.
 HFILE create(std::string target) {
-    struct stat st{};
+    struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) return fail(EISDIR);
     // A device or a pipe is never replaced by a file: /dev/full stays the device it is.
@@ -178,7 +178,7 @@ HFILE _lopen(LPCSTR lpPathName, int iReadWrite) {
     // Not blocking, so that a pipe without a writer is refused instead of waited for.
     const int fd = ::open(systemName(lpPathName).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return fail(errno);
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const bool folder = S_ISDIR(st.st_mode);
         ::close(fd);

@@ -115,9 +115,7 @@ Bytes embeddedResources() {
     return {zelk_res_image, static_cast<std::size_t>(zelk_res_image_size)};
 }
 
-std::optional<Bytes> findResource(ResType type, LPCSTR name) {
-    return findResourceIn(embeddedResources(), type, name);
-}
+std::optional<Bytes> findResource(ResType type, LPCSTR name) { return findResourceIn(embeddedResources(), type, name); }
 
 std::optional<Bytes> findResourceIn(Bytes image, ResType type, LPCSTR name) {
     if (name == nullptr) {
@@ -125,8 +123,7 @@ std::optional<Bytes> findResourceIn(Bytes image, ResType type, LPCSTR name) {
     }
     std::optional<Bytes> found;
     bool wellFormed = forEachEntry(image, [&](const Entry& e) {
-        if (!found && e.type.isOrdinal && e.type.ordinal == static_cast<std::uint16_t>(type) &&
-            matches(e.name, name)) {
+        if (!found && e.type.isOrdinal && e.type.ordinal == static_cast<std::uint16_t>(type) && matches(e.name, name)) {
             found = e.data;
         }
     });

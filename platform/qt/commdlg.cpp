@@ -52,7 +52,9 @@ QString extensionOf(const Filter& f, const QString& defaultExtension) {
 }
 
 // Qt reads the patterns from the last parentheses and, told to, shows only what comes before.
-QString qtFilter(const Filter& f) { return f.description + QStringLiteral(" (") + f.patterns.join(QLatin1Char(' ')) + QLatin1Char(')'); }
+QString qtFilter(const Filter& f) {
+    return f.description + QStringLiteral(" (") + f.patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
 
 // Refuses, with a word to the user, a name the program could not hold or the flags forbid,
 // so the dialog stays open for another.
@@ -70,8 +72,9 @@ private:
         const std::string name = fromQString(path);
         QString why;
         if (toQString(name) != path)
-            why = QStringLiteral("The name holds characters that ZELKMAP cannot hold (it keeps Windows-1252 text only). "
-                                 "Please choose another name.");
+            why = QStringLiteral(
+                "The name holds characters that ZELKMAP cannot hold (it keeps Windows-1252 text only). "
+                "Please choose another name.");
         else if (name.size() + 1 > ofn_.nMaxFile)
             why = QStringLiteral("The name is too long. Please choose a shorter one.");
         else if ((ofn_.Flags & OFN_PATHMUSTEXIST) && !QFileInfo(path).absoluteDir().exists())
@@ -103,7 +106,9 @@ QString firstFolder(const OPENFILENAME& ofn, QString& name) {
 void configure(FileDialog& dialog, const OPENFILENAME& ofn, bool save) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setWindowTitle(ofn.lpstrTitle ? toQString(ofn.lpstrTitle) : save ? QStringLiteral("Save As") : QStringLiteral("Open"));
+    dialog.setWindowTitle(ofn.lpstrTitle ? toQString(ofn.lpstrTitle)
+                          : save         ? QStringLiteral("Save As")
+                                         : QStringLiteral("Open"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(!save && (ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !(save && (ofn.Flags & OFN_OVERWRITEPROMPT)));
@@ -121,14 +126,16 @@ void configure(FileDialog& dialog, const OPENFILENAME& ofn, bool save) {
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
         const int at = ofn.nFilterIndex >= 1 && ofn.nFilterIndex <= static_cast<DWORD>(filters.size())
-                           ? static_cast<int>(ofn.nFilterIndex) - 1 : 0;
+                           ? static_cast<int>(ofn.nFilterIndex) - 1
+                           : 0;
         dialog.selectNameFilter(filters[at]);
         // A name typed without an extension takes the chosen filter's, as the platform's own does.
         dialog.setDefaultSuffix(extensions[at]);
-        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, shown, extensions](const QString& f) {
-            const qsizetype i = shown.indexOf(f);
-            if (i >= 0) dialog.setDefaultSuffix(extensions[i]);
-        });
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog, shown, extensions](const QString& f) {
+                             const qsizetype i = shown.indexOf(f);
+                             if (i >= 0) dialog.setDefaultSuffix(extensions[i]);
+                         });
     }
     QString name;
     dialog.setDirectory(firstFolder(ofn, name));

@@ -49,10 +49,8 @@ std::string toProgramLines(const QString& text) {
 
 Qt::Alignment horizontalAlignment(DWORD style, bool isStatic) {
     const DWORD a = style & 0x03;
-    if (a == (isStatic ? SS_CENTER : ES_CENTER))
-        return Qt::AlignHCenter;
-    if (a == (isStatic ? SS_RIGHT : ES_RIGHT))
-        return Qt::AlignRight;
+    if (a == (isStatic ? SS_CENTER : ES_CENTER)) return Qt::AlignHCenter;
+    if (a == (isStatic ? SS_RIGHT : ES_RIGHT)) return Qt::AlignRight;
     return Qt::AlignLeft;
 }
 
@@ -80,8 +78,7 @@ public:
         widget->installEventFilter(new DialogKeyFilter(hwnd_, this));
     }
     ~QtControl() override {
-        if (!widget_)
-            return;
+        if (!widget_) return;
         // No report may come from a widget on its way out; it may be inside its own handler now.
         widget_->blockSignals(true);
         QObject::disconnect(widget_, nullptr, this, nullptr);
@@ -94,12 +91,10 @@ public:
     void resetContent() override {}
     void setSelection(int) override {}
     void setEnabled(bool enabled) override {
-        if (widget_)
-            widget_->setEnabled(enabled);
+        if (widget_) widget_->setEnabled(enabled);
     }
     void takeFocus() override {
-        if (widget_)
-            widget_->setFocus(Qt::TabFocusReason);
+        if (widget_) widget_->setFocus(Qt::TabFocusReason);
     }
     QWidget* widget() const { return widget_; }
 
@@ -151,11 +146,9 @@ public:
     }
     // Enter and Tab belong to the dialog; with Ctrl they are typed into the box.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || edit_->isReadOnly())
-            return QtControl::eventFilter(watched, event);
+        if (event->type() != QEvent::KeyPress || edit_->isReadOnly()) return QtControl::eventFilter(watched, event);
         const auto* k = static_cast<QKeyEvent*>(event);
-        if (k->modifiers() != Qt::ControlModifier)
-            return false;
+        if (k->modifiers() != Qt::ControlModifier) return false;
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
             edit_->insertPlainText(QStringLiteral("\n"));
         else if (k->key() == Qt::Key_Tab)
@@ -194,8 +187,7 @@ public:
         list_->setFocusPolicy(Qt::ClickFocus);
         QObject::connect(list_, &QListWidget::itemSelectionChanged, this,
                          [this] { input::selectionChanged(hwnd_, selectedRow()); });
-        QObject::connect(list_, &QListWidget::itemDoubleClicked, this,
-                         [this] { input::doubleClicked(hwnd_); });
+        QObject::connect(list_, &QListWidget::itemDoubleClicked, this, [this] { input::doubleClicked(hwnd_); });
     }
     // What the program does to the list is no news to it: only the user's changes are reported.
     void insertItem(int index, std::string_view text) override {
@@ -246,7 +238,8 @@ private:
 class StaticControl final : public QtControl {
 public:
     StaticControl(const ControlDesc& desc, QWidget* parent)
-        : QtControl(desc, new QLabel(parent)), label_(static_cast<QLabel*>(widget_.data())),
+        : QtControl(desc, new QLabel(parent)),
+          label_(static_cast<QLabel*>(widget_.data())),
           blackFrame_((desc.style & 0x0F) == SS_BLACKFRAME) {
         label_->setAttribute(Qt::WA_TransparentForMouseEvents);
         label_->setFocusPolicy(Qt::NoFocus);
@@ -268,8 +261,7 @@ public:
         setText(desc.text);
     }
     void setText(std::string_view text) override {
-        if (!blackFrame_)
-            label_->setText(toQString(user::withoutMnemonic(text)));
+        if (!blackFrame_) label_->setText(toQString(user::withoutMnemonic(text)));
     }
 
 private:
@@ -318,15 +310,13 @@ bool FittingLineEdit::fits(const QString& text) const { return textWidth(text) +
 
 // What was just typed or pasted ends at the caret: that is the part that gets cut.
 void FittingLineEdit::limit(QString& text, int& cursor) const {
-    if (programText_)
-        return;
+    if (programText_) return;
     const qsizetype lineBreak = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
     if (lineBreak >= 0 && lineBreak < cursor) {
         text.remove(lineBreak, cursor - lineBreak);
         cursor = static_cast<int>(lineBreak);
     }
-    if (autoHScroll_)
-        return;
+    if (autoHScroll_) return;
     const int before = textWidth(accepted_);
     while (cursor > 0 && !fits(text) && textWidth(text) > before) {
         const bool pair = cursor > 1 && text[cursor - 1].isLowSurrogate() && text[cursor - 2].isHighSurrogate();
@@ -339,16 +329,14 @@ void FittingLineEdit::limit(QString& text, int& cursor) const {
 std::unique_ptr<user::ControlView> QtControlBackend::createControl(user::BackendWindow dialog,
                                                                    const user::ControlDesc& desc) {
     QWidget* parent = clientWidget_ ? clientWidget_(dialog) : nullptr;
-    if (!parent)
-        return user::ControlBackend::createControl(dialog, desc);
+    if (!parent) return user::ControlBackend::createControl(dialog, desc);
     // The client widget has the keys while no control has the focus.
     if (user::isWindow(desc.hwnd) && !parent->findChild<DialogKeyFilter*>(QString(), Qt::FindDirectChildrenOnly)) {
         parent->installEventFilter(new DialogKeyFilter(user::view::parentOf(desc.hwnd), parent));
     }
     switch (desc.kind) {
     case ControlKind::Edit:
-        if (desc.style & ES_MULTILINE)
-            return std::make_unique<MultiLineEdit>(desc, parent);
+        if (desc.style & ES_MULTILINE) return std::make_unique<MultiLineEdit>(desc, parent);
         return std::make_unique<SingleLineEdit>(desc, parent);
     case ControlKind::ListBox: return std::make_unique<ListBox>(desc, parent);
     case ControlKind::Button: return std::make_unique<PushButton>(desc, parent);
@@ -366,8 +354,7 @@ user::DialogBaseUnits QtControlBackend::baseUnits() {
 POINT QtControlBackend::clientOrigin(HWND window) {
     const user::BackendWindow native = user::view::nativeOf(window);
     QWidget* client = native && clientWidget_ ? clientWidget_(native) : nullptr;
-    if (!client)
-        return user::ControlBackend::clientOrigin(window);
+    if (!client) return user::ControlBackend::clientOrigin(window);
     const QPoint p = client->mapToGlobal(QPoint(0, 0));
     return POINT{static_cast<int16_t>(p.x()), static_cast<int16_t>(p.y())};
 }

@@ -10,8 +10,8 @@ QString toQString(std::string_view text) {
 }
 
 std::string fromQString(const QString& text) {
-    return kernel::toWindows1252(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                                     static_cast<std::size_t>(text.size())));
+    return kernel::toWindows1252(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())));
 }
 
 }  // namespace zelk::qt

@@ -15,8 +15,7 @@ user::DialogKeyPress dialogKeyPress(const QKeyEvent& event) {
     k.control = mods & Qt::ControlModifier;
     k.alt = mods & Qt::AltModifier;
     const int key = event.key();
-    if (mods & Qt::MetaModifier)
-        return k;
+    if (mods & Qt::MetaModifier) return k;
     if (key >= Qt::Key_A && key <= Qt::Key_Z) {
         k.key = Key::Character;
         k.character = static_cast<char>('A' + (key - Qt::Key_A));
@@ -26,7 +25,10 @@ user::DialogKeyPress dialogKeyPress(const QKeyEvent& event) {
     }
     switch (key) {
     case Qt::Key_Tab: k.key = Key::Tab; break;
-    case Qt::Key_Backtab: k.key = Key::Tab; k.shift = true; break;
+    case Qt::Key_Backtab:
+        k.key = Key::Tab;
+        k.shift = true;
+        break;
     case Qt::Key_Return:
     case Qt::Key_Enter: k.key = Key::Enter; break;
     case Qt::Key_Escape: k.key = Key::Escape; break;
@@ -44,19 +46,14 @@ bool DialogKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::ShortcutOverride: {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (!user::dialogKey(target_, dialogKeyPress(*key), false))
-            return false;
+        if (!user::dialogKey(target_, dialogKeyPress(*key), false)) return false;
         // Accepted here, the key is delivered as a key press instead of triggering a shortcut.
         key->accept();
         return true;
     }
-    case QEvent::KeyPress:
-        return user::dialogKey(target_, dialogKeyPress(*static_cast<QKeyEvent*>(event)), true);
-    case QEvent::FocusIn:
-        user::controlInput::focusChanged(target_, true);
-        return false;
-    default:
-        return QObject::eventFilter(watched, event);
+    case QEvent::KeyPress: return user::dialogKey(target_, dialogKeyPress(*static_cast<QKeyEvent*>(event)), true);
+    case QEvent::FocusIn: user::controlInput::focusChanged(target_, true); return false;
+    default: return QObject::eventFilter(watched, event);
     }
 }
 

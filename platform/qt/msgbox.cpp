@@ -78,8 +78,10 @@ int MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, UINT wType) {
     }
     const std::size_t def = std::min<std::size_t>((wType & 0x0F00) >> 8, buttons.size() - 1);
     box->setDefaultButton(buttons[def].button);
-    if (escape) box->setEscapeButton(escape);
-    else box->installEventFilter(new NoEscape(box));
+    if (escape)
+        box->setEscapeButton(escape);
+    else
+        box->installEventFilter(new NoEscape(box));
 
     const int result = runModalDialog(*box, hWndParent);
     int id = 0;

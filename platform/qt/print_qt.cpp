@@ -3,17 +3,17 @@
 #include "platform/qt/print_qt.h"
 
 #include "platform/gdi/printer.h"
-#include "platform/qt/convert.h"
-#include "platform/qt/commdlg.h"
-#include "platform/qt/modal.h"
 #include "platform/kernel/files.h"
+#include "platform/qt/commdlg.h"
+#include "platform/qt/convert.h"
+#include "platform/qt/modal.h"
 
 #include <QDialogButtonBox>
 #include <QIODevice>
 #include <QImage>
 #include <QPageSetupDialog>
-#include <QPdfWriter>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -200,9 +200,11 @@ void savePrinterChoice() {
     s.setValue(QStringLiteral("paperWidth"), paper.width());
     s.setValue(QStringLiteral("paperHeight"), paper.height());
     s.setValue(QStringLiteral("orientation"), c.layout.orientation() == QPageLayout::Landscape
-                                                  ? QStringLiteral("landscape") : QStringLiteral("portrait"));
+                                                  ? QStringLiteral("landscape")
+                                                  : QStringLiteral("portrait"));
     const QMarginsF m = c.layout.margins(QPageLayout::Millimeter);
-    s.setValue(QStringLiteral("margins"), QStringLiteral("%1 %2 %3 %4").arg(m.left()).arg(m.top()).arg(m.right()).arg(m.bottom()));
+    s.setValue(QStringLiteral("margins"),
+               QStringLiteral("%1 %2 %3 %4").arg(m.left()).arg(m.top()).arg(m.right()).arg(m.bottom()));
     s.sync();
 }
 

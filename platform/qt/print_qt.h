@@ -17,8 +17,8 @@ namespace zelk::qt {
 inline constexpr int kPrintDpi = 300;
 
 struct PrinterChoice {
-    QString printer;   // empty: a PDF file
-    QString output;    // the PDF file's name
+    QString printer;  // empty: a PDF file
+    QString output;   // the PDF file's name
     QPageLayout layout;
 };
 

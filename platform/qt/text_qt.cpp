@@ -26,8 +26,8 @@ public:
         return {static_cast<int16_t>(m.horizontalAdvance(toQString(text))), static_cast<int16_t>(m.height())};
     }
     void draw(gdi::Surface& s, gdi::Box clip, int x, int y, std::string_view text, int pixelHeight) override {
-        QImage image(reinterpret_cast<uchar*>(s.pixels.data()), s.width, s.height,
-                     static_cast<qsizetype>(s.width) * 4, QImage::Format_RGB32);
+        QImage image(reinterpret_cast<uchar*>(s.pixels.data()), s.width, s.height, static_cast<qsizetype>(s.width) * 4,
+                     QImage::Format_RGB32);
         QPainter p(&image);
         p.setClipRect(QRect(clip.left, clip.top, clip.width(), clip.height()));
         const QFont font = deviceFont(pixelHeight);

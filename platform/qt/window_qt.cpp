@@ -155,16 +155,15 @@ bool TopLevel::event(QEvent* e) {
             windowHandle()->frameMargins() != fittedMargins_)
             fitOuterSize();
         break;
-    default:
-        break;
+    default: break;
     }
     return QWidget::event(e);
 }
 
 bool TopLevel::eventFilter(QObject* watched, QEvent* e) {
     if (watched == windowHandle() && e->type() == QEvent::Expose && windowHandle()->isExposed())
-        user::events::exposed(hwnd_, RECT{0, 0, static_cast<int16_t>(client_->width()),
-                                          static_cast<int16_t>(client_->height())});
+        user::events::exposed(
+            hwnd_, RECT{0, 0, static_cast<int16_t>(client_->width()), static_cast<int16_t>(client_->height())});
     return QWidget::eventFilter(watched, e);
 }
 
@@ -174,8 +173,9 @@ void TopLevel::paintEvent(QPaintEvent*) {
     const QRect all = rect();
     p.fillRect(all, sysQColor(COLOR_WINDOWFRAME));
     if (drawnFrame_ > 2) p.fillRect(all.adjusted(1, 1, -1, -1), sysQColor(COLOR_ACTIVECAPTION));
-    if (drawnFrame_ > 3) p.fillRect(all.adjusted(drawnFrame_ - 1, drawnFrame_ - 1, 1 - drawnFrame_, 1 - drawnFrame_),
-                                    sysQColor(COLOR_WINDOWFRAME));
+    if (drawnFrame_ > 3)
+        p.fillRect(all.adjusted(drawnFrame_ - 1, drawnFrame_ - 1, 1 - drawnFrame_, 1 - drawnFrame_),
+                   sysQColor(COLOR_WINDOWFRAME));
 }
 
 TopLevel* topLevelOf(user::BackendWindow w) { return reinterpret_cast<TopLevel*>(w); }

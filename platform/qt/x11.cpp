@@ -3,10 +3,10 @@
 
 #include "platform/qt/app.h"
 
-#include <QGuiApplication>
-#include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
+#include <QGuiApplication>
+#include <QWidget>
 
 #include <string>
 

@@ -56,8 +56,8 @@ BOOL RegisterClass(const WNDCLASS* wc) {
     return user::registerClass(std::move(cls)) ? TRUE : FALSE;
 }
 
-HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y, int nWidth,
-                  int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, void* /*lpParam*/) {
+HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y, int nWidth, int nHeight,
+                  HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, void* /*lpParam*/) {
     if (!lpClassName || user::isIntResource(lpClassName)) return 0;
     user::CreateParams p;
     p.kind = user::kindOf(dwStyle);
@@ -109,16 +109,12 @@ WORD GetWindowWord(HWND hWnd, int nIndex) {
 LONG DefWindowProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM /*lParam*/) {
     if (!user::isWindow(hWnd)) return 0;
     switch (wMsg) {
-    case WM_CLOSE:
-        DestroyWindow(hWnd);
-        return 0;
-    case WM_ERASEBKGND:
-        return user::eraseBackground(hWnd, static_cast<HDC>(wParam));
+    case WM_CLOSE: DestroyWindow(hWnd); return 0;
+    case WM_ERASEBKGND: return user::eraseBackground(hWnd, static_cast<HDC>(wParam));
     case WM_PAINT:
         // A paint left to default processing still empties the update region, or it would come back forever.
         user::validateByPainting(hWnd);
         return 0;
-    default:
-        return 0;
+    default: return 0;
     }
 }

@@ -15,7 +15,7 @@ struct NativeWindowDesc {
     HWND hwnd = 0;
     WindowKind kind = WindowKind::TopLevel;
     DWORD style = 0;
-    std::string_view title;  // 8-bit text
+    std::string_view title;                   // 8-bit text
     int x = 0, y = 0, width = 0, height = 0;  // outer: frame, caption and menu bar included
     BackendWindow owner = 0;
     std::span<const kernel::MenuItemTemplate> menu;  // TopLevel: the class menu, if any

@@ -3,10 +3,10 @@
 #include "platform/user/dialog.h"
 #include "platform/user/queue.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <strings.h>
 
 namespace zelk::user {
 namespace {
@@ -32,8 +32,7 @@ public:
     explicit ControlHook(ControlKind kind) : kind_(kind) {}
 
     LONG handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override {
-        if (kind_ != ControlKind::ListBox)
-            return 0;
+        if (kind_ != ControlKind::ListBox) return 0;
         switch (msg) {
         case LB_ADDSTRING: return addString(hwnd, reinterpret_cast<LPCSTR>(lParam));
         case LB_RESETCONTENT: return resetContent();
@@ -43,8 +42,7 @@ public:
         case LB_GETCOUNT: return static_cast<LONG>(items_.size());
         case LB_GETITEMDATA: return wParam < items_.size() ? data_[wParam] : LB_ERR;
         case LB_SETITEMDATA:
-            if (wParam >= items_.size())
-                return LB_ERR;
+            if (wParam >= items_.size()) return LB_ERR;
             // Item data is 32 bits wide, as on the platform.
             data_[wParam] = static_cast<LONG>(lParam);
             return 0;
@@ -53,11 +51,12 @@ public:
     }
 
     // The user's choice; the program's own LB_SETCURSEL goes through `setSelection`.
-    void noteSelection(int index) { selection_ = index >= 0 && index < static_cast<int>(items_.size()) ? index : LB_ERR; }
+    void noteSelection(int index) {
+        selection_ = index >= 0 && index < static_cast<int>(items_.size()) ? index : LB_ERR;
+    }
 
     void textChanged(HWND hwnd) override {
-        if (const Window* w = findWindow(hwnd); w && view_)
-            view_->setText(w->text);
+        if (const Window* w = findWindow(hwnd); w && view_) view_->setText(w->text);
     }
 
     ControlKind kind() const { return kind_; }
@@ -67,25 +66,20 @@ public:
 
 private:
     LONG addString(HWND hwnd, LPCSTR text) {
-        if (text == nullptr)
-            return LB_ERR;
-        if (items_.size() >= static_cast<std::size_t>(kMaxListItems))
-            return kLbErrSpace;
+        if (text == nullptr) return LB_ERR;
+        if (items_.size() >= static_cast<std::size_t>(kMaxListItems)) return kLbErrSpace;
         const Window* w = findWindow(hwnd);
         auto at = items_.end();
         // A sorted list keeps equal items in the order they came, comparing without regard to case.
         if (w && (w->style & LBS_SORT)) {
-            at = std::upper_bound(items_.begin(), items_.end(), text, [](LPCSTR a, const std::string& b) {
-                return strcasecmp(a, b.c_str()) < 0;
-            });
+            at = std::upper_bound(items_.begin(), items_.end(), text,
+                                  [](LPCSTR a, const std::string& b) { return strcasecmp(a, b.c_str()) < 0; });
         }
         const int index = static_cast<int>(at - items_.begin());
         items_.insert(at, text);
         data_.insert(data_.begin() + index, 0);
-        if (selection_ >= index)
-            ++selection_;
-        if (view_)
-            view_->insertItem(index, text);
+        if (selection_ >= index) ++selection_;
+        if (view_) view_->insertItem(index, text);
         return index;
     }
 
@@ -93,24 +87,20 @@ private:
         items_.clear();
         data_.clear();
         selection_ = LB_ERR;
-        if (view_)
-            view_->resetContent();
+        if (view_) view_->resetContent();
         return 0;
     }
 
     // -1 takes the selection away and, as on the platform, answers LB_ERR; so does a bad index.
     LONG setSelection(int index) {
-        if (index >= static_cast<int>(items_.size()) || index < -1)
-            return LB_ERR;
+        if (index >= static_cast<int>(items_.size()) || index < -1) return LB_ERR;
         selection_ = index;
-        if (view_)
-            view_->setSelection(index);
+        if (view_) view_->setSelection(index);
         return index < 0 ? LB_ERR : index;
     }
 
     LONG getText(WPARAM index, LPSTR out) const {
-        if (out == nullptr || index >= items_.size())
-            return LB_ERR;
+        if (out == nullptr || index >= items_.size()) return LB_ERR;
         const std::string& item = items_[index];
         std::memcpy(out, item.c_str(), item.size() + 1);
         return static_cast<LONG>(item.size());
@@ -130,15 +120,13 @@ ControlHook* hookOf(const Window* w) {
 // A control whose reports count: alive, and in a dialog that is not being taken down.
 Window* liveControl(HWND control) {
     Window* w = findWindow(control);
-    if (!hookOf(w) || w->destroying)
-        return nullptr;
+    if (!hookOf(w) || w->destroying) return nullptr;
     const Window* parent = findWindow(w->parent);
     return parent && !parent->destroying ? w : nullptr;
 }
 
 void notifyParent(const Window& control, WORD code) {
-    if (control.id == kNoId)
-        return;
+    if (control.id == kNoId) return;
     sendMessage(control.parent, WM_COMMAND, control.id, MAKELONG(control.handle, code));
 }
 
@@ -181,8 +169,7 @@ bool controlKindOf(std::string_view className, ControlKind& kind) {
         {"STATIC", ControlKind::Static},
     };
     for (const Entry& e : kClasses) {
-        if (e.name.size() == className.size() &&
-            strncasecmp(e.name.data(), className.data(), className.size()) == 0) {
+        if (e.name.size() == className.size() && strncasecmp(e.name.data(), className.data(), className.size()) == 0) {
             kind = e.kind;
             return true;
         }
@@ -192,10 +179,8 @@ bool controlKindOf(std::string_view className, ControlKind& kind) {
 
 char mnemonicOf(std::string_view text) {
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '&')
-            continue;
-        if (text[i + 1] != '&')
-            return static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
+        if (text[i] != '&') continue;
+        if (text[i + 1] != '&') return static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
         ++i;
     }
     return 0;
@@ -215,8 +200,7 @@ std::string withoutMnemonic(std::string_view text) {
 
 bool controlKind(const Window& w, ControlKind& kind) {
     const ControlHook* hook = hookOf(&w);
-    if (hook)
-        kind = hook->kind();
+    if (hook) kind = hook->kind();
     return hook != nullptr;
 }
 
@@ -236,15 +220,13 @@ RECT dialogUnitsToPixels(const DialogBaseUnits& base, int x, int y, int cx, int 
     const int left = scale(x, base.cx, 4);
     const int top = scale(y, base.cy, 8);
     return RECT{static_cast<int16_t>(left), static_cast<int16_t>(top),
-                static_cast<int16_t>(left + scale(cx, base.cx, 4)),
-                static_cast<int16_t>(top + scale(cy, base.cy, 8))};
+                static_cast<int16_t>(left + scale(cx, base.cx, 4)), static_cast<int16_t>(top + scale(cy, base.cy, 8))};
 }
 
 HWND createControl(HWND dialog, const kernel::DialogItemTemplate& item, const DialogBaseUnits& base) {
     ControlKind kind;
     const Window* parent = findWindow(dialog);
-    if (!parent || !controlKindOf(item.className, kind))
-        return 0;
+    if (!parent || !controlKindOf(item.className, kind)) return 0;
     const RECT r = dialogUnitsToPixels(base, item.x, item.y, item.cx, item.cy);
     auto hook = std::make_unique<ControlHook>(kind);
     ControlHook* raw = hook.get();
@@ -263,8 +245,7 @@ HWND createControl(HWND dialog, const kernel::DialogItemTemplate& item, const Di
     p.hInstance = parent->hInstance;
     p.sendCreate = false;
     const HWND hwnd = createWindow(std::move(p));
-    if (hwnd == 0)
-        return 0;
+    if (hwnd == 0) return 0;
     const ControlDesc desc{hwnd, kind, item.style, findWindow(hwnd)->text, r};
     raw->setView(controlBackend().createControl(parent->backend, desc));
     return hwnd;
@@ -284,36 +265,30 @@ namespace controlInput {
 
 void textEdited(HWND control, std::string_view text) {
     Window* w = liveControl(control);
-    if (!w || w->text == text)
-        return;
+    if (!w || w->text == text) return;
     w->text.assign(text);
     notifyParent(*w, kEnChange);
 }
 
 void clicked(HWND control) {
     const Window* w = liveControl(control);
-    if (w && w->enabled && isPushButton(*w))
-        notifyParent(*w, kBnClicked);
+    if (w && w->enabled && isPushButton(*w)) notifyParent(*w, kBnClicked);
 }
 
 void selectionChanged(HWND control, int index) {
     const Window* w = liveControl(control);
-    if (w)
-        hookOf(w)->noteSelection(index);
-    if (w && (w->style & LBS_NOTIFY))
-        notifyParent(*w, kLbnSelChange);
+    if (w) hookOf(w)->noteSelection(index);
+    if (w && (w->style & LBS_NOTIFY)) notifyParent(*w, kLbnSelChange);
 }
 
 void doubleClicked(HWND control) {
     const Window* w = liveControl(control);
-    if (w && (w->style & LBS_NOTIFY))
-        notifyParent(*w, kLbnDblClk);
+    if (w && (w->style & LBS_NOTIFY)) notifyParent(*w, kLbnDblClk);
 }
 
 void focusChanged(HWND control, bool gained) {
     const Window* w = liveControl(control);
-    if (w && gained)
-        noteDialogFocus(w->parent, control);
+    if (w && gained) noteDialogFocus(w->parent, control);
 }
 
 }  // namespace controlInput

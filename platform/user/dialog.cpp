@@ -16,19 +16,15 @@ constexpr UINT kWmNull = 0x0000;
 
 LONG defaultDialogProcessing(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     const Window* w = findWindow(hDlg);
-    if (!w)
-        return 0;
+    if (!w) return 0;
     switch (msg) {
     case WM_CLOSE:
         // Only a dialog with a system menu can be closed from its frame; closing it is cancelling.
-        if (w->style & WS_SYSMENU)
-            postMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+        if (w->style & WS_SYSMENU) postMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
         return 0;
     case WM_ERASEBKGND:
-    case WM_PAINT:
-        return DefWindowProc(hDlg, msg, wParam, lParam);
-    default:
-        return 0;
+    case WM_PAINT: return DefWindowProc(hDlg, msg, wParam, lParam);
+    default: return 0;
     }
 }
 
@@ -38,8 +34,7 @@ public:
         // The procedure may destroy the dialog, and this hook with it: nothing of `this` after the call.
         const DLGPROC proc = proc_;
         const BOOL handled = proc ? proc(hwnd, msg, wParam, lParam) : FALSE;
-        if (msg == WM_INITDIALOG || handled)
-            return handled;
+        if (msg == WM_INITDIALOG || handled) return handled;
         return defaultDialogProcessing(hwnd, msg, wParam, lParam);
     }
 
@@ -64,8 +59,7 @@ DialogHook* dialogOf(HWND hDlg) {
 std::vector<Window*> controlsOf(HWND hDlg) {
     std::vector<Window*> out;
     const Window* d = findWindow(hDlg);
-    for (Window* c = d ? findWindow(d->firstChild) : nullptr; c; c = findWindow(c->nextSibling))
-        out.push_back(c);
+    for (Window* c = d ? findWindow(d->firstChild) : nullptr; c; c = findWindow(c->nextSibling)) out.push_back(c);
     return out;
 }
 
@@ -82,18 +76,15 @@ template <typename Pick>
 HWND stepFrom(const std::vector<Window*>& all, int from, bool backward, Pick pick) {
     const int n = static_cast<int>(all.size());
     for (int step = 1; step <= n; ++step) {
-        const int at = from < 0 ? (backward ? n - step : step - 1)
-                                : ((from + (backward ? -step : step)) % n + n) % n;
-        if (pick(*all[static_cast<std::size_t>(at)]))
-            return all[static_cast<std::size_t>(at)]->handle;
+        const int at = from < 0 ? (backward ? n - step : step - 1) : ((from + (backward ? -step : step)) % n + n) % n;
+        if (pick(*all[static_cast<std::size_t>(at)])) return all[static_cast<std::size_t>(at)]->handle;
     }
     return 0;
 }
 
 int indexOf(const std::vector<Window*>& all, HWND hwnd) {
     for (std::size_t i = 0; i < all.size(); ++i)
-        if (all[i]->handle == hwnd)
-            return static_cast<int>(i);
+        if (all[i]->handle == hwnd) return static_cast<int>(i);
     return -1;
 }
 
@@ -103,8 +94,7 @@ std::vector<Window*> groupOf(HWND hDlg, HWND control) {
     bool found = false;
     for (Window* c : controlsOf(hDlg)) {
         if ((c->style & WS_GROUP) && !group.empty()) {
-            if (found)
-                break;
+            if (found) break;
             group.clear();
         }
         group.push_back(c);
@@ -117,8 +107,7 @@ std::vector<Window*> groupOf(HWND hDlg, HWND control) {
 void command(HWND hDlg, WORD id) {
     const HWND ctl = findChild(hDlg, id);
     const Window* w = findWindow(ctl);
-    if (w && !w->enabled)
-        return;
+    if (w && !w->enabled) return;
     sendMessage(hDlg, WM_COMMAND, id, MAKELONG(ctl, kBnClicked));
 }
 
@@ -137,21 +126,16 @@ HWND mnemonicButton(HWND hDlg, HWND focus, char letter) {
 void moveInGroup(HWND hDlg, HWND focus, bool backward) {
     const std::vector<Window*> group = groupOf(hDlg, focus);
     const HWND next = stepFrom(group, indexOf(group, focus), backward, canTakeFocus);
-    if (next)
-        setDialogFocus(hDlg, next);
+    if (next) setDialogFocus(hDlg, next);
 }
 
 bool characterKey(HWND hDlg, const Window* focus, const DialogKeyPress& key, bool act) {
     // Without Alt a letter is typing, except where nothing takes text.
-    if (!key.alt && focus && !isPushButton(*focus))
-        return false;
-    if (key.control)
-        return false;
+    if (!key.alt && focus && !isPushButton(*focus)) return false;
+    if (key.control) return false;
     const HWND button = mnemonicButton(hDlg, focus ? focus->handle : 0, key.character);
-    if (!button)
-        return key.alt;
-    if (act)
-        press(*findWindow(button));
+    if (!button) return key.alt;
+    if (act) press(*findWindow(button));
     return true;
 }
 
@@ -166,8 +150,7 @@ void askForHelp(HWND hDlg, const Window* focus) {
 }
 
 HWND dialogFor(const Window* target) {
-    if (!target)
-        return 0;
+    if (!target) return 0;
     return target->kind == WindowKind::Child ? target->parent : target->handle;
 }
 
@@ -192,8 +175,7 @@ HWND createDialog(const kernel::DialogTemplate& tpl, HINSTANCE hInstance, HWND o
     p.hInstance = hInstance;
     p.sendCreate = false;
     const HWND hDlg = createWindow(std::move(p));
-    if (!hDlg)
-        return 0;
+    if (!hDlg) return 0;
     for (const kernel::DialogItemTemplate& item : tpl.items) {
         if (!createControl(hDlg, item, base)) {
             destroyWindow(hDlg);
@@ -209,24 +191,19 @@ bool running(HWND hDlg) {
     return d && !d->ended;
 }
 
-
 void initialise(HWND hDlg) {
     const HWND first = nextTabStop(hDlg, 0, false);
-    if (sendMessage(hDlg, WM_INITDIALOG, first, 0) && running(hDlg) && first)
-        setDialogFocus(hDlg, first);
+    if (sendMessage(hDlg, WM_INITDIALOG, first, 0) && running(hDlg) && first) setDialogFocus(hDlg, first);
 }
 
 }  // namespace
 
 int runDialog(const kernel::DialogTemplate& tpl, HINSTANCE hInstance, HWND owner, DLGPROC proc) {
-    if (!proc || (owner && !isWindow(owner)))
-        return -1;
+    if (!proc || (owner && !isWindow(owner))) return -1;
     const HWND hDlg = createDialog(tpl, hInstance, owner, proc);
-    if (!hDlg)
-        return -1;
+    if (!hDlg) return -1;
     const bool ownerWasEnabled = owner && isWindowEnabled(owner);
-    if (ownerWasEnabled)
-        enableWindow(owner, false);
+    if (ownerWasEnabled) enableWindow(owner, false);
     g_running.push_back(hDlg);
     initialise(hDlg);
     bool ended = !running(hDlg);
@@ -239,11 +216,9 @@ int runDialog(const kernel::DialogTemplate& tpl, HINSTANCE hInstance, HWND owner
     const DialogHook* d = dialogOf(hDlg);
     const int result = ended && d ? d->result : -1;
     g_running.erase(std::remove(g_running.begin(), g_running.end(), hDlg), g_running.end());
-    if (ownerWasEnabled)
-        enableWindow(owner, true);
+    if (ownerWasEnabled) enableWindow(owner, true);
     destroyWindow(hDlg);
-    if (isWindow(owner))
-        controlBackend().activate(owner);
+    if (isWindow(owner)) controlBackend().activate(owner);
     return result;
 }
 
@@ -262,8 +237,7 @@ bool runModalLoop(const std::function<bool()>& done) {
 
 bool endDialog(HWND hDlg, int result) {
     DialogHook* d = dialogOf(hDlg);
-    if (!d)
-        return false;
+    if (!d) return false;
     d->result = result;
     d->ended = true;
     // Wakes the loop, which may be waiting for the window system inside the handler that ended it.
@@ -281,19 +255,16 @@ HWND dialogFocus(HWND dialog) {
 bool setDialogFocus(HWND dialog, HWND control) {
     DialogHook* d = dialogOf(dialog);
     const Window* c = findWindow(control);
-    if (!d || !c || c->parent != dialog || !canTakeFocus(*c))
-        return false;
+    if (!d || !c || c->parent != dialog || !canTakeFocus(*c)) return false;
     d->focus = control;
-    if (ControlView* view = controlView(control))
-        view->takeFocus();
+    if (ControlView* view = controlView(control)) view->takeFocus();
     return true;
 }
 
 void noteDialogFocus(HWND dialog, HWND control) {
     DialogHook* d = dialogOf(dialog);
     const Window* c = findWindow(control);
-    if (d && c && c->parent == dialog)
-        d->focus = control;
+    if (d && c && c->parent == dialog) d->focus = control;
 }
 
 HWND nextTabStop(HWND dialog, HWND from, bool backward) {
@@ -304,53 +275,42 @@ HWND nextTabStop(HWND dialog, HWND from, bool backward) {
 bool dialogKey(HWND target, const DialogKeyPress& key, bool act) {
     const Window* t = findWindow(target);
     const HWND hDlg = dialogFor(t);
-    if (!running(hDlg) || !isWindowEnabled(hDlg))
-        return false;
+    if (!running(hDlg) || !isWindowEnabled(hDlg)) return false;
     // A key at the dialog itself (its background was clicked) counts from the control last focused.
     const Window* focus = t->kind == WindowKind::Child ? t : findWindow(dialogFocus(hDlg));
     using Key = DialogKeyPress::Key;
     switch (key.key) {
     case Key::Tab:
-        if (key.alt || key.control)
-            return false;
+        if (key.alt || key.control) return false;
         if (act) {
             const HWND next = nextTabStop(hDlg, focus ? focus->handle : 0, key.shift);
-            if (next)
-                setDialogFocus(hDlg, next);
+            if (next) setDialogFocus(hDlg, next);
         }
         return true;
     case Key::Enter:
-        if (key.alt || (key.control && focus && isMultiLineEdit(*focus)))
-            return false;
+        if (key.alt || (key.control && focus && isMultiLineEdit(*focus))) return false;
         if (act && focus && isPushButton(*focus))
             press(*focus);
         else if (act)
             command(hDlg, IDOK);
         return true;
     case Key::Escape:
-        if (act)
-            command(hDlg, IDCANCEL);
+        if (act) command(hDlg, IDCANCEL);
         return true;
     case Key::Left:
     case Key::Right:
     case Key::Up:
     case Key::Down:
         // Edits and lists use the arrows themselves.
-        if (!focus || !isPushButton(*focus) || key.alt || key.control)
-            return false;
-        if (act)
-            moveInGroup(hDlg, focus->handle, key.key == Key::Left || key.key == Key::Up);
+        if (!focus || !isPushButton(*focus) || key.alt || key.control) return false;
+        if (act) moveInGroup(hDlg, focus->handle, key.key == Key::Left || key.key == Key::Up);
         return true;
-    case Key::Character:
-        return characterKey(hDlg, focus, key, act);
+    case Key::Character: return characterKey(hDlg, focus, key, act);
     case Key::Help:
-        if (key.alt || key.control || key.shift)
-            return false;
-        if (act)
-            askForHelp(hDlg, focus);
+        if (key.alt || key.control || key.shift) return false;
+        if (act) askForHelp(hDlg, focus);
         return true;
-    case Key::Other:
-        return false;
+    case Key::Other: return false;
     }
     return false;
 }
@@ -369,8 +329,7 @@ const user::Window* dialogItem(HWND hDlg, int nIDDlgItem) {
 }  // namespace
 
 int DialogBox(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, FARPROC lpDialogFunc) {
-    if (!lpTemplateName)
-        return -1;
+    if (!lpTemplateName) return -1;
     const auto data = kernel::findResource(kernel::ResType::Dialog, lpTemplateName);
     const auto tpl = data ? kernel::parseDialogTemplate(*data) : std::nullopt;
     return tpl ? user::runDialog(*tpl, hInstance, hWndParent, lpDialogFunc) : -1;
@@ -385,17 +344,14 @@ LONG SendDlgItemMessage(HWND hDlg, int nIDDlgItem, UINT wMsg, WPARAM wParam, LPA
 
 int GetDlgItemText(HWND hDlg, int nIDDlgItem, LPSTR lpString, int nMaxCount) {
     const int count = user::word(nMaxCount);
-    if (!lpString || count <= 0)
-        return 0;
+    if (!lpString || count <= 0) return 0;
     const user::Window* c = dialogItem(hDlg, nIDDlgItem);
     const std::size_t n = c ? std::min(c->text.size(), static_cast<std::size_t>(count - 1)) : 0;
-    if (n > 0)
-        std::memcpy(lpString, c->text.data(), n);
+    if (n > 0) std::memcpy(lpString, c->text.data(), n);
     lpString[n] = '\0';
     return static_cast<int>(n);
 }
 
 void SetDlgItemText(HWND hDlg, int nIDDlgItem, LPCSTR lpString) {
-    if (const user::Window* c = dialogItem(hDlg, nIDDlgItem))
-        SetWindowText(c->handle, lpString);
+    if (const user::Window* c = dialogItem(hDlg, nIDDlgItem)) SetWindowText(c->handle, lpString);
 }

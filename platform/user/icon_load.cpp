@@ -4,8 +4,8 @@
 #include "platform/user/icon.h"
 #include "platform/user/icon_table.h"
 
-#include <cstring>
 #include <strings.h>
+#include <cstring>
 
 namespace zelk::user {
 namespace {
@@ -47,8 +47,7 @@ void applyMask(std::span<const std::uint8_t> dib, gdi::Surface& out) {
 
 HICON findLoaded(LPCSTR name) {
     for (std::size_t i = 0; i < icons().size(); ++i)
-        if (icons()[i].used && strcasecmp(icons()[i].name.c_str(), name) == 0)
-            return static_cast<HICON>(kIconBase + i);
+        if (icons()[i].used && strcasecmp(icons()[i].name.c_str(), name) == 0) return static_cast<HICON>(kIconBase + i);
     return 0;
 }
 
@@ -82,9 +81,7 @@ HICON loadIcon(LPCSTR name) {
     return store(name, std::move(pixels));
 }
 
-HCURSOR loadCursor(HINSTANCE hInstance, LPCSTR name) {
-    return hInstance == 0 && name == IDC_ARROW ? kArrowCursor : 0;
-}
+HCURSOR loadCursor(HINSTANCE hInstance, LPCSTR name) { return hInstance == 0 && name == IDC_ARROW ? kArrowCursor : 0; }
 
 }  // namespace zelk::user
 

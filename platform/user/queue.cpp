@@ -152,7 +152,8 @@ BOOL GetMessage(MSG* lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
 
 BOOL TranslateMessage(const MSG* lpMsg) {
     if (!lpMsg || (lpMsg->message != WM_KEYDOWN && lpMsg->message != WM_KEYUP)) return FALSE;
-    const auto character = static_cast<WPARAM>((static_cast<std::uint64_t>(lpMsg->lParam) >> user::kKeyCharShift) & 0xFF);
+    const auto character =
+        static_cast<WPARAM>((static_cast<std::uint64_t>(lpMsg->lParam) >> user::kKeyCharShift) & 0xFF);
     // The character comes before anything posted after the key, as the key's own consequence.
     if (lpMsg->message == WM_KEYDOWN && character)
         user::postMessageFirst(lpMsg->hwnd, WM_CHAR, character, lpMsg->lParam & 0xFFFFFFFF);

@@ -15,16 +15,13 @@ public:
     Sink(char* out, std::size_t capacity) : out_(out), room_(capacity - 1) {}
 
     void put(char c) {
-        if (length_ < room_)
-            out_[length_++] = c;
+        if (length_ < room_) out_[length_++] = c;
     }
     void put(std::string_view s) {
-        for (char c : s)
-            put(c);
+        for (char c : s) put(c);
     }
     void repeat(char c, int count) {
-        for (int i = 0; i < count; ++i)
-            put(c);
+        for (int i = 0; i < count; ++i) put(c);
     }
     int finish() {
         out_[length_] = '\0';
@@ -81,22 +78,18 @@ Conversion readConversion(const char*& p) {
         ++p;
     }
     s.type = *p;
-    if (*p != '\0')
-        ++p;
+    if (*p != '\0') ++p;
     return s;
 }
 
 void putPadded(Sink& sink, const Conversion& s, std::string_view prefix, std::string_view body) {
     const int size = static_cast<int>(prefix.size() + body.size());
     const int pad = std::max(0, s.width - size);
-    if (!s.left && !s.zero)
-        sink.repeat(' ', pad);
+    if (!s.left && !s.zero) sink.repeat(' ', pad);
     sink.put(prefix);
-    if (!s.left && s.zero)
-        sink.repeat('0', pad);
+    if (!s.left && s.zero) sink.repeat('0', pad);
     sink.put(body);
-    if (s.left)
-        sink.repeat(' ', pad);
+    if (s.left) sink.repeat(' ', pad);
 }
 
 std::string_view digits(std::uint32_t value, unsigned base, bool upper, char (&buf)[16]) {
@@ -127,8 +120,7 @@ void putInteger(Sink& sink, const Conversion& s, va_list& args) {
     char buf[16];
     std::string_view body = digits(magnitude, hex ? 16 : 10, s.type == 'X', buf);
     std::string_view prefix = negative ? "-" : "";
-    if (hex && s.alternate && magnitude != 0)
-        prefix = s.type == 'X' ? "0X" : "0x";
+    if (hex && s.alternate && magnitude != 0) prefix = s.type == 'X' ? "0X" : "0x";
     char zeros[kFormatLimit];
     const int minDigits = std::min(s.precision, static_cast<int>(sizeof zeros));
     if (minDigits > static_cast<int>(body.size())) {
@@ -143,11 +135,9 @@ void putInteger(Sink& sink, const Conversion& s, va_list& args) {
 }
 
 void putString(Sink& sink, const Conversion& s, const char* text) {
-    if (text == nullptr)
-        text = "(null)";
+    if (text == nullptr) text = "(null)";
     std::size_t length = std::strlen(text);
-    if (s.precision >= 0)
-        length = std::min(length, static_cast<std::size_t>(s.precision));
+    if (s.precision >= 0) length = std::min(length, static_cast<std::size_t>(s.precision));
     Conversion padding = s;
     padding.zero = false;
     putPadded(sink, padding, "", {text, length});
@@ -156,11 +146,9 @@ void putString(Sink& sink, const Conversion& s, const char* text) {
 }  // namespace
 
 int formatText(char* out, std::size_t capacity, const char* format, va_list args) {
-    if (out == nullptr || capacity == 0)
-        return 0;
+    if (out == nullptr || capacity == 0) return 0;
     Sink sink(out, std::min(capacity, kFormatLimit));
-    if (format == nullptr)
-        return sink.finish();
+    if (format == nullptr) return sink.finish();
     va_list ap;
     va_copy(ap, args);
     for (const char* p = format; *p != '\0';) {
@@ -171,12 +159,8 @@ int formatText(char* out, std::size_t capacity, const char* format, va_list args
         const char* start = p++;
         const Conversion s = readConversion(p);
         switch (s.type) {
-        case '%':
-            sink.put('%');
-            break;
-        case 's':
-            putString(sink, s, va_arg(ap, const char*));
-            break;
+        case '%': sink.put('%'); break;
+        case 's': putString(sink, s, va_arg(ap, const char*)); break;
         case 'c': {
             const char c = static_cast<char>(va_arg(ap, int));
             Conversion padding = s;
@@ -184,12 +168,12 @@ int formatText(char* out, std::size_t capacity, const char* format, va_list args
             putPadded(sink, padding, "", {&c, 1});
             break;
         }
-        case 'd': case 'i': case 'u': case 'x': case 'X':
-            putInteger(sink, s, ap);
-            break;
-        default:
-            sink.put({start, static_cast<std::size_t>(p - start)});
-            break;
+        case 'd':
+        case 'i':
+        case 'u':
+        case 'x':
+        case 'X': putInteger(sink, s, ap); break;
+        default: sink.put({start, static_cast<std::size_t>(p - start)}); break;
         }
     }
     va_end(ap);

@@ -6,10 +6,10 @@
 #include "platform/user/queue.h"
 #include "platform/user/syscolor.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <array>
 #include <cassert>
-#include <strings.h>
 
 namespace zelk::user {
 namespace {

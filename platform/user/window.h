@@ -63,10 +63,10 @@ struct Window {
     WNDPROC proc = nullptr;            // from the class; unused while `hook` is set
     std::unique_ptr<WindowHook> hook;
     DWORD style = 0;
-    HWND owner = 0;   // TopLevel and Popup: the owner window, or 0
-    HWND parent = 0;  // Child: the window it lives in
+    HWND owner = 0;                        // TopLevel and Popup: the owner window, or 0
+    HWND parent = 0;                       // Child: the window it lives in
     HWND firstChild = 0, nextSibling = 0;  // children in creation order
-    WORD id = 0;      // Child: the control identifier
+    WORD id = 0;                           // Child: the control identifier
     HINSTANCE hInstance = 0;
     std::string text;
     bool enabled = true;
@@ -74,9 +74,9 @@ struct Window {
     bool destroying = false;
     int x = 0, y = 0, width = 0, height = 0;  // outer geometry as asked for at creation
     int clientWidth = 0, clientHeight = 0;
-    gdi::Surface surface;                     // the client area's pixels (TopLevel and Popup)
-    HDC dcs[kMaxWindowDCs] = {};              // device contexts handed out on the surface
-    RECT update{};                            // bounding rectangle of the update region
+    gdi::Surface surface;         // the client area's pixels (TopLevel and Popup)
+    HDC dcs[kMaxWindowDCs] = {};  // device contexts handed out on the surface
+    RECT update{};                // bounding rectangle of the update region
     bool hasUpdate = false;
     bool erase = false;
     BackendWindow backend = 0;

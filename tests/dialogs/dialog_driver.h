@@ -16,6 +16,7 @@
 #include "platform/user/testing.h"
 #include "platform/user/window.h"
 
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
@@ -23,7 +24,6 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include <deque>
 #include <functional>
@@ -53,11 +53,9 @@ private:
     }
 
     static bool idle() {
-        if (user::pendingPostedCount() != 0)
-            return false;
+        if (user::pendingPostedCount() != 0) return false;
         for (const user::Window& w : user::core::windowSlots())
-            if (w.handle && w.visible && w.hasUpdate)
-                return false;
+            if (w.handle && w.visible && w.hasUpdate) return false;
         return true;
     }
 
@@ -71,8 +69,7 @@ private:
         const HWND hDlg = user::activeDialog();
         if (gaveUp_) {
             // Every dialog still to come ends at once, so the test ends instead of hanging.
-            if (hDlg)
-                EndDialog(hDlg, -98);
+            if (hDlg) EndDialog(hDlg, -98);
             schedule();
             return;
         }
@@ -124,8 +121,7 @@ inline int focusedId() {
     const user::Window* d = user::findWindow(hDlg);
     for (const user::Window* c = d ? user::findWindow(d->firstChild) : nullptr; c;
          c = user::findWindow(c->nextSibling)) {
-        if (focus && qt::controlWidget(c->handle) == focus)
-            return static_cast<int16_t>(c->id);
+        if (focus && qt::controlWidget(c->handle) == focus) return static_cast<int16_t>(c->id);
     }
     return -2;
 }
@@ -152,8 +148,7 @@ inline void clickListItem(int id, int row, bool twice = false) {
     ASSERT_NE(list, nullptr);
     const QPoint at = list->visualItemRect(list->item(row)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    if (twice)
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    if (twice) QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
 // A field's text as the program reads it.
@@ -166,8 +161,7 @@ inline std::string fieldText(int id, int count = 256) {
 inline std::vector<std::string> listShown(int id) {
     std::vector<std::string> out;
     if (auto* list = widgetAs<QListWidget>(id))
-        for (int i = 0; i < list->count(); ++i)
-            out.push_back(list->item(i)->text().toStdString());
+        for (int i = 0; i < list->count(); ++i) out.push_back(list->item(i)->text().toStdString());
     return out;
 }
 
@@ -181,8 +175,7 @@ protected:
     static LONG OwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (msg == WM_PAINT) {
             ++s_ownerPaints;
-            if (s_onOwnerPaint)
-                s_onOwnerPaint();
+            if (s_onOwnerPaint) s_onOwnerPaint();
         }
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }

@@ -2,8 +2,8 @@
 // the owner's instance.
 #pragma once
 
-#include "platform.h"
 #include "dialogs/dialogs.h"
+#include "platform.h"
 #include "res/zelkmap_ids.h"
 
 namespace zelk::test {

@@ -20,29 +20,27 @@ const std::string kSample = "19930620 07:00 79.20 14.07";
 
 std::string recordFor(int i) {
     char buffer[TRACK_BUFFER_CHARS];
-    std::snprintf(buffer, sizeof buffer, "199306%02d %02d:00 %d.10 %d.20", i % 30 + 1, i % 24, 60 + i % 40, 14 + i % 26);
+    std::snprintf(buffer, sizeof buffer, "199306%02d %02d:00 %d.10 %d.20", i % 30 + 1, i % 24, 60 + i % 40,
+                  14 + i % 26);
     return buffer;
 }
 
 void storeTrack(int nRows, const char* name) {
     ClearTrack();
-    for (int i = 0; i < nRows; ++i)
-        StoreRecord(i, recordFor(i).c_str());
+    for (int i = 0; i < nRows; ++i) StoreRecord(i, recordFor(i).c_str());
     StoreStormName(name);
 }
 
 std::vector<std::string> recordsFor(int nRows) {
     std::vector<std::string> out;
-    for (int i = 0; i < nRows; ++i)
-        out.push_back(recordFor(i));
+    for (int i = 0; i < nRows; ++i) out.push_back(recordFor(i));
     return out;
 }
 
 // The walk over the records, as the paint pass does it.
 std::vector<std::string> storedRecords() {
     std::vector<std::string> out;
-    for (int i = 0; IsRecord(i); ++i)
-        out.push_back(szData[i]);
+    for (int i = 0; IsRecord(i); ++i) out.push_back(szData[i]);
     return out;
 }
 
@@ -72,9 +70,7 @@ protected:
         QtDialogTest::SetUp();
         ClearTrack();
     }
-    int runDataDialog() {
-        return test::runDataDialogFor(owner);
-    }
+    int runDataDialog() { return test::runDataDialogFor(owner); }
 };
 
 // Opening the dialog and closing it with Cancel at once.
@@ -107,8 +103,7 @@ TEST_P(DataDialogOpening, ListsTheStoredRecordsAndCancelKeepsThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DataDialogOpening,
-    ::testing::Values(OpeningCase{"EmptyTable", 0, "", 0, ""},
-                      OpeningCase{"OneRowAndAName", 1, "Andrew", 1, "Andrew"},
+    ::testing::Values(OpeningCase{"EmptyTable", 0, "", 0, ""}, OpeningCase{"OneRowAndAName", 1, "Andrew", 1, "Andrew"},
                       OpeningCase{"SeveralRowsAndAName", 7, "Andrew", 7, "Andrew"},
                       OpeningCase{"FullTable", 99, "Andrew", 99, "Andrew"},
                       OpeningCase{"RowsWithoutAName", 3, "", 3, ""},
@@ -142,7 +137,8 @@ TEST_P(SampleAfterRows, OkAppendsTheRecordAndRebuildsTheTable) {
         EXPECT_EQ(storedRecords(), expected);
         EXPECT_STREQ(szData[n], kSample.c_str());
         EXPECT_STREQ(StormName(), "") << "the storm-name row stays empty until Cancel";
-        EXPECT_EQ(shownFields(), (Fields{"Bob", "19930620", "07:00", "79.20", "14.07"})) << "the fields keep their text";
+        EXPECT_EQ(shownFields(), (Fields{"Bob", "19930620", "07:00", "79.20", "14.07"}))
+            << "the fields keep their text";
         EXPECT_EQ(focusedId(), IDOK) << "no focus is moved";
         click(IDCANCEL);
     });
@@ -223,9 +219,7 @@ TEST_F(DataDialogTest, ARepaintBetweenOkAndCancelSeesAnEmptyStormName) {
     storeTrack(1, "Andrew");
     std::vector<std::string> namesAtPaint;
     s_onOwnerPaint = [&] { namesAtPaint.emplace_back(StormName()); };
-    driver.then([&] {
-        InvalidateRect(owner, nullptr, TRUE);
-    });
+    driver.then([&] { InvalidateRect(owner, nullptr, TRUE); });
     driver.then([&] {
         ASSERT_EQ(namesAtPaint, (std::vector<std::string>{"Andrew"}));
         typeFields("19930620", "07:00", "79.20", "14.07");
@@ -290,9 +284,10 @@ TEST_F(DataDialogTest, SaveIsDisabledAndItsCommandDoesNothing) {
             WPARAM wParam;
             BOOL result;
         };
-        for (const Case c : {Case{WM_COMMAND, IDD_SAVE, 0}, Case{WM_COMMAND, IDD_DATE, 0}, Case{WM_COMMAND, IDD_LIST, 0},
-                             Case{WM_COMMAND, IDD_STORMNAME, 0}, Case{WM_COMMAND, 999, 0}, Case{WM_PAINT, 0, 0},
-                             Case{0x0400, 0, 0}, Case{WM_DESTROY, 0, 1}})
+        for (const Case c :
+             {Case{WM_COMMAND, IDD_SAVE, 0}, Case{WM_COMMAND, IDD_DATE, 0}, Case{WM_COMMAND, IDD_LIST, 0},
+              Case{WM_COMMAND, IDD_STORMNAME, 0}, Case{WM_COMMAND, 999, 0}, Case{WM_PAINT, 0, 0}, Case{0x0400, 0, 0},
+              Case{WM_DESTROY, 0, 1}})
             EXPECT_EQ(DATADLGPROC(hDlg, c.msg, c.wParam, 0), c.result) << c.msg << " " << c.wParam;
     });
     driver.then([] {
@@ -346,8 +341,7 @@ TEST_F(DataDialogTest, EnterOnAFieldAddsTheRecordAndTheDialogStaysOpen) {
 TEST_F(DataDialogTest, EnterOnAButtonPressesThatButton) {
     driver.then([] {
         typeText("Andrew");
-        for (int i = 0; i < 6; ++i)
-            key(Qt::Key_Tab);
+        for (int i = 0; i < 6; ++i) key(Qt::Key_Tab);
         ASSERT_EQ(focusedId(), IDCANCEL);
         key(Qt::Key_Return);
     });

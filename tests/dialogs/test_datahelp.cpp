@@ -44,8 +44,7 @@ std::string sampleName() {
 std::vector<WORD> g_helpCommands;
 
 BOOL CALLBACK LoggedHelpProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_COMMAND)
-        g_helpCommands.push_back(wParam);
+    if (msg == WM_COMMAND) g_helpCommands.push_back(wParam);
     return DATAHELPDLGPROC(hDlg, msg, wParam, lParam);
 }
 
@@ -57,9 +56,7 @@ protected:
         ClearTrack();
         g_helpCommands.clear();
     }
-    int runDataDialog() {
-        return test::runDataDialogFor(owner);
-    }
+    int runDataDialog() { return test::runDataDialogFor(owner); }
     int runHelpAlone(DLGPROC proc = DATAHELPDLGPROC) { return DialogBox(0x0E00, DLG_DATA_HELP, owner, proc); }
 };
 
@@ -84,8 +81,7 @@ TEST_F(DataHelpTest, EveryOpeningShowsTheSampleAndTheParagraphFromItsStart) {
             EXPECT_NE(sentences[0].find("Storm Name, Date, Time, Longitude and Latitude"), std::string::npos);
             EXPECT_NE(sentences[1].find("optional"), std::string::npos);
             EXPECT_EQ(paragraph.find_first_of("\r\n"), std::string::npos) << "one paragraph";
-            if (opening == 0)
-                firstParagraph = paragraph;
+            if (opening == 0) firstParagraph = paragraph;
             EXPECT_EQ(paragraph, firstParagraph);
 
             EXPECT_EQ(focusedId(), IDD_HELPTEXT) << "the focus is in the help-text box";
@@ -145,7 +141,12 @@ TEST_F(DataHelpTest, IdCancelEndsItExactlyAsTheEndButtonDoes) {
         {"the End Edit Box Help button", [] { click(IDOK); }, {IDOK}},
         {"Escape", [] { key(Qt::Key_Escape); }, {IDCANCEL}},
         {"Enter in the help-text box", [] { key(Qt::Key_Return); }, {IDOK}},
-        {"Enter on the button", [] { key(Qt::Key_Tab); key(Qt::Key_Return); }, {IDOK}},
+        {"Enter on the button",
+         [] {
+             key(Qt::Key_Tab);
+             key(Qt::Key_Return);
+         },
+         {IDOK}},
         {"a WM_COMMAND with IDCANCEL", [] { SendMessage(user::activeDialog(), WM_COMMAND, IDCANCEL, 0); }, {IDCANCEL}},
     };
     for (const Case& c : cases) {
@@ -166,8 +167,7 @@ TEST_F(DataHelpTest, TheDisabledCopiesTakeNoInputAndTheListDoesNothing) {
         int copies = 0;
         for (const user::Window* c = user::findWindow(d->firstChild); c; c = user::findWindow(c->nextSibling)) {
             QWidget* w = qt::controlWidget(c->handle);
-            if (c->id == IDD_LIST || c->id == IDD_HELPTEXT || c->id == IDOK || dynamic_cast<QLabel*>(w))
-                continue;
+            if (c->id == IDD_LIST || c->id == IDD_HELPTEXT || c->id == IDOK || dynamic_cast<QLabel*>(w)) continue;
             EXPECT_FALSE(w->isEnabled());
             QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
             ++copies;

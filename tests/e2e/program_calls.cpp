@@ -87,7 +87,7 @@ using zelk::test::calls::Entry;
 using zelk::test::calls::g_inLoop;
 using zelk::test::calls::nameOf;
 
-#define ZELK_WRAP(mangled, result, params) \
+#define ZELK_WRAP(mangled, result, params)     \
     extern "C" result __real_##mangled params; \
     extern "C" result __wrap_##mangled params
 
@@ -132,7 +132,7 @@ ZELK_WRAP(_Z10GetMessageP3MSGttt, BOOL, (MSG * lpMsg, HWND hWnd, UINT wMin, UINT
     return result;
 }
 
-ZELK_WRAP(_Z10BeginPainttP11PAINTSTRUCT, HDC, (HWND hWnd, PAINTSTRUCT * lpPaint)) {
+ZELK_WRAP(_Z10BeginPainttP11PAINTSTRUCT, HDC, (HWND hWnd, PAINTSTRUCT* lpPaint)) {
     add(Call::BeginPaint, hWnd);
     return __real__Z10BeginPainttP11PAINTSTRUCT(hWnd, lpPaint);
 }

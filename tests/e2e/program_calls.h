@@ -24,10 +24,10 @@ enum class Call {
 
 struct Entry {
     Call call;
-    HWND hwnd = 0;        // the window the call is about, or 0
-    UINT message = 0;     // GetMessage: what it fetched
+    HWND hwnd = 0;     // the window the call is about, or 0
+    UINT message = 0;  // GetMessage: what it fetched
     WPARAM wParam = 0;
-    bool inLoop = false;  // between the first GetMessage and the one that gave WM_QUIT
+    bool inLoop = false;     // between the first GetMessage and the one that gave WM_QUIT
     HBITMAP hBmZelkMap = 0;  // the program's globals at the moment of the call
     HDC hDcMemory = 0;
     bool mainWindowAlive = false;  // whether the program's main window existed then

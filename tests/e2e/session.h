@@ -10,18 +10,18 @@
 #include "tests/platform/qt/qt_dialogs.h"
 
 #include "map/paint.h"
-#include "res/zelkmap_ids.h"
-#include "shell/ZELKMAP.h"
 #include "platform/gdi/surface.h"
 #include "platform/kernel/instances.h"
+#include "res/zelkmap_ids.h"
+#include "shell/ZELKMAP.h"
 #include "shell/filecmds.h"
 #include "track/track.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QWindow>
 
 #include <chrono>
 #include <cmath>
@@ -86,7 +86,9 @@ private:
     // A fresh timer every turn: Qt never fires a timer again while its handler runs, and a step
     // that opens a dialog at once is still inside its handler. Bound to `context_`, no turn
     // comes after the script has gone.
-    void schedule() { QTimer::singleShot(1, &context_, [this] { tick(); }); }
+    void schedule() {
+        QTimer::singleShot(1, &context_, [this] { tick(); });
+    }
 
     static bool idle() {
         if (user::pendingPostedCount() != 0) return false;
@@ -145,8 +147,10 @@ private:
         if (steps_.empty() || !ready(steps_.front())) {
             readyTurns_ = 0;
             if (std::chrono::steady_clock::now() > deadline_) {
-                if (!steps_.empty()) ADD_FAILURE() << steps_.size() << " steps could not run; " << state();
-                else ADD_FAILURE() << "the program still runs after the last step";
+                if (!steps_.empty())
+                    ADD_FAILURE() << steps_.size() << " steps could not run; " << state();
+                else
+                    ADD_FAILURE() << "the program still runs after the last step";
                 steps_.clear();
                 user::postQuit(0);
                 deadline_ = std::chrono::steady_clock::time_point::max();

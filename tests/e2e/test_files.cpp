@@ -150,7 +150,8 @@ protected:
         script.onCommon([words, button] {
             ASSERT_NE(messageBox(), nullptr) << commonTitle();
             EXPECT_EQ(commonTitle(), "ZELKMAP");
-            for (const std::string& w : words) EXPECT_NE(messageText().find(w), std::string::npos) << w << " in: " << messageText();
+            for (const std::string& w : words)
+                EXPECT_NE(messageText().find(w), std::string::npos) << w << " in: " << messageText();
             pressButton(button);
         });
     }
@@ -344,7 +345,8 @@ TEST_F(Files, ARefusedFileSaysWhyAndLeavesTheTrackAsItWas) {
         script.onCommon([words] {
             g_failCall.clear();
             ASSERT_NE(messageBox(), nullptr);
-            for (const std::string& w : words) EXPECT_NE(messageText().find(w), std::string::npos) << w << " in: " << messageText();
+            for (const std::string& w : words)
+                EXPECT_NE(messageText().find(w), std::string::npos) << w << " in: " << messageText();
             pressButton(QMessageBox::Ok);
         });
         script.onMain(unchanged);

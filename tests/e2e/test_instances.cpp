@@ -111,15 +111,14 @@ protected:
         auto attributes = own(xcb_get_window_attributes_reply(c.get(), xcb_get_window_attributes(c.get(), w), nullptr));
         if (!geometry || !attributes) return "(no window)";
         out << geometry->x << "," << geometry->y << " " << geometry->width << "x" << geometry->height << " map "
-            << int{attributes->map_state} << " title [" << title(c.get(), w)
-            << "] ";
-        auto image = own(xcb_get_image_reply(c.get(),
-                                             xcb_get_image(c.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, w, 0, 0, geometry->width,
-                                                           geometry->height, ~0u),
-                                             nullptr));
+            << int{attributes->map_state} << " title [" << title(c.get(), w) << "] ";
+        auto image = own(xcb_get_image_reply(
+            c.get(), xcb_get_image(c.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, w, 0, 0, geometry->width, geometry->height, ~0u),
+            nullptr));
         if (image)
-            out << std::hash<std::string>{}(std::string(reinterpret_cast<const char*>(xcb_get_image_data(image.get())),
-                                                         static_cast<std::size_t>(xcb_get_image_data_length(image.get()))));
+            out << std::hash<std::string>{}(
+                std::string(reinterpret_cast<const char*>(xcb_get_image_data(image.get())),
+                            static_cast<std::size_t>(xcb_get_image_data_length(image.get()))));
         return out.str();
     }
 
@@ -171,7 +170,8 @@ TEST_F(InstancesOnX11, AStartAfterAKilledInstanceShowsItsWindowAndClosesWithOne)
     Process first(ZELK_PROGRAM, {}, env());
     ASSERT_NE(paintedWindow(), 0u);
     first.kill();
-    ASSERT_TRUE(eventually([&] { return programWindows(c.get(), root).empty(); })) << "the killed instance's window went";
+    ASSERT_TRUE(eventually([&] { return programWindows(c.get(), root).empty(); }))
+        << "the killed instance's window went";
 
     Process next(ZELK_PROGRAM, {}, env());
     const xcb_window_t w = paintedWindow();
@@ -187,8 +187,9 @@ TEST_F(InstancesOnX11, TheFirstExistingFileOnTheCommandLineIsOpened) {
     const fs::path other = runtime / "bob.trk";
     std::ofstream(trk) << "ZELKMAP track 1\nAndrew\n19930620 07:00 79.20 14.07\n";
     std::ofstream(other) << "ZELKMAP track 1\nBob\n";
-    Process first(ZELK_PROGRAM, {"-platform", (runtime / "missing.trk").string(), runtime.string(), trk.string(),
-                                 other.string()}, env());
+    Process first(ZELK_PROGRAM,
+                  {"-platform", (runtime / "missing.trk").string(), runtime.string(), trk.string(), other.string()},
+                  env());
     xcb_window_t w = 0;
     ASSERT_TRUE(eventually([&] {
         w = findProgramWindow(c.get(), root);

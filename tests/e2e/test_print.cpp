@@ -9,10 +9,10 @@
 #include "platform/gdi/surface.h"
 #include "platform/qt/print_qt.h"
 
-#include <QFile>
-#include <QFontMetrics>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFontMetrics>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -66,7 +66,7 @@ class Printing : public ProgramTest {
 protected:
     Script script;
     QTemporaryDir dir;
-    gdi::Surface client;       // the window's client surface when Print was chosen
+    gdi::Surface client;  // the window's client surface when Print was chosen
 
     void SetUp() override {
         ProgramTest::SetUp();
@@ -129,7 +129,8 @@ protected:
         const Layout l = layoutFor(paint.size(), QSize(client.width, client.height));
         const QPoint map = paint.topLeft() + l.map;
         const int k = l.factor;
-        EXPECT_EQ(mismatches(page, map, k, client), 0) << "the window's map, each pixel a " << k << " by " << k << " square";
+        EXPECT_EQ(mismatches(page, map, k, client), 0)
+            << "the window's map, each pixel a " << k << " by " << k << " square";
         // the map's frame: its top-left square is the base map's black frame line, paper around it
         EXPECT_EQ(page.pixel(map + QPoint(k / 2, k / 2)), 0xFF000000u);
         EXPECT_EQ(page.pixel(map + QPoint(k / 2, -2)), 0xFFFFFFFFu) << "paper above the frame";

@@ -16,7 +16,9 @@ constexpr float kSampleLat = 14.07f;
 int paintsOfMain() { return static_cast<int>(calls::of(Call::BeginPaint, hWndMain).size()); }
 int invalidationsOfMain() { return static_cast<int>(calls::of(Call::InvalidateRect, hWndMain).size()); }
 
-bool sameRect(RECT a, RECT b) { return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom; }
+bool sameRect(RECT a, RECT b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
 
 using Track = std::array<std::array<char, TRACK_ROW_CHARS>, TRACK_ROWS>;
 
@@ -109,8 +111,8 @@ TEST_F(Session, EditPlotsTheSampleWhereTheProjectionPutsItAndNamesTheWindow) {
 
         const POINT at = projected(client, kSampleLon, kSampleLat);
         const gdi::Surface now = mainSurface();
-        EXPECT_EQ(unmarkedGlyphPixels(now, at), "") << "marker at (" << at.x << "," << at.y << ") in a client of "
-                                                    << client.right << "x" << client.bottom;
+        EXPECT_EQ(unmarkedGlyphPixels(now, at), "")
+            << "marker at (" << at.x << "," << at.y << ") in a client of " << client.right << "x" << client.bottom;
         EXPECT_EQ(differingPixels(bare, now, {at}), 0) << "nothing but the marker is drawn over the map";
         EXPECT_EQ(user::testing::windowTitle(hWndMain), "Andrew");
         EXPECT_EQ(shownTitle(hWndMain), "Andrew") << "the title the window system shows";

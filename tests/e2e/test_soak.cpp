@@ -209,7 +209,8 @@ protected:
         for (int f = 0; f < kFields; ++f) record += (f ? " " : "") + fields[f].substr(0, 10);
         list.push_back(record);
         dropped += list.size() > TRACK_RECORD_ROWS;
-        table.assign(list.begin(), list.begin() + static_cast<long>(std::min<std::size_t>(list.size(), TRACK_RECORD_ROWS)));
+        table.assign(list.begin(),
+                     list.begin() + static_cast<long>(std::min<std::size_t>(list.size(), TRACK_RECORD_ROWS)));
         name.clear();
     }
 

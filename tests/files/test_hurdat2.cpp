@@ -259,7 +259,8 @@ TEST(StormFile, KindComesFromTheTextNotTheName) {
         EXPECT_EQ(SniffStormFile(fixture(deck)), FILE_BDECK) << deck;
     EXPECT_EQ(SniffStormFile("\r\n  \nEP092011,              IRENE,     39,\n"), FILE_HURDAT2);
     EXPECT_EQ(SniffStormFile("ZELKMAP track 1\nAndrew\n19930620 07:00 79.20 14.07\n"), FILE_TRACK);
-    EXPECT_EQ(SniffStormFile("\xEF\xBB\xBFZELKMAP track 2\n"), FILE_TRACK) << "a later version is the track reader's to refuse";
+    EXPECT_EQ(SniffStormFile("\xEF\xBB\xBFZELKMAP track 2\n"), FILE_TRACK)
+        << "a later version is the track reader's to refuse";
     for (const char* other : {"", "\n\n", "19930620 07:00 79.20 14.07\n", "AL122005, KATRINA, 34, extra\n",
                               "AL, 12, 2005082318\n", "hello, world\n"})
         EXPECT_EQ(SniffStormFile(other), FILE_UNKNOWN) << other;

@@ -15,7 +15,8 @@ namespace {
 STORMROWS Rows(const std::string& name, const std::vector<std::string>& records) {
     STORMROWS rows{};
     std::snprintf(rows.szName, sizeof(rows.szName), "%s", name.c_str());
-    for (const std::string& r : records) std::snprintf(rows.szRecords[rows.nRecords++], TRACK_ROW_CHARS, "%s", r.c_str());
+    for (const std::string& r : records)
+        std::snprintf(rows.szRecords[rows.nRecords++], TRACK_ROW_CHARS, "%s", r.c_str());
     return rows;
 }
 
@@ -123,7 +124,11 @@ TEST(TrackFile, EachFaultIsNamedWithItsLine) {
     } cases[] = {
         {"empty", "", 1, "empty"},
         {"another format", "<?xml version=\"1.0\"?>\n", 1, "not a ZELKMAP track file"},
-        {"binary", std::string("\x7F" "ELF\x02\x01\x01\0\0", 9), 1, "not a ZELKMAP track file"},
+        {"binary",
+         std::string("\x7F"
+                     "ELF\x02\x01\x01\0\0",
+                     9),
+         1, "not a ZELKMAP track file"},
         {"no version", "ZELKMAP track \nA\n", 1, "not a ZELKMAP track file"},
         {"a later version", "ZELKMAP track 2\nA\n", 1, "version 1"},
         {"only the first line", "ZELKMAP track 1\n", 2, "ends before the storm name"},
@@ -135,7 +140,10 @@ TEST(TrackFile, EachFaultIsNamedWithItsLine) {
         {"record of 61", head + std::string(61, '1') + "\n", 3, "longer than 60"},
         {"record of 61 wide", head + "\xE2\x82\xAC" + std::string(60, '1') + "\n", 3, "longer than 60"},
         {"empty record line", head + "a\n\nb\n", 4, "empty"},
-        {"stray byte", head + "a\nb\xFF" "c\n", 4, "not UTF-8"},
+        {"stray byte",
+         head + "a\nb\xFF"
+                "c\n",
+         4, "not UTF-8"},
         {"Latin-1 not UTF-8", "ZELKMAP track 1\nAndr\xE9\n", 2, "not UTF-8"},
         {"overlong", head + "\xC0\xAF\n", 3, "not UTF-8"},
         {"surrogate", head + "\xED\xA0\x80\n", 3, "not UTF-8"},

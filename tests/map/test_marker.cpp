@@ -37,7 +37,7 @@ TEST(Margins, ExactTruncationOverTheWholeSixteenBitRange) {
         short nSize, nX, nY;
     };
     // a product through a double would give 9, 18 and 27 for the heights 200, 400 and 600
-    const Spot spots[] = {{200, 4, 8}, {400, 9, 17}, {600, 14, 26}, {125, 3, 5}, {1000, 24, 44},
+    const Spot spots[] = {{200, 4, 8},   {400, 9, 17}, {600, 14, 26},  {125, 3, 5},   {1000, 24, 44},
                           {565, 13, 25}, {375, 9, 16}, {1130, 27, 50}, {750, 18, 33}, {0, 0, 0}};
     for (const Spot& s : spots) {
         EXPECT_EQ(XOffset(s.nSize), s.nX) << s.nSize;
@@ -63,8 +63,10 @@ TEST(Fractions, RoundedOnceToTheNearestFloat) {
         std::memcpy(&f, &bits, sizeof f);
         check(f);
     }
-    for (float f = 99.0f; f < 101.0f; f = std::nextafter(f, 200.0f)) ASSERT_EQ(EastWestFraction(f), referenceQuotient(100.0f, f, 40.0f));
-    for (float f = 39.0f; f < 41.0f; f = std::nextafter(f, 200.0f)) ASSERT_EQ(NorthSouthFraction(f), referenceQuotient(40.0f, f, 26.0f));
+    for (float f = 99.0f; f < 101.0f; f = std::nextafter(f, 200.0f))
+        ASSERT_EQ(EastWestFraction(f), referenceQuotient(100.0f, f, 40.0f));
+    for (float f = 39.0f; f < 41.0f; f = std::nextafter(f, 200.0f))
+        ASSERT_EQ(NorthSouthFraction(f), referenceQuotient(40.0f, f, 26.0f));
 
     // the ends of the float range; FLT_MAX / 40 is a float, and 2.5 is far below its ulp
     EXPECT_EQ(EastWestFraction(FLT_MAX), -(FLT_MAX / 40.0f));
@@ -189,9 +191,9 @@ TEST(Marker, IsClippedAtTheEdgesOfTheSurfaceAndTheClip) {
         RECT clip;
     };
     const Case cases[] = {
-        {"top left corner", 0, 0, kNoClip},         // the quarter with x, y >= 0
-        {"bottom edge", 9, 15, kNoClip},            // the upper half
-        {"past the right edge", 19, 4, kNoClip},    // only the left tip, x 13 to 15
+        {"top left corner", 0, 0, kNoClip},       // the quarter with x, y >= 0
+        {"bottom edge", 9, 15, kNoClip},          // the upper half
+        {"past the right edge", 19, 4, kNoClip},  // only the left tip, x 13 to 15
         {"left half clipped", 8, 8, RECT{0, 0, 8, 16}},
         {"off the client area", -69, 414, kNoClip},  // nothing
     };

@@ -88,8 +88,8 @@ protected:
 
     // Opens the window with this client size and handles its paint messages.
     void openAndPaint(int width, int height) {
-        hwnd = CreateWindow("PAINTPASS", "Zelk Area Storm Tracking Map", WS_OVERLAPPEDWINDOW, 0, 0, width,
-                            height, 0, 0, 1, nullptr);
+        hwnd = CreateWindow("PAINTPASS", "Zelk Area Storm Tracking Map", WS_OVERLAPPEDWINDOW, 0, 0, width, height, 0, 0,
+                            1, nullptr);
         ASSERT_NE(hwnd, 0);
         ShowWindow(hwnd, SW_SHOWNORMAL);
         paintPending();
@@ -199,7 +199,7 @@ TEST_F(PaintPass, NinetyNineRowsGiveNinetyNineMarkersAndTheNameRowNone) {
 
 TEST_F(PaintPass, WalkStopsAtTheFirstEmptyRowAndSkipsUnparsedPositions) {
     store(0, "19930620 07:00 79.20 14.07");
-    store(1, "19930620 07:00 80,5 20");  // longitude 80, latitude not assigned: no marker
+    store(1, "19930620 07:00 80,5 20");     // longitude 80, latitude not assigned: no marker
     store(3, "19930620 0900 80.01 17.29");  // after the empty row 2: never drawn
     openAndPaint(565, 375);
     expectMapWithMarkersAt({{287, 358}});

@@ -17,18 +17,21 @@ struct HeadingCase {
 
 TEST(Heading, NamesTheStormItsFirstAndLastDateAndItsPositions) {
     const HeadingCase cases[] = {
-        {"ANDREW", {"19920816 09:00 79.20 14.07", "19920820 09:00 70.00 20.00", "19920828 06:00 91.00 31.00"},
+        {"ANDREW",
+         {"19920816 09:00 79.20 14.07", "19920820 09:00 70.00 20.00", "19920828 06:00 91.00 31.00"},
          "ANDREW, 19920816 to 19920828, 3 positions"},
         {"", {"19920816 09:00 79.20 14.07", "19920828 06:00 91.00 31.00"}, "19920816 to 19920828, 2 positions"},
         {"HUGO", {"19890910 09:00 30.00 13.00"}, "HUGO, 19890910, 1 position"},
         {"SAME", {"19890910 09:00 30.00 13.00", "19890910 15:00 31.00 14.00"}, "SAME, 19890910, 2 positions"},
         // records of blanks have no date token: the dates come from the records that have one
-        {"GAPS", {"   ", "19890910 09:00 30.00 13.00", "19890912 09:00 30.00 13.00", "   "},
+        {"GAPS",
+         {"   ", "19890910 09:00 30.00 13.00", "19890912 09:00 30.00 13.00", "   "},
          "GAPS, 19890910 to 19890912, 4 positions"},
         {"BLANK", {"   "}, "BLANK, 1 position"},
         {"EMPTY", {}, "EMPTY, no positions"},
         {"", {}, "No positions"},
-        {"A NAME OF 20 LETTERS", {"1234567890 x 1 1", "0987654321 x 1 1"},
+        {"A NAME OF 20 LETTERS",
+         {"1234567890 x 1 1", "0987654321 x 1 1"},
          "A NAME OF 20 LETTERS, 1234567890 to 0987654321, 2 positions"},
     };
     for (const HeadingCase& c : cases) {

@@ -64,13 +64,13 @@ TEST(ZelkmapRc, EmbeddedImageHoldsEveryNamedResource) {
 
 TEST(ZelkmapRc, SharedIdentifiersHaveTheirFixedValues) {
     const std::pair<int, int> ids[] = {
-        {IDM_QUIT, 1},           {IDM_NEW, 101},          {IDM_OPEN, 102},       {IDM_SAVE, 103},
-        {IDM_SAVEAS, 104},       {IDM_PRINT, 105},        {IDM_PAGESETUP, 106},  {IDM_PRINTSETUP, 107},
-        {IDM_EXIT, 108},         {IDM_DATA, 200},         {IDM_EDIT, 201},       {IDM_HELPINDEX, 901},
-        {IDM_HELPKEYBOARD, 902}, {IDM_HELPCOMMANDS, 903}, {IDM_HELPPROCEDURES, 904},
-        {IDM_HELPUSING, 905},    {IDM_ABOUT, 999},        {IDD_STATIC, -1},      {IDD_HELP, 998},
-        {IDD_SAVE, 1001},        {IDD_DATE, 1002},        {IDD_TIME, 1003},      {IDD_LONGITUDE, 1004},
-        {IDD_LATITUDE, 1005},    {IDD_LIST, 1006},        {IDD_STORMNAME, 1007}, {IDD_HELPTEXT, 1008},
+        {IDM_QUIT, 1},           {IDM_NEW, 101},          {IDM_OPEN, 102},           {IDM_SAVE, 103},
+        {IDM_SAVEAS, 104},       {IDM_PRINT, 105},        {IDM_PAGESETUP, 106},      {IDM_PRINTSETUP, 107},
+        {IDM_EXIT, 108},         {IDM_DATA, 200},         {IDM_EDIT, 201},           {IDM_HELPINDEX, 901},
+        {IDM_HELPKEYBOARD, 902}, {IDM_HELPCOMMANDS, 903}, {IDM_HELPPROCEDURES, 904}, {IDM_HELPUSING, 905},
+        {IDM_ABOUT, 999},        {IDD_STATIC, -1},        {IDD_HELP, 998},           {IDD_SAVE, 1001},
+        {IDD_DATE, 1002},        {IDD_TIME, 1003},        {IDD_LONGITUDE, 1004},     {IDD_LATITUDE, 1005},
+        {IDD_LIST, 1006},        {IDD_STORMNAME, 1007},   {IDD_HELPTEXT, 1008},
     };
     for (auto [value, fixed] : ids) {
         EXPECT_EQ(value, fixed);
@@ -104,26 +104,13 @@ TEST(ZelkmapRc, MainMenu) {
     ASSERT_TRUE(menu);
     // No item is greyed, disabled, checked or right-aligned; 0080 is the end mark.
     const std::vector<std::string> expected = {
-        "popup 0010 &File",
-        "  item 0000 101 &New",
-        "  item 0000 102 &Open...",
-        "  item 0000 103 &Save",
-        "  item 0000 104 Save &as...",
-        "  separator 0000",
-        "  item 0000 105 &Print...",
-        "  item 0000 106 Page se&tup...",
-        "  item 0000 107 P&rinter setup...",
-        "  separator 0000",
-        "  item 0080 108 E&xit",
-        "item 0000 201 &Edit",
-        "popup 0090 &Help",
-        "  item 0000 901 &Index\tF1",
-        "  item 0000 902 &Keyboard",
-        "  item 0000 903 &Commands",
-        "  item 0000 904 &Procedures",
-        "  item 0000 905 &Using help",
-        "  separator 0000",
-        "  item 0080 999 &About...",
+        "popup 0010 &File",          "  item 0000 101 &New",           "  item 0000 102 &Open...",
+        "  item 0000 103 &Save",     "  item 0000 104 Save &as...",    "  separator 0000",
+        "  item 0000 105 &Print...", "  item 0000 106 Page se&tup...", "  item 0000 107 P&rinter setup...",
+        "  separator 0000",          "  item 0080 108 E&xit",          "item 0000 201 &Edit",
+        "popup 0090 &Help",          "  item 0000 901 &Index\tF1",     "  item 0000 902 &Keyboard",
+        "  item 0000 903 &Commands", "  item 0000 904 &Procedures",    "  item 0000 905 &Using help",
+        "  separator 0000",          "  item 0080 999 &About...",
     };
     EXPECT_EQ(describe(*menu), expected);
 }
@@ -231,9 +218,9 @@ TEST(ZelkmapRc, BaseMapHeader) {
     EXPECT_EQ(le32(*bmp, 0), 40u);
     EXPECT_EQ(le32(*bmp, 4), 565u);
     EXPECT_EQ(le32(*bmp, 8), 375u);
-    EXPECT_EQ(le16(*bmp, 12), 1);  // planes
-    EXPECT_EQ(le16(*bmp, 14), 4);  // bits per pixel
-    EXPECT_EQ(le32(*bmp, 16), 0u); // no compression
+    EXPECT_EQ(le16(*bmp, 12), 1);   // planes
+    EXPECT_EQ(le16(*bmp, 14), 4);   // bits per pixel
+    EXPECT_EQ(le32(*bmp, 16), 0u);  // no compression
     EXPECT_EQ(le32(*bmp, 20), 106500u);
 }
 
@@ -242,10 +229,10 @@ TEST(ZelkmapRc, IconHeader) {
     ASSERT_TRUE(group);
     ASSERT_EQ(group->size(), 6u + 14u);  // one image
     EXPECT_EQ(le16(*group, 4), 1);
-    EXPECT_EQ((*group)[6], 32);           // width
-    EXPECT_EQ((*group)[7], 32);           // height
-    EXPECT_EQ((*group)[8], 16);           // colours
-    EXPECT_EQ(le16(*group, 12), 4);       // bits per pixel
+    EXPECT_EQ((*group)[6], 32);      // width
+    EXPECT_EQ((*group)[7], 32);      // height
+    EXPECT_EQ((*group)[8], 16);      // colours
+    EXPECT_EQ(le16(*group, 12), 4);  // bits per pixel
     std::optional<Bytes> icon = findIconImage(embeddedResources(), IC_ZELK_MAP);
     ASSERT_TRUE(icon);
     ASSERT_EQ(icon->size(), 40u + 16 * 4 + 32 * 16 + 32 * 4);  // header, colours, pixels, mask

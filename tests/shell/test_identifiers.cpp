@@ -198,7 +198,8 @@ TEST_F(Identifiers, EveryResourceNameTheCodeAsksForIsCompiledInUnderItsType) {
         for (const std::string& literal : c.literals)
             if (std::regex_match(literal, std::regex("(MNU|DLG|BM|IC|ACC)_[A-Z0-9_]+"))) asked.insert(literal);
     }
-    for (const char* expected : {MNU_MAIN, DLG_ABOUT, DLG_DATA, DLG_DATA_HELP, BM_ZELK_MAP, IC_ZELK_MAP, ACC_MAIN, ZELKMAP_HLP})
+    for (const char* expected :
+         {MNU_MAIN, DLG_ABOUT, DLG_DATA, DLG_DATA_HELP, BM_ZELK_MAP, IC_ZELK_MAP, ACC_MAIN, ZELKMAP_HLP})
         EXPECT_TRUE(asked.count(expected)) << expected << " is asked for by the program, yet the scan missed it";
     for (const std::string& name : asked) {
         const auto type = typeOfResourceName(name);

@@ -86,9 +86,7 @@ TEST(SaveKilled, TheFileIsAlwaysTheOldOrTheNewVersionWhole) {
     int caughtMidSave = 0, totalSaves = 0;
 
     for (int trial = 0; trial < kTrials && !::testing::Test::HasFailure(); ++trial) {
-        {
-            std::ofstream(file, std::ios::binary | std::ios::trunc) << versionBytes(0);
-        }
+        { std::ofstream(file, std::ios::binary | std::ios::trunc) << versionBytes(0); }
         int pipeEnds[2];
         ASSERT_EQ(pipe(pipeEnds), 0);
         const pid_t child = fork();

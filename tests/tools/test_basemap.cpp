@@ -35,15 +35,27 @@ constexpr std::size_t kPixelOffset = kFileHeader + kInfoHeader + 16 * 4;
 constexpr int kMapLastX = 549;
 constexpr int kMapLastY = 357;
 
-constexpr std::uint8_t kBlack = 0, kDarkGreen = 2, kGrey = 7, kLightGrey = 8, kGreen = 10, kYellow = 11,
-                       kBlue = 12, kMagenta = 13, kCyan = 14;
+constexpr std::uint8_t kBlack = 0, kDarkGreen = 2, kGrey = 7, kLightGrey = 8, kGreen = 10, kYellow = 11, kBlue = 12,
+                       kMagenta = 13, kCyan = 14;
 
 // The standard 16-colour table as red, green, blue.
 constexpr std::array<std::array<int, 3>, 16> kTable{{
-    {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
-    {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {128, 128, 128},
-    {192, 192, 192}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
-    {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+    {0, 0, 0},
+    {128, 0, 0},
+    {0, 128, 0},
+    {128, 128, 0},
+    {0, 0, 128},
+    {128, 0, 128},
+    {0, 128, 128},
+    {128, 128, 128},
+    {192, 192, 192},
+    {255, 0, 0},
+    {0, 255, 0},
+    {255, 255, 0},
+    {0, 0, 255},
+    {255, 0, 255},
+    {0, 255, 255},
+    {255, 255, 255},
 }};
 
 // Column of the drawn meridian 100 - k; the lines of 80, 75, 70 and 65 W stand at 275, 344, 413, 482.
@@ -162,10 +174,17 @@ TEST_F(BaseMap, InfoHeaderFields) {
         std::size_t at, size;
         std::uint32_t value;
     } fields[] = {
-        {"size", 0, 4, 40},         {"width", 4, 4, 565},        {"height", 8, 4, 375},
-        {"planes", 12, 2, 1},       {"bit count", 14, 2, 4},     {"compression", 16, 4, 0},
-        {"image size", 20, 4, 106500}, {"x resolution", 24, 4, 0}, {"y resolution", 28, 4, 0},
-        {"colours used", 32, 4, 0}, {"colours important", 36, 4, 16},
+        {"size", 0, 4, 40},
+        {"width", 4, 4, 565},
+        {"height", 8, 4, 375},
+        {"planes", 12, 2, 1},
+        {"bit count", 14, 2, 4},
+        {"compression", 16, 4, 0},
+        {"image size", 20, 4, 106500},
+        {"x resolution", 24, 4, 0},
+        {"y resolution", 28, 4, 0},
+        {"colours used", 32, 4, 0},
+        {"colours important", 36, 4, 16},
     };
     for (const auto& f : fields) {
         const std::size_t at = kFileHeader + f.at;
@@ -200,9 +219,11 @@ TEST_F(BaseMap, FrameRunsAlongTheTopAndLeftUnderTheGrid) {
 
 TEST_F(BaseMap, EveryGridLineRunsItsWholeLength) {
     for (int k = 1; k <= 39; ++k)
-        for (int y = 0; y <= kMapLastY; ++y) ASSERT_EQ(at(meridianX(k), y), kGrey) << "meridian " << 100 - k << " y " << y;
+        for (int y = 0; y <= kMapLastY; ++y)
+            ASSERT_EQ(at(meridianX(k), y), kGrey) << "meridian " << 100 - k << " y " << y;
     for (int k = 1; k <= 25; ++k)
-        for (int x = 0; x <= kMapLastX - 1; ++x) ASSERT_EQ(at(x, parallelY(k)), kGrey) << "parallel " << 40 - k << " x " << x;
+        for (int x = 0; x <= kMapLastX - 1; ++x)
+            ASSERT_EQ(at(x, parallelY(k)), kGrey) << "parallel " << 40 - k << " x " << x;
 }
 
 TEST_F(BaseMap, FullGreyColumnsAndRowsAreExactlyTheGrid) {
@@ -291,7 +312,8 @@ TEST_F(BaseMap, LabelsAreTwoDigitsOfOneFaceTwoPixelsApart) {
         EXPECT_FALSE(blank(tens)) << l.number;
         EXPECT_FALSE(blank(units)) << l.number;
         for (int y = l.box.top; y <= l.box.bottom; ++y)
-            for (int x = l.box.left + 5; x <= l.box.left + 6; ++x) EXPECT_EQ(at(x, y), kYellow) << "gap of " << l.number;
+            for (int x = l.box.left + 5; x <= l.box.left + 6; ++x)
+                EXPECT_EQ(at(x, y), kYellow) << "gap of " << l.number;
         for (const auto& [digit, cell] : {std::pair{l.number / 10, tens}, std::pair{l.number % 10, units}}) {
             const auto [it, fresh] = face.emplace(digit, cell);
             EXPECT_TRUE(fresh || it->second == cell) << "digit " << digit << " differs in label " << l.number;
@@ -367,7 +389,8 @@ TEST_F(BaseMap, BrightGreenFillsOnlyTheSmallestIslands) {
     });
 }
 
-// Magenta borders lie on the light-grey land (a light-grey pixel in the 3 x 3 round each), or across Hispaniola (74.5 to 68.3 W, 17.5 to 20.1 N).
+// Magenta borders lie on the light-grey land (a light-grey pixel in the 3 x 3 round each), or across Hispaniola (74.5
+// to 68.3 W, 17.5 to 20.1 N).
 TEST_F(BaseMap, MagentaBordersOnlyOnLightGreyLandAndHispaniola) {
     const Box hispaniola{static_cast<int>(13.8 * 25.5), static_cast<int>(13.8 * 19.9), static_cast<int>(13.8 * 31.7),
                          static_cast<int>(13.8 * 22.5)};
@@ -393,11 +416,11 @@ TEST_F(BaseMap, GeographySitsOnTheGrid) {
         double west, north;
         std::uint8_t colour;
     } places[] = {
-        {"Tennessee", 86.3, 35.7, kDarkGreen},     {"central Florida", 81.5, 28.3, kDarkGreen},
-        {"central Cuba", 79.3, 21.8, kDarkGreen},  {"Hispaniola", 70.6, 19.1, kDarkGreen},
-        {"Puebla", 98.3, 19.3, kLightGrey},        {"Guatemala", 90.4, 15.3, kLightGrey},
-        {"Yucatan", 89.3, 20.3, kLightGrey},       {"Gulf of Mexico", 90.5, 25.5, kBlue},
-        {"Sargasso Sea", 65.5, 30.5, kBlue},       {"Caribbean Sea", 75.5, 15.5, kBlue},
+        {"Tennessee", 86.3, 35.7, kDarkGreen},    {"central Florida", 81.5, 28.3, kDarkGreen},
+        {"central Cuba", 79.3, 21.8, kDarkGreen}, {"Hispaniola", 70.6, 19.1, kDarkGreen},
+        {"Puebla", 98.3, 19.3, kLightGrey},       {"Guatemala", 90.4, 15.3, kLightGrey},
+        {"Yucatan", 89.3, 20.3, kLightGrey},      {"Gulf of Mexico", 90.5, 25.5, kBlue},
+        {"Sargasso Sea", 65.5, 30.5, kBlue},      {"Caribbean Sea", 75.5, 15.5, kBlue},
     };
     for (const auto& p : places) {
         const int x = static_cast<int>(13.8 * (100 - p.west));

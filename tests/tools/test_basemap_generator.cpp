@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 namespace zelk::basemap {
 namespace {
@@ -41,9 +41,7 @@ TEST(Generator, ReproducesTheCommittedFilesByteForByte) {
     EXPECT_TRUE(icon == readFile(source / "res/ZELKMAP.ico")) << "run the basemap_update target";
 }
 
-TEST(Generator, MissingDataFileIsAnError) {
-    EXPECT_THROW(DcwFile("/nonexistent/dcw.nc"), std::runtime_error);
-}
+TEST(Generator, MissingDataFileIsAnError) { EXPECT_THROW(DcwFile("/nonexistent/dcw.nc"), std::runtime_error); }
 
 TEST(Generator, DataHoldsTheRegionsOfTheMap) {
     const DcwFile file(ZELK_DCW_FILE);
@@ -106,15 +104,16 @@ protected:
 // Mainland: a western country of x 30..49 (left) beside one of x 50..69, north of them a state.
 // Between grid lines 13/27/41/55/69 and rows 41/55/69 nothing below tests a grid pixel by chance.
 std::vector<Region> mainland() {
-    return {region("MX", Kind::Western, {square(30, 43, 50, 53)}), region("GT", Kind::Western, {square(50, 43, 70, 53)}),
+    return {region("MX", Kind::Western, {square(30, 43, 50, 53)}),
+            region("GT", Kind::Western, {square(50, 43, 70, 53)}),
             region("USTX", Kind::Northern, {square(30, 33, 70, 43)})};
 }
 
 TEST_F(Paint, CoastIsOneBlackPixelInsideTheLand) {
     paint(mainland());
-    for (int x = 30; x <= 69; ++x) EXPECT_EQ(at(x, 33), kBlack) << x;   // north coast of the state
-    for (int x = 30; x <= 69; ++x) EXPECT_EQ(at(x, 52), kBlack) << x;   // south coast
-    for (int y = 33; y <= 52; ++y) EXPECT_EQ(at(30, y), kBlack) << y;   // west coast
+    for (int x = 30; x <= 69; ++x) EXPECT_EQ(at(x, 33), kBlack) << x;  // north coast of the state
+    for (int x = 30; x <= 69; ++x) EXPECT_EQ(at(x, 52), kBlack) << x;  // south coast
+    for (int y = 33; y <= 52; ++y) EXPECT_EQ(at(30, y), kBlack) << y;  // west coast
     EXPECT_EQ(at(29, 40), kBlue);
     EXPECT_EQ(at(35, 35), kDarkGreen);
     EXPECT_EQ(at(35, 50), kLightGrey);
@@ -149,8 +148,10 @@ TEST_F(Paint, IslandsOfWesternCountriesAreDarkGreenAndTheSmallestBrightGreen) {
 }
 
 TEST_F(Paint, HispaniolaBorderIsMagentaOtherIslandBordersBlack) {
-    paint({region("DO", Kind::Island, {square(110, 100, 130, 110)}), region("HT", Kind::Island, {square(100, 100, 110, 110)}),
-           region("MF", Kind::Island, {square(200, 100, 210, 110)}), region("SX", Kind::Island, {square(210, 100, 220, 110)}),
+    paint({region("DO", Kind::Island, {square(110, 100, 130, 110)}),
+           region("HT", Kind::Island, {square(100, 100, 110, 110)}),
+           region("MF", Kind::Island, {square(200, 100, 210, 110)}),
+           region("SX", Kind::Island, {square(210, 100, 220, 110)}),
            region("USFL", Kind::Northern, {square(300, 100, 400, 200)})});
     EXPECT_EQ(at(109, 105), kMagenta);
     EXPECT_EQ(at(209, 105), kBlack);

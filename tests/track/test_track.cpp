@@ -53,8 +53,7 @@ TEST(TrackTable, WalkStopsAtTheFirstEmptyRowAndAfterRow98) {
 
     for (int i = 0; i < TRACK_ROWS; i++) StoreRecord(i, "1 2 3 4");
     StoreStormName("NAME");
-    for (n = 0; IsRecord(n); n++) {
-    }
+    for (n = 0; IsRecord(n); n++) {}
     EXPECT_EQ(n, 99) << "the storm-name row is never a record";
     EXPECT_FALSE(IsRecord(-1));
 }
@@ -90,7 +89,7 @@ struct ParseCase {
     WORD wAssigned;
     const char* szA;  // kUntouched: not stored
     const char* szB;
-    float fLon;       // kUnset: not assigned
+    float fLon;  // kUnset: not assigned
     float fLat;
 };
 
@@ -152,7 +151,9 @@ const ParseCase aCases[] = {
     // characters above 127 are never white space; they belong to tokens and end numbers
     {"\xe9t\xe9 07:00 79.20 14.07", kAll, "\xe9t\xe9", "07:00", 79.2f, 14.07f},
     {"a\x85\xa0 b 1 2", kAll, "a\x85\xa0", "b", 1.0f, 2.0f},
-    {"d t \xa0" "79.20 14.07", kTokens, "d", "t", kUnset, kUnset},
+    {"d t \xa0"
+     "79.20 14.07",
+     kTokens, "d", "t", kUnset, kUnset},
     {"d t 79.20\xb0 14.07", kTokensAndLon, "d", "t", 79.2f, kUnset},
     // anything after the fourth conversion is ignored
     {"d t 1 2 3 4 five", kAll, "d", "t", 1.0f, 2.0f},

@@ -14,8 +14,8 @@ inline constexpr int kMapLastY = 357;  // map area y 0..357
 inline constexpr int kMapWidth = kMapLastX + 1;
 inline constexpr int kMapHeight = kMapLastY + 1;
 inline constexpr double kPixelsPerDegree = 13.8;
-inline constexpr double kWestEdge = 100.0;   // degrees west at x = 0
-inline constexpr double kNorthEdge = 40.0;   // degrees north at y = 0
+inline constexpr double kWestEdge = 100.0;  // degrees west at x = 0
+inline constexpr double kNorthEdge = 40.0;  // degrees north at y = 0
 
 // Colour indices of the standard 16-colour table, named by what they paint on the map.
 enum Colour : std::uint8_t {
@@ -36,10 +36,22 @@ struct Rgb {
 
 // Indices 7 and 8 are dark grey and light grey, in that order, as the map's colour roles need.
 inline constexpr std::array<Rgb, 16> kPalette{{
-    {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
-    {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {128, 128, 128},
-    {192, 192, 192}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
-    {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+    {0, 0, 0},
+    {128, 0, 0},
+    {0, 128, 0},
+    {128, 128, 0},
+    {0, 0, 128},
+    {128, 0, 128},
+    {0, 128, 128},
+    {128, 128, 128},
+    {192, 192, 192},
+    {255, 0, 0},
+    {0, 255, 0},
+    {255, 255, 0},
+    {0, 0, 255},
+    {255, 0, 255},
+    {0, 255, 255},
+    {255, 255, 255},
 }};
 
 // A picture of colour indices, row 0 at the top.

@@ -31,13 +31,13 @@ void infoHeader(Writer& out, const Canvas& canvas, std::uint32_t storedHeight, s
     out.u32(kInfoHeaderSize);
     out.u32(static_cast<std::uint32_t>(canvas.width()));
     out.u32(storedHeight);
-    out.u16(1);   // planes
-    out.u16(4);   // bits per pixel
-    out.u32(0);   // no compression
+    out.u16(1);  // planes
+    out.u16(4);  // bits per pixel
+    out.u32(0);  // no compression
     out.u32(imageSize);
     out.u32(0), out.u32(0);  // resolutions
-    out.u32(0);   // colours used: all 16 that 4 bits allow
-    out.u32(16);  // colours important
+    out.u32(0);              // colours used: all 16 that 4 bits allow
+    out.u32(16);             // colours important
 }
 
 void colourTable(Writer& out) {
@@ -76,15 +76,15 @@ std::vector<std::uint8_t> encodeBitmap(const Canvas& canvas) {
 std::vector<std::uint8_t> encodeIcon(const Canvas& canvas) {
     assert(canvas.width() <= 255 && canvas.height() <= 255);
     constexpr std::uint32_t kDirectorySize = 6 + 16;
-    const std::uint32_t maskBytes = (static_cast<std::uint32_t>(canvas.width()) + 31) / 32 * 4 *
-                                    static_cast<std::uint32_t>(canvas.height());
+    const std::uint32_t maskBytes =
+        (static_cast<std::uint32_t>(canvas.width()) + 31) / 32 * 4 * static_cast<std::uint32_t>(canvas.height());
     const std::uint32_t imageSize = pixelBytes(canvas) + maskBytes;
     const std::uint32_t resourceSize = kInfoHeaderSize + kColourTableSize + imageSize;
     Writer out;
     out.u16(0), out.u16(1), out.u16(1);  // reserved, type icon, one image
     out.u8(static_cast<std::uint32_t>(canvas.width()));
     out.u8(static_cast<std::uint32_t>(canvas.height()));
-    out.u8(16), out.u8(0);  // colours, reserved
+    out.u8(16), out.u8(0);   // colours, reserved
     out.u16(1), out.u16(4);  // planes, bits per pixel
     out.u32(resourceSize);
     out.u32(kDirectorySize);

@@ -150,7 +150,8 @@ public:
 
     void paint() {
         for (int y = 0; y < kMapHeight; ++y)
-            for (int x = 0; x < kMapWidth; ++x) canvas_.set(x, y, owners_.land(x, y) ? landColour(x, y) : std::uint8_t{kBlue});
+            for (int x = 0; x < kMapWidth; ++x)
+                canvas_.set(x, y, owners_.land(x, y) ? landColour(x, y) : std::uint8_t{kBlue});
         markSmallIslands();
     }
 
@@ -229,7 +230,6 @@ Ownership rasterize(const std::vector<Region>& regions) {
     return owners;
 }
 
-
 void drawGeography(Canvas& canvas, const std::vector<Region>& regions, const Ownership& owners) {
     Painter(canvas, regions, owners).paint();
 }
@@ -240,7 +240,8 @@ Canvas drawIconPicture(const Ownership& owners, int size) {
         for (int i = 0; i < size; ++i) {
             int land = 0, all = 0;
             for (int y = j * kMapHeight / size; y < (j + 1) * kMapHeight / size; ++y)
-                for (int x = i * kMapWidth / size; x < (i + 1) * kMapWidth / size; ++x, ++all) land += owners.land(x, y);
+                for (int x = i * kMapWidth / size; x < (i + 1) * kMapWidth / size; ++x, ++all)
+                    land += owners.land(x, y);
             if (2 * land >= all) icon.set(i, j, kDarkGreen);
         }
     return icon;

@@ -21,14 +21,8 @@ constexpr std::array<DigitGlyph, 10> kDigits{{
 
 // The tropical-cyclone sign: a ring round an eye, with two arms turning the same way.
 constexpr std::array<const char*, 8> kCornerMark{
-    "........####..",
-    "......##......",
-    ".....#..#.....",
-    "....#.##.#....",
-    "....#.##.#....",
-    ".....#..#.....",
-    "......##......",
-    "..####........",
+    "........####..", "......##......", ".....#..#.....", "....#.##.#....",
+    "....#.##.#....", ".....#..#.....", "......##......", "..####........",
 };
 constexpr int kCornerX = 0;
 constexpr int kCornerY = 367;

@@ -53,11 +53,11 @@ inline ::testing::AssertionResult pixelsAre(const Surface& s, Pixel ink, Pixel p
         want << '\n';
     }
     return ::testing::AssertionFailure() << mismatches << " wrong pixels:" << wrong.str() << "\nexpected\n"
-                                         << want.str() << "drawn\n" << drawing(s, paper);
+                                         << want.str() << "drawn\n"
+                                         << drawing(s, paper);
 }
 
-inline ::testing::AssertionResult pixelsAre(const Surface& s, Pixel ink, Pixel paper,
-                                            const std::vector<POINT>& inked) {
+inline ::testing::AssertionResult pixelsAre(const Surface& s, Pixel ink, Pixel paper, const std::vector<POINT>& inked) {
     return pixelsAre(s, ink, paper, [&](int x, int y) {
         return std::any_of(inked.begin(), inked.end(), [&](POINT p) { return p.x == x && p.y == y; });
     });

@@ -64,26 +64,52 @@ const std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite
 
 const DepthCase kDepths[] = {
     // 1 bit, bottom-up, 10 by 2: stored bottom row first, high bit leftmost, rows padded to 4 bytes
-    {"1 bit", {10, 2, 1, {0x000000, kWhite}, {0xFF, 0xC0, 0, 0, 0x80, 0x40, 0, 0}}, 0, 10, 2,
-     {px(kWhite), px(0), px(0), px(0), px(0), px(0), px(0), px(0), px(0), px(kWhite),
-      px(kWhite), px(kWhite), px(kWhite), px(kWhite), px(kWhite), px(kWhite), px(kWhite), px(kWhite), px(kWhite), px(kWhite)}},
+    {"1 bit",
+     {10, 2, 1, {0x000000, kWhite}, {0xFF, 0xC0, 0, 0, 0x80, 0x40, 0, 0}},
+     0,
+     10,
+     2,
+     {px(kWhite), px(0),      px(0),      px(0),      px(0),      px(0),      px(0),
+      px(0),      px(0),      px(kWhite), px(kWhite), px(kWhite), px(kWhite), px(kWhite),
+      px(kWhite), px(kWhite), px(kWhite), px(kWhite), px(kWhite), px(kWhite)}},
     // 4 bits, top-down, 3 by 2: nibbles 1 2 3 / 3 2 1, high nibble leftmost
-    {"4 bit top-down", {3, -2, 4, {0, kRed, kGreen, kBlue}, {0x12, 0x30, 0, 0, 0x32, 0x10, 0, 0}, 40, 0, 4}, 0, 3, 2,
+    {"4 bit top-down",
+     {3, -2, 4, {0, kRed, kGreen, kBlue}, {0x12, 0x30, 0, 0, 0x32, 0x10, 0, 0}, 40, 0, 4},
+     0,
+     3,
+     2,
      {px(kRed), px(kGreen), px(kBlue), px(kBlue), px(kGreen), px(kRed)}},
     // 8 bits, bottom-up, 2 by 2, three colours used
-    {"8 bit", {2, 2, 8, {kRed, kGreen, kBlue}, {2, 1, 0, 0, 0, 1, 0, 0}, 40, 0, 3}, 0, 2, 2,
+    {"8 bit",
+     {2, 2, 8, {kRed, kGreen, kBlue}, {2, 1, 0, 0, 0, 1, 0, 0}, 40, 0, 3},
+     0,
+     2,
+     2,
      {px(kRed), px(kGreen), px(kBlue), px(kGreen)}},
     // 24 bits, bottom-up, 2 by 2: blue, green, red per pixel, 6 bytes and 2 of padding a row
-    {"24 bit", {2, 2, 24, {}, {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0}}, 0, 2, 2,
+    {"24 bit",
+     {2, 2, 24, {}, {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0}},
+     0,
+     2,
+     2,
      {px(kBlue), px(kGreen), px(0x030201), px(0x060504)}},
     // 32 bits, top-down, 2 by 1, the fourth byte ignored
-    {"32 bit", {2, -1, 32, {}, {0x10, 0x20, 0x30, 0x99, 0xAA, 0xBB, 0xCC, 0x99}}, 0, 2, 1,
+    {"32 bit",
+     {2, -1, 32, {}, {0x10, 0x20, 0x30, 0x99, 0xAA, 0xBB, 0xCC, 0x99}},
+     0,
+     2,
+     1,
      {px(0x302010), px(0xCCBBAA)}},
     // a header larger than 40 bytes puts the colour table after it
     {"long header", {1, 1, 1, {kRed, kGreen}, {0x80, 0, 0, 0}, 108}, 0, 1, 1, {px(kGreen)}},
     // an icon image: the header counts both masks, only the first 2 rows are the picture
-    {"icon rows", {1, 4, 1, {kRed, kGreen}, {0x00, 0, 0, 0, 0x80, 0, 0, 0, 0x80, 0, 0, 0, 0x80, 0, 0, 0}}, 2, 1, 2,
-     {px(kGreen), px(kRed)}, 8},
+    {"icon rows",
+     {1, 4, 1, {kRed, kGreen}, {0x00, 0, 0, 0, 0x80, 0, 0, 0, 0x80, 0, 0, 0, 0x80, 0, 0, 0}},
+     2,
+     1,
+     2,
+     {px(kGreen), px(kRed)},
+     8},
 };
 
 TEST(DecodeDib, DepthsAndRowOrders) {
@@ -116,7 +142,12 @@ TEST(DecodeDib, MalformedHeadersAreRefusedAndLeaveTheSurface) {
     };
     const Case cases[] = {
         {"core header", [](Dib& d) { d.headerSize = 12; }, 0},
-        {"header past the data", [](Dib& d) { d.headerSize = 4000; d.padHeader = false; }, 0},
+        {"header past the data",
+         [](Dib& d) {
+             d.headerSize = 4000;
+             d.padHeader = false;
+         },
+         0},
         {"two planes", [](Dib& d) { d.planes = 2; }, 0},
         {"2 bits", [](Dib& d) { d.bits = 2; }, 0},
         {"16 bits", [](Dib& d) { d.bits = 16; }, 0},
@@ -129,7 +160,12 @@ TEST(DecodeDib, MalformedHeadersAreRefusedAndLeaveTheSurface) {
         {"most negative height", [](Dib& d) { d.height = INT32_MIN; }, 0},
         {"more colours than the depth", [](Dib& d) { d.used = 17; }, 0},
         {"index past the colours", [](Dib& d) { d.rows[0] = 0x03; }, 0},
-        {"huge colour count", [](Dib& d) { d.bits = 24; d.used = 0xFFFFFFFFu; }, 0},
+        {"huge colour count",
+         [](Dib& d) {
+             d.bits = 24;
+             d.used = 0xFFFFFFFFu;
+         },
+         0},
         {"more rows asked than stored", [](Dib&) {}, 3},
     };
     for (const Case& c : cases) {

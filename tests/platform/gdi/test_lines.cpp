@@ -137,9 +137,9 @@ TEST(Lines, FarOutsideEndPointsDrawExactlyTheUnclippedLinesPixels) {
     for (const Far& c : cases) {
         Canvas canvas;
         canvas.line(c.x0, c.y0, c.x1, c.y1);
-        EXPECT_TRUE(pixelsAre(canvas.surface, kInk, kPaper, [&](int x, int y) {
-            return onReferenceLine(c.x0, c.y0, c.x1, c.y1, x, y);
-        })) << c.x0 << "," << c.y0 << " to " << c.x1 << "," << c.y1;
+        EXPECT_TRUE(pixelsAre(canvas.surface, kInk, kPaper,
+                              [&](int x, int y) { return onReferenceLine(c.x0, c.y0, c.x1, c.y1, x, y); }))
+            << c.x0 << "," << c.y0 << " to " << c.x1 << "," << c.y1;
     }
 }
 
@@ -154,9 +154,9 @@ TEST(Lines, ClippedLineMatchesTheSameLineDrawnWhole) {
         whole.line(c.x0 + 150, c.y0 + 150, c.x1 + 150, c.y1 + 150);
         Canvas part;
         part.line(c.x0, c.y0, c.x1, c.y1);
-        EXPECT_TRUE(pixelsAre(part.surface, kInk, kPaper, [&](int x, int y) {
-            return whole.surface.at(x + 150, y + 150) == kInk;
-        })) << c.x0 << "," << c.y0 << " to " << c.x1 << "," << c.y1;
+        EXPECT_TRUE(pixelsAre(part.surface, kInk, kPaper,
+                              [&](int x, int y) { return whole.surface.at(x + 150, y + 150) == kInk; }))
+            << c.x0 << "," << c.y0 << " to " << c.x1 << "," << c.y1;
     }
 }
 
@@ -192,17 +192,18 @@ TEST(Lines, ClipEdgeFallingOnAnExactHalfStep) {
         {{0, 8, 16, 16}, 30, 8, -10, 7},  // leaves through the top edge walking left
         {{0, 0, 16, 8}, 30, 8, -10, 7},   // enters through the bottom edge walking left
         {{0, 0, 8, 16}, 7, -10, 8, 30},   // the same four, transposed
-        {{8, 0, 16, 16}, 7, -10, 8, 30},
-        {{8, 0, 16, 16}, 8, 30, 7, -10},
-        {{0, 0, 8, 16}, 8, 30, 7, -10},
+        {{8, 0, 16, 16}, 7, -10, 8, 30}, {{8, 0, 16, 16}, 8, 30, 7, -10}, {{0, 0, 8, 16}, 8, 30, 7, -10},
     };
     for (const Case& c : cases) {
         Canvas canvas(16, 16, c.clip);
         canvas.line(c.x0, c.y0, c.x1, c.y1);
-        EXPECT_TRUE(pixelsAre(canvas.surface, kInk, kPaper, [&](int x, int y) {
-            bool inClip = x >= c.clip.left && x < c.clip.right && y >= c.clip.top && y < c.clip.bottom;
-            return inClip && onReferenceLine(c.x0, c.y0, c.x1, c.y1, x, y);
-        })) << c.x0 << "," << c.y0 << " to " << c.x1 << "," << c.y1;
+        EXPECT_TRUE(pixelsAre(canvas.surface, kInk, kPaper,
+                              [&](int x, int y) {
+                                  bool inClip =
+                                      x >= c.clip.left && x < c.clip.right && y >= c.clip.top && y < c.clip.bottom;
+                                  return inClip && onReferenceLine(c.x0, c.y0, c.x1, c.y1, x, y);
+                              }))
+            << c.x0 << "," << c.y0 << " to " << c.x1 << "," << c.y1;
     }
 }
 
@@ -213,10 +214,10 @@ TEST(Lines, MoveToReturnsThePreviousPositionPacked) {
         DWORD previous;
     };
     const Step steps[] = {
-        {5, 7, 0x00000000u},       // a new device context starts at (0, 0)
-        {-3, -20, 0x00070005u},    // (5, 7)
+        {5, 7, 0x00000000u},          // a new device context starts at (0, 0)
+        {-3, -20, 0x00070005u},       // (5, 7)
         {70000, 40000, 0xFFECFFFDu},  // (-3, -20); the new values are kept modulo 2^16
-        {0, 0, 0x9C401170u},       // (4464, -25536)
+        {0, 0, 0x9C401170u},          // (4464, -25536)
     };
     for (const Step& s : steps) EXPECT_EQ(MoveTo(canvas.hdc, s.x, s.y), s.previous) << s.x << "," << s.y;
 }

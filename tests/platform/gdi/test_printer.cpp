@@ -91,7 +91,8 @@ TEST(Printer, APageDrawnWithTheScreensCallsReachesTheDeviceWhole) {
         ASSERT_EQ(p.log.pages.size(), 2u);
         // ........ / ........ / .####### / ........ ... on white paper, the second a row lower
         for (int page = 0; page < 2; ++page)
-            EXPECT_TRUE(pixelsAre(p.log.pages[page], kBlack, kWhite, [page](int x, int y) { return y == 2 + page && x >= 1; }));
+            EXPECT_TRUE(
+                pixelsAre(p.log.pages[page], kBlack, kWhite, [page](int x, int y) { return y == 2 + page && x >= 1; }));
     }
     EXPECT_EQ(liveObjectCount(), before);
 }
@@ -165,8 +166,8 @@ TEST(Printer, DeletingTheDeviceContextDropsItsJobAndDevice) {
 }
 
 TEST(Printer, APageFormatNoSurfaceCanHoldIsRefused) {
-    const PageFormat bad[] = {{0, 10, 300, 300}, {10, 0, 300, 300}, {32768, 10, 300, 300},
-                              {20000, 20000, 600, 600}, {10, 10, 0, 300}};
+    const PageFormat bad[] = {
+        {0, 10, 300, 300}, {10, 0, 300, 300}, {32768, 10, 300, 300}, {20000, 20000, 600, 600}, {10, 10, 0, 300}};
     for (const PageFormat& f : bad) {
         DeviceLog log;
         EXPECT_EQ(createPrinterDC(std::make_unique<FakeDevice>(log, f)), 0) << f.width << "x" << f.height;

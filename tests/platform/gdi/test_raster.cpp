@@ -20,7 +20,7 @@ Surface paper(int w, int h) {
 }
 
 // the whole surface, an inner box, a one-pixel row and column, boxes past each edge, and nothing
-const Box kClips[] = {Box::everything(), {3, 4, 12, 11}, {0, 7, 16, 8}, {9, 0, 10, 16},
+const Box kClips[] = {Box::everything(), {3, 4, 12, 11},  {0, 7, 16, 8}, {9, 0, 10, 16},
                       {-5, -5, 4, 30},   {12, -3, 40, 5}, {5, 5, 5, 9}};
 
 TEST(Raster, StraightAndDiagonalLinesMatchTheWalkInEveryDirectionAndClip) {
@@ -46,8 +46,14 @@ TEST(Raster, LineToThroughAClippedDeviceContextMatchesTheWalk) {
     // the same grid drawn with MoveTo and LineTo, each clip a device context's, empty ones included
     const int dirs[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
     const int lengths[] = {1, 3, 9, 40};
-    const RECT clips[] = {{-32768, -32768, 32767, 32767}, {3, 4, 12, 11}, {0, 7, 16, 8}, {9, 0, 10, 16},
-                          {5, 5, 5, 9},  {2, 6, 14, 6},  {0, 0, 0, 0},  {12, -3, 40, 5}};
+    const RECT clips[] = {{-32768, -32768, 32767, 32767},
+                          {3, 4, 12, 11},
+                          {0, 7, 16, 8},
+                          {9, 0, 10, 16},
+                          {5, 5, 5, 9},
+                          {2, 6, 14, 6},
+                          {0, 0, 0, 0},
+                          {12, -3, 40, 5}};
     for (const RECT& r : clips)
         for (int y0 = -4; y0 <= 20; y0 += 3)
             for (int x0 = -4; x0 <= 20; x0 += 3)
@@ -64,8 +70,8 @@ TEST(Raster, LineToThroughAClippedDeviceContextMatchesTheWalk) {
                         releaseSurfaceDC(hdc);
                         drawLineByWalk(walked, Box::of(r), x0, y0, x0 + d[0] * n, y0 + d[1] * n, kInk);
                         ASSERT_EQ(through.pixels, walked.pixels)
-                            << x0 << "," << y0 << " to " << x0 + d[0] * n << "," << y0 + d[1] * n << " clip "
-                            << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+                            << x0 << "," << y0 << " to " << x0 + d[0] * n << "," << y0 + d[1] * n << " clip " << r.left
+                            << "," << r.top << "," << r.right << "," << r.bottom;
                     }
 }
 
@@ -74,10 +80,18 @@ TEST(Raster, FarStraightAndDiagonalLinesMatchTheWalk) {
         int x0, y0, x1, y1;
     };
     const Far cases[] = {
-        {-32768, 5, 32767, 5},        {32767, 9, -32768, 9},         {3, -32768, 3, 32767},
-        {14, 32767, 14, -32768},      {-32768, -32768, 32767, 32767}, {32767, 32767, -32768, -32768},
-        {-32000, 32010, 32010, -32000}, {32010, -32000, -32000, 32010}, {-32768, 0, -1, 0},
-        {16, 16, 32767, 32767},       {0, 0, 0, 0},                  {7, 7, 7, 8},
+        {-32768, 5, 32767, 5},
+        {32767, 9, -32768, 9},
+        {3, -32768, 3, 32767},
+        {14, 32767, 14, -32768},
+        {-32768, -32768, 32767, 32767},
+        {32767, 32767, -32768, -32768},
+        {-32000, 32010, 32010, -32000},
+        {32010, -32000, -32000, 32010},
+        {-32768, 0, -1, 0},
+        {16, 16, 32767, 32767},
+        {0, 0, 0, 0},
+        {7, 7, 7, 8},
     };
     for (const Box& clip : kClips)
         for (const Far& c : cases) {

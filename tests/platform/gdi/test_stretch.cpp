@@ -26,7 +26,6 @@ Surface markedSource(int w, int h) {
     return s;
 }
 
-
 // A memory device context holding a bitmap made of `pixels`, and a window one to draw on.
 struct Blit {
     HDC memory = CreateCompatibleDC(0);
@@ -59,14 +58,9 @@ struct AxisCase {
 
 // enlarging repeats pixel floor(d*S/D); shrinking takes [floor(d*S/D), floor((d+1)*S/D))
 const AxisCase kAxes[] = {
-    {3, 3, {{0}, {1}, {2}}},
-    {2, 4, {{0}, {0}, {1}, {1}}},
-    {3, 7, {{0}, {0}, {0}, {1}, {1}, {2}, {2}}},
-    {4, 2, {{0, 1}, {2, 3}}},
-    {5, 2, {{0, 1}, {2, 3, 4}}},
-    {5, 3, {{0}, {1, 2}, {3, 4}}},
-    {4, 3, {{0}, {1}, {2, 3}}},
-    {4, 1, {{0, 1, 2, 3}}},
+    {3, 3, {{0}, {1}, {2}}},    {2, 4, {{0}, {0}, {1}, {1}}}, {3, 7, {{0}, {0}, {0}, {1}, {1}, {2}, {2}}},
+    {4, 2, {{0, 1}, {2, 3}}},   {5, 2, {{0, 1}, {2, 3, 4}}},  {5, 3, {{0}, {1, 2}, {3, 4}}},
+    {4, 3, {{0}, {1}, {2, 3}}}, {4, 1, {{0, 1, 2, 3}}},
 };
 
 TEST(StretchBlt, EachAxisRepeatsOrCombinesOnItsOwn) {
@@ -111,8 +105,8 @@ TEST(StretchBlt, LargeStretchesMatchThePixelByPixelRule) {
     struct Size {
         int w, h;
     };
-    const Size sizes[] = {{565, 375}, {549, 316}, {1130, 750}, {600, 200}, {100, 500}, {1, 1},
-                          {7, 3}, {564, 376}, {3000, 40}, {7000, 3}};
+    const Size sizes[] = {{565, 375}, {549, 316}, {1130, 750}, {600, 200}, {100, 500},
+                          {1, 1},     {7, 3},     {564, 376},  {3000, 40}, {7000, 3}};
     const RECT from{3, 2, 568, 377};  // a 565 by 375 part of a larger bitmap
     for (Size size : sizes) {
         Blit blit(patterned(571, 380), size.w, size.h);
@@ -130,8 +124,8 @@ TEST(StretchBlt, ClippedStretchShowsThatPartOfTheWholeStretch) {
     struct Case {
         int x, y, w, h;
     };
-    const Case cases[] = {{-50, -20, 700, 300}, {-300, -100, 400, 150}, {5, 7, 9, 4}, {-2, -1, 40, 3},
-                          {-13, -5, 3000, 40}, {-7, -30, 7000, 400}, {1, 2, 16000, 9000}};
+    const Case cases[] = {{-50, -20, 700, 300}, {-300, -100, 400, 150}, {5, 7, 9, 4},       {-2, -1, 40, 3},
+                          {-13, -5, 3000, 40},  {-7, -30, 7000, 400},   {1, 2, 16000, 9000}};
     const RECT from{0, 0, 565, 375};
     for (const Case& c : cases) {
         Blit part(patterned(565, 375), 16, 16, RECT{3, 3, 13, 16});

@@ -17,7 +17,6 @@ namespace {
 
 constexpr Pixel kPaper = 0xFF123456u;
 
-
 // The rule per destination pixel: the AND of the source pixels it covers on both axes.
 Pixel referencePixel(const Surface& src, RECT from, int w, int h, int dx, int dy) {
     auto span = [](int d, int s, int dd, int& first, int& end) {
@@ -37,19 +36,19 @@ Pixel referencePixel(const Surface& src, RECT from, int w, int h, int dx, int dy
 struct Case {
     int sw, sh;  // source extent, taken at (1, 2) of a bitmap 3 wider and 4 taller
     int x, y, w, h;
-    RECT clip;   // on a 40 by 24 window
+    RECT clip;  // on a 40 by 24 window
 };
 
 // Copies, shrinks by less than two, by two and more, and one or two source rows per row; runs
 // shorter than four pixels, of four to seven, and longer; pieces cut by the clip on either side.
 const Case kCases[] = {
-    {40, 24, 0, 0, 40, 24, {0, 0, 40, 24}},    {40, 30, 0, 0, 40, 24, {0, 0, 40, 24}},
-    {41, 24, 0, 0, 40, 24, {0, 0, 40, 24}},    {47, 37, 0, 0, 40, 24, {0, 0, 40, 24}},
-    {79, 47, 0, 0, 40, 24, {0, 0, 40, 24}},    {200, 90, 0, 0, 40, 24, {0, 0, 40, 24}},
-    {13, 9, 2, 1, 11, 7, {0, 0, 40, 24}},      {9, 5, 3, 3, 7, 4, {0, 0, 40, 24}},
-    {5, 3, 1, 1, 3, 2, {0, 0, 40, 24}},        {565, 375, -7, -3, 549, 316, {5, 2, 37, 21}},
-    {565, 375, 0, 0, 40, 24, {3, 1, 38, 23}},  {57, 30, -9, 0, 52, 24, {0, 0, 33, 24}},
-    {36, 24, 1, 0, 33, 24, {0, 0, 40, 24}},    {17, 40, 4, 4, 16, 19, {6, 5, 19, 22}},
+    {40, 24, 0, 0, 40, 24, {0, 0, 40, 24}},   {40, 30, 0, 0, 40, 24, {0, 0, 40, 24}},
+    {41, 24, 0, 0, 40, 24, {0, 0, 40, 24}},   {47, 37, 0, 0, 40, 24, {0, 0, 40, 24}},
+    {79, 47, 0, 0, 40, 24, {0, 0, 40, 24}},   {200, 90, 0, 0, 40, 24, {0, 0, 40, 24}},
+    {13, 9, 2, 1, 11, 7, {0, 0, 40, 24}},     {9, 5, 3, 3, 7, 4, {0, 0, 40, 24}},
+    {5, 3, 1, 1, 3, 2, {0, 0, 40, 24}},       {565, 375, -7, -3, 549, 316, {5, 2, 37, 21}},
+    {565, 375, 0, 0, 40, 24, {3, 1, 38, 23}}, {57, 30, -9, 0, 52, 24, {0, 0, 33, 24}},
+    {36, 24, 1, 0, 33, 24, {0, 0, 40, 24}},   {17, 40, 4, 4, 16, 19, {6, 5, 19, 22}},
 };
 
 void expectRule(const Case& c, const std::string& path) {
@@ -64,8 +63,8 @@ void expectRule(const Case& c, const std::string& path) {
     ASSERT_TRUE(StretchBlt(hdc, c.x, c.y, c.w, c.h, memory, from.left, from.top, c.sw, c.sh, SRCCOPY));
     for (int y = 0; y < 24; ++y)
         for (int x = 0; x < 40; ++x) {
-            bool shown = x >= c.clip.left && x < c.clip.right && y >= c.clip.top && y < c.clip.bottom &&
-                         x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h;
+            bool shown = x >= c.clip.left && x < c.clip.right && y >= c.clip.top && y < c.clip.bottom && x >= c.x &&
+                         x < c.x + c.w && y >= c.y && y < c.y + c.h;
             Pixel want = shown ? referencePixel(pixels, from, c.w, c.h, x - c.x, y - c.y) : kPaper;
             ASSERT_EQ(window.at(x, y), want) << path << ": " << c.sw << "x" << c.sh << " to " << c.w << "x" << c.h
                                              << " at " << c.x << "," << c.y << ", pixel " << x << "," << y;

@@ -19,7 +19,7 @@ TEST(Codepage, Utf16To1252) {
         {std::u16string{u'a', 0xD800, u'b'}, "a?b"},  // lone high surrogate
         {std::u16string{0xDC00}, "?"},                // lone low surrogate
         {std::u16string{0xD800}, "?"},                // high surrogate at the end
-        {u"\u0080\u0081", "?\x81"},  // U+0080 is no character of the page; 0x81 keeps its C1 point
+        {u"\u0080\u0081", "?\x81"},                   // U+0080 is no character of the page; 0x81 keeps its C1 point
     };
     for (const Case& c : cases) {
         EXPECT_EQ(toWindows1252(c.utf16), c.cp1252);

@@ -135,12 +135,9 @@ TEST_F(Files, AFailedWriteLeavesTheOldFileAsItWas) {
         int err;
         DWORD code;
     } cases[] = {
-        {"write", ENOSPC, ERROR_DISK_FULL},
-        {"write", EIO, 0x20000000 | EIO},
-        {"fsync", EIO, 0x20000000 | EIO},
-        {"fsync", ENOSPC, ERROR_DISK_FULL},
-        {"rename", EXDEV, 0x20000000 | EXDEV},
-        {"mkstemp", EROFS, ERROR_WRITE_PROTECT},
+        {"write", ENOSPC, ERROR_DISK_FULL},       {"write", EIO, 0x20000000 | EIO},
+        {"fsync", EIO, 0x20000000 | EIO},         {"fsync", ENOSPC, ERROR_DISK_FULL},
+        {"rename", EXDEV, 0x20000000 | EXDEV},    {"mkstemp", EROFS, ERROR_WRITE_PROTECT},
         {"mkstemp", EACCES, ERROR_ACCESS_DENIED},
     };
     const fs::path p = dir / "storm.trk";

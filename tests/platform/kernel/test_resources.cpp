@@ -15,11 +15,9 @@ struct Lookup {
 
 // Every resource of fixture.rc that a ResType can name.
 const std::vector<Lookup> kFixtureLookups = {
-    {ResType::Bitmap, "FIX_BITMAP"},  {ResType::Icon, MAKEINTRESOURCE(1)},
-    {ResType::Menu, "FIX_MENU"},      {ResType::Menu, MAKEINTRESOURCE(7)},
-    {ResType::Dialog, "FIX_DIALOG"},  {ResType::Dialog, "MIXED_CASE"},
-    {ResType::GroupIcon, "FIX_ICON"},
-    {ResType::Accelerator, "FIX_ACCEL"}, {ResType::RcData, "FIX.HLP"},
+    {ResType::Bitmap, "FIX_BITMAP"},     {ResType::Icon, MAKEINTRESOURCE(1)}, {ResType::Menu, "FIX_MENU"},
+    {ResType::Menu, MAKEINTRESOURCE(7)}, {ResType::Dialog, "FIX_DIALOG"},     {ResType::Dialog, "MIXED_CASE"},
+    {ResType::GroupIcon, "FIX_ICON"},    {ResType::Accelerator, "FIX_ACCEL"}, {ResType::RcData, "FIX.HLP"},
 };
 
 class FixtureTest : public ::testing::Test {
@@ -35,12 +33,9 @@ TEST_F(FixtureTest, FindsByNameWithoutRegardToCaseAndById) {
         std::size_t size;
     };
     const Case cases[] = {
-        {ResType::Bitmap, "FIX_BITMAP", 40 + 64 + 8},
-        {ResType::Bitmap, "fix_bitmap", 40 + 64 + 8},
-        {ResType::Dialog, "Mixed_Case", 24},
-        {ResType::Dialog, "mIXED_cASE", 24},
-        {ResType::Menu, MAKEINTRESOURCE(7), 20},
-        {ResType::Icon, MAKEINTRESOURCE(1), 40 + 64 + 8 + 8},
+        {ResType::Bitmap, "FIX_BITMAP", 40 + 64 + 8}, {ResType::Bitmap, "fix_bitmap", 40 + 64 + 8},
+        {ResType::Dialog, "Mixed_Case", 24},          {ResType::Dialog, "mIXED_cASE", 24},
+        {ResType::Menu, MAKEINTRESOURCE(7), 20},      {ResType::Icon, MAKEINTRESOURCE(1), 40 + 64 + 8 + 8},
         {ResType::GroupIcon, "Fix_Icon", 6 + 14},
     };
     for (const Case& c : cases) {
@@ -55,14 +50,14 @@ TEST_F(FixtureTest, FindsByNameWithoutRegardToCaseAndById) {
 
 TEST_F(FixtureTest, MissingTypesAndNamesGiveNullopt) {
     const Lookup cases[] = {
-        {ResType::Menu, "FIX_DIALOG"},       // a name of another type
-        {ResType::Cursor, "FIX_ICON"},       // a type the image lacks
-        {ResType::Dialog, "FIX_DIALO"},      // a prefix
-        {ResType::Dialog, "FIX_DIALOGS"},    // longer
-        {ResType::Menu, MAKEINTRESOURCE(8)}, // an id the image lacks
-        {ResType::Menu, "7"},                // text is not the id 7
-        {ResType::Menu, "FIX_DATA"},         // stored under a type given as text
-        {ResType::Icon, "FIX_ICON"},         // the group's name is not its image's
+        {ResType::Menu, "FIX_DIALOG"},        // a name of another type
+        {ResType::Cursor, "FIX_ICON"},        // a type the image lacks
+        {ResType::Dialog, "FIX_DIALO"},       // a prefix
+        {ResType::Dialog, "FIX_DIALOGS"},     // longer
+        {ResType::Menu, MAKEINTRESOURCE(8)},  // an id the image lacks
+        {ResType::Menu, "7"},                 // text is not the id 7
+        {ResType::Menu, "FIX_DATA"},          // stored under a type given as text
+        {ResType::Icon, "FIX_ICON"},          // the group's name is not its image's
         {ResType::Menu, nullptr},
     };
     for (const Lookup& c : cases) {
@@ -113,8 +108,7 @@ TEST_F(FixtureTest, EveryCutFindsOnlyWholeEntriesAndOnlyAtEntryBoundaries) {
         // A buffer of its own, so the sanitizer sees any read past the cut.
         const Buffer prefix(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(cut));
         for (std::size_t i = 0; i < kFixtureLookups.size(); ++i) {
-            std::optional<Bytes> found =
-                findResourceIn(prefix, kFixtureLookups[i].type, kFixtureLookups[i].name);
+            std::optional<Bytes> found = findResourceIn(prefix, kFixtureLookups[i].type, kFixtureLookups[i].name);
             bool expected = boundaries.count(cut) != 0 && ends[i] <= cut;
             ASSERT_EQ(found.has_value(), expected) << "cut " << cut << ", lookup " << i;
             if (found) {
@@ -196,9 +190,7 @@ TEST_F(FixtureTest, MalformedIconGroupsGiveNullopt) {
     ASSERT_TRUE(groupData && iconData);
     const Buffer group(groupData->begin(), groupData->end());
     const Buffer icon(iconData->begin(), iconData->end());
-    auto imageWith = [&](const Buffer& g) {
-        return resImage({{3, u"", 1, icon}, {14, u"G", 0, g}});
-    };
+    auto imageWith = [&](const Buffer& g) { return resImage({{3, u"", 1, icon}, {14, u"G", 0, g}}); };
     ASSERT_TRUE(findIconImage(imageWith(group), "G"));
 
     struct Case {
@@ -207,9 +199,8 @@ TEST_F(FixtureTest, MalformedIconGroupsGiveNullopt) {
         std::uint16_t value;
     };
     const Case cases[] = {
-        {"reserved word set", 0, 1},    {"a cursor group", 2, 2},
-        {"no images", 4, 0},            {"image size too small", 14, 119},
-        {"image size too large", 14, 121}, {"image id missing", 18, 2},
+        {"reserved word set", 0, 1},       {"a cursor group", 2, 2},          {"no images", 4, 0},
+        {"image size too small", 14, 119}, {"image size too large", 14, 121}, {"image id missing", 18, 2},
         {"image id zero", 18, 0},
     };
     for (const Case& c : cases) {

@@ -114,8 +114,7 @@ TEST(Templates, ClassAsLowerCaseTextOrdinalTextsAndCreationData) {
     classText.text(u"listbox");
     textOrdinal.ordinal(7);
     for (const Buffer& extra : {Buffer{}, Buffer{9}, Buffer{9, 9, 9, 9, 9}}) {
-        std::optional<DialogTemplate> dlg =
-            parseDialogTemplate(handDialog(menuOrdinal, classText, textOrdinal, extra));
+        std::optional<DialogTemplate> dlg = parseDialogTemplate(handDialog(menuOrdinal, classText, textOrdinal, extra));
         ASSERT_TRUE(dlg) << extra.size() << " bytes of creation data";
         EXPECT_EQ(dlg->menu, "#5");
         EXPECT_EQ(dlg->caption, "T");
@@ -197,7 +196,8 @@ TEST_F(TemplateTest, MenuWithNestedPopUpsSeparatorsFlagsAndEndMarks) {
         "  popup 0010 &Inner",
         "    item 0081 21 &Deep",
         "  separator 0000",
-        "  item 0088 12 Ch\xE9" "cked\tF2",
+        "  item 0088 12 Ch\xE9"
+        "cked\tF2",
         "item 0000 13 &Bar",
         "item 4080 14 &Right",
     };

@@ -2,15 +2,14 @@
 // runs until its standard input closes.
 #include "platform.h"
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int nCmdShow) {
     std::printf("instance=%u prev=%u show=%d cmd=[%s]\n", hInstance, hPrevInstance, nCmdShow, lpszCmdLine);
     std::fflush(stdout);
     if (hPrevInstance) return 0;
     char c;
-    while (::read(0, &c, 1) > 0) {
-    }
+    while (::read(0, &c, 1) > 0) {}
     return 7;
 }

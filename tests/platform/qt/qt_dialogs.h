@@ -6,6 +6,7 @@
 
 #include "platform/qt/modal.h"
 
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -14,7 +15,6 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include <deque>
 #include <functional>
@@ -32,7 +32,9 @@ inline QFileDialog* fileDialog() { return qobject_cast<QFileDialog*>(commonDialo
 inline QMessageBox* messageBox() { return qobject_cast<QMessageBox*>(commonDialog()); }
 
 // The title of the innermost dialog, UTF-8.
-inline std::string commonTitle() { return commonDialog() ? commonDialog()->windowTitle().toStdString() : std::string(); }
+inline std::string commonTitle() {
+    return commonDialog() ? commonDialog()->windowTitle().toStdString() : std::string();
+}
 
 // Types the path (UTF-8) over whatever the name field holds and presses Enter.
 inline void typeFileName(const std::string& path) {
@@ -82,7 +84,9 @@ public:
     CommonDriver() { schedule(); }
 
 private:
-    void schedule() { QTimer::singleShot(1, &context_, [this] { tick(); }); }
+    void schedule() {
+        QTimer::singleShot(1, &context_, [this] { tick(); });
+    }
     void tick() {
         schedule();
         QDialog* d = commonDialog();

@@ -8,8 +8,8 @@
 #include "platform/user/testing.h"
 #include "platform/user/window.h"
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 
 #include <vector>
 

@@ -79,8 +79,7 @@ TEST_F(CodePageTest, TypedCharactersArriveAsOneByteEach) {
 TEST_F(CodePageTest, EveryByteCrossesIntoTheWidgetsAndBack) {
     std::string all;
     for (int b = 1; b < 256; ++b)
-        if (b != '\r' && b != '\n')
-            all.push_back(static_cast<char>(b));
+        if (b != '\r' && b != '\n') all.push_back(static_cast<char>(b));
     driver.then([&] {
         const HWND hDlg = user::activeDialog();
         SetDlgItemText(hDlg, kField, all.c_str());

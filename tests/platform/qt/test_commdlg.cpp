@@ -65,9 +65,12 @@ TEST_F(CommonDialogs, MessageBoxButtonsEscapeAndTheDefaultButton) {
     for (const auto& c : cases) {
         driver.then([&c, this] {
             EXPECT_FALSE(user::isWindowEnabled(owner)) << "the owner is disabled";
-            if (c.press == B::NoButton) pressEscape();
-            else if (c.press == B::Default) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            else pressButton(c.press);
+            if (c.press == B::NoButton)
+                pressEscape();
+            else if (c.press == B::Default)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            else
+                pressButton(c.press);
         });
         EXPECT_EQ(MessageBox(owner, "Text", "Caption", c.type), c.result) << std::hex << c.type;
         EXPECT_TRUE(user::isWindowEnabled(owner));

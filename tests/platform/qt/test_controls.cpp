@@ -28,8 +28,7 @@ bool g_runHelp = false;
 // Logs commands; IDCANCEL ends the dialog with 2; 998 runs the help dialog over it when asked to.
 BOOL CALLBACK LoggingProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_INITDIALOG:
-        return TRUE;
+    case WM_INITDIALOG: return TRUE;
     case WM_COMMAND:
         g_commands.push_back({wParam, HIWORD(lParam)});
         if (wParam == IDCANCEL) {
@@ -41,8 +40,7 @@ BOOL CALLBACK LoggingProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         }
         return FALSE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 
@@ -164,8 +162,7 @@ TEST_F(ControlsTest, EachTemplateStyleGetsItsWidget) {
         std::vector<QLabel*> labels;
         const user::Window* d = user::findWindow(user::activeDialog());
         for (const user::Window* c = user::findWindow(d->firstChild); c; c = user::findWindow(c->nextSibling))
-            if (auto* l = dynamic_cast<QLabel*>(qt::controlWidget(c->handle)))
-                labels.push_back(l);
+            if (auto* l = dynamic_cast<QLabel*>(qt::controlWidget(c->handle))) labels.push_back(l);
         ASSERT_EQ(labels.size(), 6u);
         EXPECT_EQ(labels[0]->text(), QStringLiteral("Date"));
         EXPECT_TRUE(labels[0]->alignment() & Qt::AlignHCenter) << "SS_CENTER";
@@ -241,10 +238,11 @@ TEST_F(ControlsTest, AFieldWithoutAutoScrollTakesOnlyWhatItShows) {
 }
 
 TEST_F(ControlsTest, AFieldWithAutoScrollTakesEverything) {
-    const auto tpl = dialog(WS_POPUP | WS_CAPTION, {
-        control("EDIT", 10, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, "", 4, 4, 40, 12),
-        control("BUTTON", IDCANCEL, WS_TABSTOP, "&Cancel", 4, 20, 40, 14),
-    });
+    const auto tpl = dialog(WS_POPUP | WS_CAPTION,
+                            {
+                                control("EDIT", 10, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, "", 4, 4, 40, 12),
+                                control("BUTTON", IDCANCEL, WS_TABSTOP, "&Cancel", 4, 20, 40, 14),
+                            });
     driver.then([] {
         typeText("1234567890123456789012345");
         EXPECT_EQ(fieldText(10), "1234567890123456789012345");
@@ -256,14 +254,16 @@ TEST_F(ControlsTest, AFieldWithAutoScrollTakesEverything) {
 TEST_F(ControlsTest, StylesTheProgramsTemplatesDoNotUseAreHonouredToo) {
     auto hidden = control("EDIT", 14, WS_BORDER | WS_TABSTOP, "", 4, 60, 40, 12);
     hidden.style &= ~static_cast<DWORD>(WS_VISIBLE);
-    const auto tpl = dialog(WS_POPUP | WS_CAPTION, {
-        control("EDIT", 10, WS_TABSTOP, "no border", 4, 4, 60, 12),
-        control("EDIT", 11, WS_BORDER | WS_TABSTOP | ES_MULTILINE | ES_READONLY, "fixed", 70, 4, 60, 24),
-        control("LISTBOX", 12, WS_BORDER | LBS_SORT, "", 4, 20, 60, 30),
-        control("STATIC", 13, SS_LEFT, "&Name && more", 70, 30, 60, 8),
-        hidden,
-        control("BUTTON", IDCANCEL, WS_TABSTOP, "&Cancel", 70, 40, 40, 14),
-    });
+    const auto tpl =
+        dialog(WS_POPUP | WS_CAPTION,
+               {
+                   control("EDIT", 10, WS_TABSTOP, "no border", 4, 4, 60, 12),
+                   control("EDIT", 11, WS_BORDER | WS_TABSTOP | ES_MULTILINE | ES_READONLY, "fixed", 70, 4, 60, 24),
+                   control("LISTBOX", 12, WS_BORDER | LBS_SORT, "", 4, 20, 60, 30),
+                   control("STATIC", 13, SS_LEFT, "&Name && more", 70, 30, 60, 8),
+                   hidden,
+                   control("BUTTON", IDCANCEL, WS_TABSTOP, "&Cancel", 70, 40, 40, 14),
+               });
     driver.then([] {
         const HWND hDlg = user::activeDialog();
         EXPECT_FALSE(widgetAs<QLineEdit>(10)->hasFrame()) << "no WS_BORDER";
@@ -320,8 +320,7 @@ TEST_F(ControlsTest, EnterEscapeAndMnemonicsGiveTheirCommands) {
     });
     driver.then([] {
         // On a push button Enter presses that button, and its letter alone is a mnemonic.
-        for (int i = 0; i < 6; ++i)
-            key(Qt::Key_Tab);
+        for (int i = 0; i < 6; ++i) key(Qt::Key_Tab);
         ASSERT_EQ(focusedId(), IDCANCEL);
         g_commands.clear();
         key(Qt::Key_Tab, Qt::ShiftModifier);
@@ -347,13 +346,13 @@ TEST_F(ControlsTest, EscapeGivesIdCancelFromAnyControl) {
         EXPECT_EQ(g_commands, (std::vector<Command>{kCancel}));
     });
     g_commands.clear();
-    const auto tpl = dialog(WS_POPUP | WS_CAPTION, {
-        control("LISTBOX", IDD_LIST, WS_BORDER | WS_VSCROLL | LBS_NOTIFY, "", 4, 4, 80, 40),
-    });
+    const auto tpl = dialog(WS_POPUP | WS_CAPTION,
+                            {
+                                control("LISTBOX", IDD_LIST, WS_BORDER | WS_VSCROLL | LBS_NOTIFY, "", 4, 4, 80, 40),
+                            });
     // The list needs an item to click: a procedure that fills it first.
     static const auto fill = [](HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) -> BOOL {
-        if (msg == WM_INITDIALOG)
-            SendDlgItemMessage(hDlg, IDD_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("one"));
+        if (msg == WM_INITDIALOG) SendDlgItemMessage(hDlg, IDD_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("one"));
         return LoggingProc(hDlg, msg, wParam, lParam);
     };
     EXPECT_EQ(user::runDialog(tpl, 0x0E00, owner, fill), 2);
@@ -458,9 +457,10 @@ TEST_F(ControlsTest, WithoutASystemMenuThereIsNoCloseBoxAndACloseRequestDoesNoth
     });
     EXPECT_EQ(run(DLG_DATA), 2);
 
-    const auto withMenu = dialog(WS_POPUP | WS_CAPTION | WS_SYSMENU, {
-        control("BUTTON", IDOK, WS_TABSTOP, "&OK", 4, 4, 40, 14),
-    });
+    const auto withMenu =
+        dialog(WS_POPUP | WS_CAPTION | WS_SYSMENU, {
+                                                       control("BUTTON", IDOK, WS_TABSTOP, "&OK", 4, 4, 40, 14),
+                                                   });
     g_commands.clear();
     driver.then([] {
         EXPECT_TRUE(dialogTop()->windowFlags() & Qt::WindowCloseButtonHint);

@@ -73,11 +73,23 @@ TEST_F(MenuTest, TheBarHasTheTemplatesPopupsAndTheEditCommand) {
     EXPECT_NE(top[0]->menu(), nullptr);
     EXPECT_EQ(top[1]->menu(), nullptr) << "Edit is a command on the bar itself";
     ASSERT_NE(top[2]->menu(), nullptr);
-    expectItems(top[0]->menu(), {{"&New", 101}, {"&Open...", 102}, {"&Save", 103}, {"Save &as...", 104},
-                                 {"", 0}, {"&Print...", 105}, {"Page se&tup...", 106}, {"P&rinter setup...", 107},
-                                 {"", 0}, {"E&xit", 108}});
-    expectItems(top[2]->menu(), {{"&Index\tF1", 901}, {"&Keyboard", 902}, {"&Commands", 903},
-                                 {"&Procedures", 904}, {"&Using help", 905}, {"", 0}, {"&About...", 999}});
+    expectItems(top[0]->menu(), {{"&New", 101},
+                                 {"&Open...", 102},
+                                 {"&Save", 103},
+                                 {"Save &as...", 104},
+                                 {"", 0},
+                                 {"&Print...", 105},
+                                 {"Page se&tup...", 106},
+                                 {"P&rinter setup...", 107},
+                                 {"", 0},
+                                 {"E&xit", 108}});
+    expectItems(top[2]->menu(), {{"&Index\tF1", 901},
+                                 {"&Keyboard", 902},
+                                 {"&Commands", 903},
+                                 {"&Procedures", 904},
+                                 {"&Using help", 905},
+                                 {"", 0},
+                                 {"&About...", 999}});
 }
 
 TEST_F(MenuTest, EveryChoicePostsWmCommandWithItsIdentifier) {

@@ -227,7 +227,8 @@ TEST_F(Printing, PageSetupAndPrinterSetupAreKeptForTheRunAndTheNextOne) {
 TEST_F(Printing, APictureHoldsTheBitmapsPixelsAndOneThatCannotBeMadeKeepsTheOldFile) {
     gdi::Surface s;
     s.resize(7, 5);
-    for (std::size_t i = 0; i < s.pixels.size(); ++i) s.pixels[i] = 0xFF000000u | static_cast<gdi::Pixel>(i * 0x0A1B2Cu);
+    for (std::size_t i = 0; i < s.pixels.size(); ++i)
+        s.pixels[i] = 0xFF000000u | static_cast<gdi::Pixel>(i * 0x0A1B2Cu);
     HBITMAP bm = gdi::createBitmap(s);
     const std::string png = path("map.png");
     HFILE f = _lcreat(png.c_str(), 0);

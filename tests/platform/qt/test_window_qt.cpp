@@ -8,14 +8,14 @@
 #include <QIcon>
 #include <QImage>
 #include <QMenuBar>
-#include <QPointer>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QTest>
 #include <QWindow>
 
 using namespace zelk;
-using zelk::test::QtTest;
 using zelk::test::g_seen;
+using zelk::test::QtTest;
 
 namespace {
 

@@ -25,8 +25,8 @@ TEST_F(X11Test, TheMainWindowHasAnEmptyTitleItsClassItsPlaceAndItsPixelsAndClose
 
     auto geometry = own(xcb_get_geometry_reply(c.get(), xcb_get_geometry(c.get(), w), nullptr));
     ASSERT_TRUE(geometry);
-    auto where = own(xcb_translate_coordinates_reply(c.get(), xcb_translate_coordinates(c.get(), w, root, 0, 0),
-                                                     nullptr));
+    auto where =
+        own(xcb_translate_coordinates_reply(c.get(), xcb_translate_coordinates(c.get(), w, root, 0, 0), nullptr));
     ASSERT_TRUE(where);
     EXPECT_EQ(where->dst_x, 0);
     EXPECT_EQ(where->dst_y, 0);

@@ -21,11 +21,8 @@ LONG HelperProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
         g_painted = true;
         return 0;
     }
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefWindowProc(hWnd, wMsg, wParam, lParam);
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProc(hWnd, wMsg, wParam, lParam);
     }
 }
 
@@ -43,8 +40,8 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR, int nCmd
     wc.lpszMenuName = MNU_MAIN;
     wc.lpszClassName = "ZELKMAP";
     if (!RegisterClass(&wc)) return 0;
-    const HWND hWnd = CreateWindow("ZELKMAP", "Zelk Area Storm Tracking Map", WS_OVERLAPPEDWINDOW, 0, 0, 565, 375,
-                                   0, 0, hInstance, nullptr);
+    const HWND hWnd = CreateWindow("ZELKMAP", "Zelk Area Storm Tracking Map", WS_OVERLAPPEDWINDOW, 0, 0, 565, 375, 0, 0,
+                                   hInstance, nullptr);
     if (!hWnd) return 0;
     ShowWindow(hWnd, nCmdShow);
     MSG msg;

@@ -28,8 +28,8 @@ TEST_F(DialogTest, ControlsComeFromTheTemplateInOrderSizedInDialogUnits) {
         EXPECT_EQ(d->clientWidth, 315);
         EXPECT_EQ(d->clientHeight, 338);
         EXPECT_EQ(d->text, "STORM DATA");
-        const WORD ids[] = {IDD_STORMNAME, IDD_DATE, IDD_TIME, IDD_LONGITUDE, IDD_LATITUDE, IDD_LIST,
-                            IDOK, IDCANCEL, IDD_HELP, IDD_SAVE, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+        const WORD ids[] = {IDD_STORMNAME, IDD_DATE, IDD_TIME, IDD_LONGITUDE, IDD_LATITUDE, IDD_LIST, IDOK,  IDCANCEL,
+                            IDD_HELP,      IDD_SAVE, 0xFFFF,   0xFFFF,        0xFFFF,       0xFFFF,   0xFFFF};
         for (const user::Window* c = user::findWindow(d->firstChild); c; c = user::findWindow(c->nextSibling)) {
             ASSERT_LT(nChildren, 15);
             EXPECT_EQ(c->id, ids[nChildren]) << "child " << nChildren;
@@ -117,8 +117,7 @@ TEST_F(DialogTest, EndDialogEndsTheLoopAfterTheProcedureReturnsAndTheDialogGoes)
 
 TEST_F(DialogTest, EndDialogInsideInitDialogNeverShowsTheDialog) {
     const auto proc = [](HWND hDlg, UINT msg, WPARAM, LPARAM) -> BOOL {
-        if (msg == WM_INITDIALOG)
-            EndDialog(hDlg, 4);
+        if (msg == WM_INITDIALOG) EndDialog(hDlg, 4);
         return msg == WM_INITDIALOG;
     };
     EXPECT_EQ(DialogBox(kInstance, DLG_DATA, owner, proc), 4);
@@ -264,8 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"arrows in a field are the field's", IDD_DATE, press(Key::Right), false, {}, 0}),
     [](const ::testing::TestParamInfo<KeyCase>& info) {
         std::string name;
-        for (const char* p = info.param.what; *p; ++p)
-            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
         return name;
     });
 
@@ -282,11 +280,12 @@ TEST_F(DialogTest, AMultiLineEditKeepsCtrlEnterAndGivesEnterToTheDialog) {
 }
 
 TEST_F(DialogTest, EnterAndEscapeAreRefusedWhileTheirButtonIsDisabled) {
-    const auto tpl = dialogTemplate(WS_POPUP | WS_CAPTION, {
-        itemTemplate("EDIT", 10, WS_VISIBLE | WS_TABSTOP | WS_BORDER),
-        itemTemplate("BUTTON", IDOK, WS_VISIBLE | WS_TABSTOP | WS_DISABLED, "&OK"),
-        itemTemplate("BUTTON", IDCANCEL, WS_VISIBLE | WS_TABSTOP | WS_DISABLED, "&Cancel"),
-    });
+    const auto tpl = dialogTemplate(
+        WS_POPUP | WS_CAPTION, {
+                                   itemTemplate("EDIT", 10, WS_VISIBLE | WS_TABSTOP | WS_BORDER),
+                                   itemTemplate("BUTTON", IDOK, WS_VISIBLE | WS_TABSTOP | WS_DISABLED, "&OK"),
+                                   itemTemplate("BUTTON", IDCANCEL, WS_VISIBLE | WS_TABSTOP | WS_DISABLED, "&Cancel"),
+                               });
     then([] {
         EXPECT_TRUE(key(10, press(Key::Enter)));
         EXPECT_TRUE(key(10, press(Key::Escape)));
@@ -297,19 +296,19 @@ TEST_F(DialogTest, EnterAndEscapeAreRefusedWhileTheirButtonIsDisabled) {
 }
 
 TEST_F(DialogTest, ControlsNotifyWithTheirIdentifierInWParam) {
-    const auto tpl = dialogTemplate(WS_POPUP | WS_CAPTION, {
-        itemTemplate("EDIT", 10, WS_VISIBLE | WS_TABSTOP | WS_BORDER),
-        itemTemplate("LISTBOX", 11, WS_VISIBLE | LBS_NOTIFY),
-        itemTemplate("LISTBOX", 12, WS_VISIBLE),
-        itemTemplate("BUTTON", 13, WS_VISIBLE | WS_TABSTOP, "Go"),
-        itemTemplate("BUTTON", 14, WS_VISIBLE | WS_TABSTOP | WS_DISABLED, "Off"),
-        itemTemplate("EDIT", 0xFFFF, WS_VISIBLE | WS_BORDER),
-    });
+    const auto tpl = dialogTemplate(WS_POPUP | WS_CAPTION,
+                                    {
+                                        itemTemplate("EDIT", 10, WS_VISIBLE | WS_TABSTOP | WS_BORDER),
+                                        itemTemplate("LISTBOX", 11, WS_VISIBLE | LBS_NOTIFY),
+                                        itemTemplate("LISTBOX", 12, WS_VISIBLE),
+                                        itemTemplate("BUTTON", 13, WS_VISIBLE | WS_TABSTOP, "Go"),
+                                        itemTemplate("BUTTON", 14, WS_VISIBLE | WS_TABSTOP | WS_DISABLED, "Off"),
+                                        itemTemplate("EDIT", 0xFFFF, WS_VISIBLE | WS_BORDER),
+                                    });
     HWND anonymous = 0;
     then([&] {
         const HWND hDlg = user::activeDialog();
-        for (HWND c = user::findWindow(hDlg)->firstChild; c; c = user::findWindow(c)->nextSibling)
-            anonymous = c;
+        for (HWND c = user::findWindow(hDlg)->firstChild; c; c = user::findWindow(c)->nextSibling) anonymous = c;
         user::controlInput::textEdited(item(10), "abc");
         user::controlInput::textEdited(item(10), "abc");  // no change, no notification
         user::controlInput::selectionChanged(item(11), -1);
@@ -332,8 +331,7 @@ TEST_F(DialogTest, ReportsAboutAControlOfADialogBeingDestroyedAreDropped) {
     const auto tpl = dialogTemplate(WS_POPUP | WS_CAPTION, {itemTemplate("EDIT", 10, WS_VISIBLE | WS_BORDER)});
     static HWND s_edit;
     const auto proc = [](HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) -> BOOL {
-        if (msg == WM_DESTROY)
-            user::controlInput::textEdited(s_edit, "late");
+        if (msg == WM_DESTROY) user::controlInput::textEdited(s_edit, "late");
         return LoggingDlgProc(hDlg, msg, wParam, lParam);
     };
     then([] {
@@ -351,12 +349,9 @@ TEST(DialogUnits, ScaleWithTheFontAndRoundToTheNearestPixel) {
         RECT expected;
     };
     const Case cases[] = {
-        {{7, 14}, 4, 29, 40, 12, {7, 51, 77, 72}},
-        {{6, 14}, 4, 29, 40, 12, {6, 51, 66, 72}},
-        {{7, 14}, 78, 4, 76, 12, {137, 7, 270, 28}},
-        {{8, 16}, 180, 193, 1, 1, {360, 386, 362, 388}},
-        {{7, 14}, 0, 0, 0, 0, {0, 0, 0, 0}},
-        {{7, 14}, -4, -8, 4, 8, {-7, -14, 0, 0}},
+        {{7, 14}, 4, 29, 40, 12, {7, 51, 77, 72}},   {{6, 14}, 4, 29, 40, 12, {6, 51, 66, 72}},
+        {{7, 14}, 78, 4, 76, 12, {137, 7, 270, 28}}, {{8, 16}, 180, 193, 1, 1, {360, 386, 362, 388}},
+        {{7, 14}, 0, 0, 0, 0, {0, 0, 0, 0}},         {{7, 14}, -4, -8, 4, 8, {-7, -14, 0, 0}},
     };
     for (const Case& c : cases) {
         const RECT r = user::dialogUnitsToPixels(c.base, c.x, c.y, c.cx, c.cy);
@@ -374,9 +369,14 @@ TEST(Mnemonics, AreTheLetterAfterASingleAmpersand) {
         const char* shown;
     };
     const Case cases[] = {
-        {"&OK", 'O', "OK"},         {"&Cancel", 'C', "Cancel"}, {"Save &as...", 'A', "Save as..."},
-        {"Tom && Jerry", 0, "Tom & Jerry"}, {"&&a &b", 'B', "&a b"}, {"End Edit Box Help", 0, "End Edit Box Help"},
-        {"trailing&", 0, "trailing"}, {"", 0, ""},
+        {"&OK", 'O', "OK"},
+        {"&Cancel", 'C', "Cancel"},
+        {"Save &as...", 'A', "Save as..."},
+        {"Tom && Jerry", 0, "Tom & Jerry"},
+        {"&&a &b", 'B', "&a b"},
+        {"End Edit Box Help", 0, "End Edit Box Help"},
+        {"trailing&", 0, "trailing"},
+        {"", 0, ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(user::mnemonicOf(c.text), c.mnemonic) << c.text;

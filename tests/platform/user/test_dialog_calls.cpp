@@ -16,12 +16,14 @@ class DialogCallTest : public DialogTest {
 protected:
     // Runs `body` inside a dialog with an edit, an unsorted and a sorted list box and a button.
     void inDialog(std::function<void(HWND)> body) {
-        const auto tpl = dialogTemplate(WS_POPUP | WS_CAPTION, {
-            itemTemplate("EDIT", kEdit, WS_VISIBLE | WS_BORDER | WS_TABSTOP, "0123456789ABCDEF"),
-            itemTemplate("LISTBOX", kList, WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY),
-            itemTemplate("LISTBOX", kSorted, WS_VISIBLE | LBS_SORT),
-            itemTemplate("BUTTON", kButton, WS_VISIBLE, "&Go"),
-        });
+        const auto tpl =
+            dialogTemplate(WS_POPUP | WS_CAPTION,
+                           {
+                               itemTemplate("EDIT", kEdit, WS_VISIBLE | WS_BORDER | WS_TABSTOP, "0123456789ABCDEF"),
+                               itemTemplate("LISTBOX", kList, WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY),
+                               itemTemplate("LISTBOX", kSorted, WS_VISIBLE | LBS_SORT),
+                               itemTemplate("BUTTON", kButton, WS_VISIBLE, "&Go"),
+                           });
         then([body] {
             body(user::activeDialog());
             EndDialog(user::activeDialog(), 1);
@@ -138,11 +140,12 @@ TEST_F(DialogCallTest, AListBoxKeepsASelectionAndItemDataAndEmptiesWhole) {
         const auto send = [hDlg](WORD id, UINT msg, WPARAM wParam, LPARAM lParam = 0) {
             return SendDlgItemMessage(hDlg, id, msg, wParam, lParam);
         };
-        const auto add = [&](WORD id, const char* text) { return send(id, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)); };
+        const auto add = [&](WORD id, const char* text) {
+            return send(id, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+        };
         EXPECT_EQ(send(kList, LB_GETCURSEL, 0), LB_ERR) << "nothing is selected at first";
         EXPECT_EQ(send(kList, LB_SETCURSEL, 0), LB_ERR) << "no item to select";
-        for (const char* text : {"zero", "one", "two"})
-            add(kList, text);
+        for (const char* text : {"zero", "one", "two"}) add(kList, text);
         EXPECT_EQ(send(kList, LB_SETCURSEL, 2), 2);
         EXPECT_EQ(send(kList, LB_GETCURSEL, 0), 2);
         EXPECT_EQ(send(kList, LB_SETCURSEL, 3), LB_ERR);
@@ -159,8 +162,7 @@ TEST_F(DialogCallTest, AListBoxKeepsASelectionAndItemDataAndEmptiesWhole) {
         EXPECT_EQ(send(kList, LB_GETITEMDATA, 3), LB_ERR);
 
         // In a sorted list an item added before the selected one moves the selection with it.
-        for (const char* text : {"m", "x"})
-            add(kSorted, text);
+        for (const char* text : {"m", "x"}) add(kSorted, text);
         send(kSorted, LB_SETCURSEL, 1);
         send(kSorted, LB_SETITEMDATA, 1, 24);
         EXPECT_EQ(add(kSorted, "a"), 0);
@@ -196,8 +198,7 @@ TEST(Wsprintf, FormatsTheConversionsThePlatformHas) {
     EXPECT_EQ(run("%d %u %x", 0x18000, 0x18000, 0x1ABCD), "-32768 32768 abcd") << "16 bits without l";
     EXPECT_EQ(run("%ld %lu %lx %lX", -100000, 0xFFFFFFFF, 0xDEADBEEF, 0xDEADBEEF),
               "-100000 4294967295 deadbeef DEADBEEF");
-    EXPECT_EQ(run("%05d|%-5d|%5d|%.3d|%#x|%#X|%#x", -42, 42, 42, 7, 255, 255, 0),
-              "-0042|42   |   42|007|0xff|0XFF|0");
+    EXPECT_EQ(run("%05d|%-5d|%5d|%.3d|%#x|%#X|%#x", -42, 42, 42, 7, 255, 255, 0), "-0042|42   |   42|007|0xff|0XFF|0");
     EXPECT_EQ(run("%c%c%3c", 'Z', 0x141, 'x'), "ZA  x") << "%c takes the low byte";
     EXPECT_EQ(run("100%% %q %"), "100% %q %") << "an unknown conversion stands as written";
 }

@@ -39,14 +39,11 @@ public:
     void setMenu(user::BackendWindow, std::span<const kernel::MenuItemTemplate>) override {}
     void setIcon(user::BackendWindow, const gdi::Surface&) override {}
     void setEnabled(user::BackendWindow w, bool enabled) override { at(w).enabled = enabled; }
-    user::ClientSize clientSize(user::BackendWindow w) override {
-        return {at(w).desc.width, at(w).desc.height};
-    }
+    user::ClientSize clientSize(user::BackendWindow w) override { return {at(w).desc.width, at(w).desc.height}; }
     void present(user::BackendWindow, RECT) override {}
     void processEvents() override {}
     bool waitForEvents() override {
-        if (steps.empty())
-            return false;
+        if (steps.empty()) return false;
         auto step = std::move(steps.front());
         steps.pop_front();
         step();
@@ -76,9 +73,7 @@ inline DialogLog g_dialog;
 inline BOOL CALLBACK LoggingDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     g_dialog.messages.push_back(msg);
     switch (msg) {
-    case WM_INITDIALOG:
-        g_dialog.initWParam = wParam;
-        return g_dialog.initResult;
+    case WM_INITDIALOG: g_dialog.initWParam = wParam; return g_dialog.initResult;
     case WM_COMMAND:
         g_dialog.commands.push_back({wParam, HIWORD(lParam)});
         if (wParam == IDCANCEL && g_dialog.endOnCancel) {
@@ -86,8 +81,7 @@ inline BOOL CALLBACK LoggingDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM l
             return TRUE;
         }
         return FALSE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 
@@ -95,8 +89,7 @@ inline BOOL CALLBACK LoggingDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM l
 inline int g_ownerPaints = 0;
 
 inline LONG OwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_PAINT)
-        ++g_ownerPaints;
+    if (msg == WM_PAINT) ++g_ownerPaints;
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
@@ -153,8 +146,8 @@ inline user::DialogKeyPress letter(char c, bool alt = false) {
     return press(user::DialogKeyPress::Key::Character, false, alt, false, c);
 }
 
-inline kernel::DialogItemTemplate itemTemplate(const char* cls, WORD id, DWORD style, const char* text = "",
-                                               int x = 4, int y = 4, int cx = 40, int cy = 12) {
+inline kernel::DialogItemTemplate itemTemplate(const char* cls, WORD id, DWORD style, const char* text = "", int x = 4,
+                                               int y = 4, int cx = 40, int cy = 12) {
     kernel::DialogItemTemplate t;
     t.className = cls;
     t.id = id;

@@ -76,8 +76,8 @@ TEST(PaintPath, APaintThroughTheLoopAllocatesNothing) {
     wc.hbrBackground = COLOR_INACTIVEBORDER + 1;
     wc.lpszClassName = "PAINTS";
     ASSERT_TRUE(RegisterClass(&wc));
-    const HWND hwnd = CreateWindow("PAINTS", "Zelk Area Storm Tracking Map", WS_OVERLAPPEDWINDOW, 0, 0, 565, 375, 0,
-                                   0, 0, nullptr);
+    const HWND hwnd =
+        CreateWindow("PAINTS", "Zelk Area Storm Tracking Map", WS_OVERLAPPEDWINDOW, 0, 0, 565, 375, 0, 0, 0, nullptr);
     ShowWindow(hwnd, SW_SHOWNORMAL);
     MSG msg;
     ASSERT_TRUE(GetMessage(&msg, 0, 0, 0));

@@ -4,9 +4,9 @@
 #include "platform/user/testing.h"
 
 using namespace zelk;
-using zelk::test::WindowTest;
 using zelk::test::g_log;
 using zelk::test::g_react;
+using zelk::test::WindowTest;
 
 namespace {
 

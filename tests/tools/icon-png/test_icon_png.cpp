@@ -4,8 +4,8 @@
 #include "platform/user/icon.h"
 #include "res/zelkmap_ids.h"
 
-#include <QImage>
 #include <gtest/gtest.h>
+#include <QImage>
 
 #include <cstdint>
 #include <cstdlib>
@@ -21,7 +21,7 @@ using zelk::iconpng::convertIcoToPng;
 
 struct IconImage {
     int size;
-    int bitCount;  // 8 (one palette colour) or 32
+    int bitCount;          // 8 (one palette colour) or 32
     std::uint32_t colour;  // 0xAARRGGBB
 };
 
@@ -46,7 +46,10 @@ std::vector<std::uint8_t> imageBytes(const IconImage& im) {
         for (int i = 1; i < 256; ++i) put32(b, 0);
     }
     for (int i = 0; i < im.size * im.size; ++i)
-        if (im.bitCount == 8) b.push_back(0); else put32(b, im.colour);
+        if (im.bitCount == 8)
+            b.push_back(0);
+        else
+            put32(b, im.colour);
     const int maskRow = (im.size + 31) / 32 * 4;
     b.insert(b.end(), static_cast<std::size_t>(maskRow * im.size), 0);
     return b;
@@ -141,7 +144,8 @@ TEST_F(IconPng, FailureLeavesTheOutputAsItWas) {
         {"missing file", dir / "missing.ico"},
         {"not an icon", writeFile("text.ico", {'h', 'e', 'l', 'l', 'o', '\n'})},
         {"no 32 by 32 image", writeFile("small.ico", icoBytes({{16, 32, 0xFFFF0000}, {48, 32, 0xFF00FF00}}))},
-        {"cut short", [&] {
+        {"cut short",
+         [&] {
              std::vector<std::uint8_t> b = icoBytes({{32, 32, 0xFF00FF00}});
              b.resize(200);
              return writeFile("short.ico", b);
