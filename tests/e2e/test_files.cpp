@@ -2,12 +2,12 @@
 // dialog and the message boxes, the question before a changed track is replaced, the files that
 // are refused, the writes that fail, and a file named on the command line.
 #include "tests/e2e/session.h"
+#include "tests/platform/kernel/system_faults.h"
 
 #include "files/stormrows.h"
 #include "platform/qt/convert.h"
 
 #include <cerrno>
-#include <cstdarg>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,32 +16,6 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-
-// The system calls under the program's file calls, made to fail on purpose, one kind at a time.
-namespace {
-std::string g_failCall;
-int g_failErrno = 0;
-bool failing(const char* call) {
-    if (g_failCall != call) return false;
-    errno = g_failErrno;
-    return true;
-}
-}  // namespace
-
-extern "C" {
-ssize_t __real_write(int, const void*, size_t);
-int __real_mkstemp(char*);
-int __real_open(const char*, int, ...);
-ssize_t __wrap_write(int fd, const void* p, size_t n) { return failing("write") ? -1 : __real_write(fd, p, n); }
-int __wrap_mkstemp(char* t) { return failing("mkstemp") ? -1 : __real_mkstemp(t); }
-int __wrap_open(const char* path, int flags, ...) {
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = (flags & O_CREAT) ? static_cast<mode_t>(va_arg(args, int)) : 0;
-    va_end(args);
-    return failing("open") ? -1 : __real_open(path, flags, mode);
-}
-}
 
 using namespace zelk;
 using namespace zelk::test;
@@ -98,10 +72,10 @@ protected:
         char tmpl[] = "/tmp/zelk-e2e-files-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
-        g_failCall.clear();
+        stopFailing();
     }
     void TearDown() override {
-        g_failCall.clear();
+        stopFailing();
         fs::remove_all(dir);
         ProgramTest::TearDown();
     }
@@ -336,14 +310,13 @@ TEST_F(Files, ARefusedFileSaysWhyAndLeavesTheTrackAsItWas) {
     };
     for (const auto& c : opened) {
         script.onMain([&c] {
-            g_failCall = c.failCall;
-            g_failErrno = EACCES;
+            failCalls(c.failCall, EACCES);
             EXPECT_FALSE(OpenStormFile(hWndMain, c.path.c_str()));
         });
         std::vector<std::string> words = c.words;
         words.push_back(c.path.string());
         script.onCommon([words] {
-            g_failCall.clear();
+            stopFailing();
             ASSERT_NE(messageBox(), nullptr);
             for (const std::string& w : words)
                 EXPECT_NE(messageText().find(w), std::string::npos) << w << " in: " << messageText();
@@ -373,12 +346,11 @@ TEST_F(Files, AFailedSaveKeepsTheOldFileAndSaysWhy) {
         answerFileDialog("Save Track As", p);
         script.onCommon([&f] {
             pressButton(QMessageBox::Yes);  // the file exists: replace it
-            g_failCall = f.call;
-            g_failErrno = f.err;
+            failCalls(f.call, f.err);
         });
         answerMessage({p.string(), f.words, "unchanged"}, QMessageBox::Ok);
         script.onMain([&] {
-            g_failCall.clear();
+            stopFailing();
             EXPECT_EQ(slurp(p), "the old track");
             std::string entries;
             for (const auto& e : fs::directory_iterator(dir)) entries += e.path().filename().string() + " ";
@@ -391,13 +363,12 @@ TEST_F(Files, AFailedSaveKeepsTheOldFileAndSaysWhy) {
     fileMenu("&Open...");
     answerMessage({"changed"}, QMessageBox::Yes);
     script.onCommon([&] {
-        g_failCall = "write";
-        g_failErrno = ENOSPC;
+        failCalls("write", ENOSPC);
         typeFileName((dir / "new.trk").string());
     });
     answerMessage({"No space left on device"}, QMessageBox::Ok);
     script.onMain([&] {
-        g_failCall.clear();
+        stopFailing();
         EXPECT_FALSE(fs::exists(dir / "new.trk"));
         EXPECT_TRUE(TrackChanged());
     });

@@ -3,6 +3,7 @@
 // whole factor, centred under its heading; failing and cancelled jobs; the map saved as a PNG
 // picture through Save as.
 #include "tests/e2e/session.h"
+#include "tests/platform/kernel/system_faults.h"
 #include "tests/platform/qt/pdf_page.h"
 #include "tests/platform/qt/print_dialogs.h"
 
@@ -17,22 +18,6 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
-
-// The system's write, made to fail on purpose as a full disk does.
-namespace {
-bool g_diskFull = false;
-}  // namespace
-
-extern "C" {
-ssize_t __real_write(int, const void*, size_t);
-ssize_t __wrap_write(int fd, const void* p, size_t n) {
-    if (g_diskFull && fd > 2) {
-        errno = ENOSPC;
-        return -1;
-    }
-    return __real_write(fd, p, n);
-}
-}
 
 using namespace zelk;
 using namespace zelk::test;
@@ -75,7 +60,7 @@ protected:
         qt::forgetPrinterChoice();
     }
     void TearDown() override {
-        g_diskFull = false;
+        stopFailing();
         qt::forgetPrinterChoice();
         ProgramTest::TearDown();
     }
@@ -216,12 +201,12 @@ TEST_F(Printing, AFullDiskIsSaidKeepsTheOldFileAndACancelledDialogChangesNothing
     printTo(pdf);
     script.onCommon([] {
         EXPECT_NE(messageText().find("already exists"), std::string::npos) << messageText();
-        g_diskFull = true;
+        failCalls("write", ENOSPC);
         pressButton(QMessageBox::Yes);
     });
     script.onCommon([] {
         EXPECT_NE(messageText().find("could not be printed"), std::string::npos) << messageText();
-        g_diskFull = false;
+        stopFailing();
         pressButton(QMessageBox::Ok);
     });
     script.onMain([&] {
@@ -308,11 +293,11 @@ TEST_F(Printing, APictureThatCannotBeWrittenIsSaidAndTheOldOneStays) {
     chooseFileItem("Save &as...");
     script.onCommon([png] { typeFileName(png.toStdString()); });
     script.onCommon([] {
-        g_diskFull = true;
+        failCalls("write", ENOSPC);
         pressButton(QMessageBox::Yes);  // replace it
     });
     script.onCommon([png] {
-        g_diskFull = false;
+        stopFailing();
         EXPECT_NE(messageText().find(png.toStdString()), std::string::npos) << "the message names the file";
         EXPECT_NE(messageText().find("No space left on device"), std::string::npos) << messageText();
         pressButton(QMessageBox::Ok);

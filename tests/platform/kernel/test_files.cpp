@@ -1,11 +1,11 @@
 // Reading files, and writing that replaces a file whole or leaves it as it was, with the system's
 // faults made on purpose: a full disk, a failed flush, a read-only folder, a folder removed.
 #include "platform.h"
+#include "tests/platform/kernel/system_faults.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdarg>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,40 +17,7 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// The system call that fails next, and how; "" for none.
-std::string g_failCall;
-int g_failErrno = 0;
-
-bool failing(const char* call) {
-    if (g_failCall != call) return false;
-    errno = g_failErrno;
-    return true;
-}
-
-}  // namespace
-
-extern "C" {
-ssize_t __real_write(int, const void*, size_t);
-int __real_fsync(int);
-int __real_rename(const char*, const char*);
-int __real_mkstemp(char*);
-int __real_open(const char*, int, ...);
-
-ssize_t __wrap_write(int fd, const void* p, size_t n) { return failing("write") ? -1 : __real_write(fd, p, n); }
-int __wrap_fsync(int fd) { return failing("fsync") ? -1 : __real_fsync(fd); }
-int __wrap_rename(const char* a, const char* b) { return failing("rename") ? -1 : __real_rename(a, b); }
-int __wrap_mkstemp(char* t) { return failing("mkstemp") ? -1 : __real_mkstemp(t); }
-int __wrap_open(const char* path, int flags, ...) {
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = (flags & O_CREAT) ? static_cast<mode_t>(va_arg(args, int)) : 0;
-    va_end(args);
-    return failing("open") ? -1 : __real_open(path, flags, mode);
-}
-}
+using namespace zelk::test;
 
 namespace {
 
@@ -75,10 +42,10 @@ protected:
         char tmpl[] = "/tmp/zelk-files-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
-        g_failCall.clear();
+        stopFailing();
     }
     void TearDown() override {
-        g_failCall.clear();
+        stopFailing();
         fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(dir);
     }
@@ -143,10 +110,9 @@ TEST_F(Files, AFailedWriteLeavesTheOldFileAsItWas) {
     const fs::path p = dir / "storm.trk";
     for (const auto& c : cases) {
         Put(p, "old track");
-        g_failCall = c.call;
-        g_failErrno = c.err;
+        failCalls(c.call, c.err);
         EXPECT_EQ(WriteAll(p, "new track"), HFILE_ERROR) << c.call;
-        g_failCall.clear();
+        stopFailing();
         EXPECT_EQ(GetLastError(), c.code) << c.call;
         EXPECT_EQ(Words(c.code), std::strerror(c.err)) << c.call;
         EXPECT_EQ(Slurp(p), "old track") << c.call;
@@ -202,10 +168,9 @@ TEST_F(Files, OnlyAnExistingRegularFileOpens) {
     EXPECT_EQ(_lcreat((dir / "pipe").c_str(), 0), HFILE_ERROR);
 
     Put(dir / "locked.trk", "x");
-    g_failCall = "open";
-    g_failErrno = EACCES;
+    failCalls("open", EACCES);
     EXPECT_EQ(_lopen((dir / "locked.trk").c_str(), OF_READ), HFILE_ERROR);
-    g_failCall.clear();
+    stopFailing();
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     EXPECT_EQ(Words(ERROR_ACCESS_DENIED), std::strerror(EACCES));
 }
