@@ -1,5 +1,6 @@
 // One whole paint pass with 99 markers, beside a plain copy of a frame of the same size.
 // Run: build-test/bench/bench_paint (ratios: PaintPass/N over PlainCopy/N of the same size).
+#include "bench/map_window.h"
 #include "map/marker.h"
 #include "map/paint.h"
 #include "track/track.h"
@@ -23,11 +24,6 @@ struct Size {
 // native, shrunk, and two enlarged sizes
 constexpr Size kSizes[] = {{565, 375}, {549, 316}, {1920, 1080}, {3840, 2160}};
 
-LONG PaintProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
-    if (wMsg == WM_PAINT) return PaintMap(hWnd);
-    return DefWindowProc(hWnd, wMsg, wParam, lParam);
-}
-
 // 99 records and the storm name.
 void FillTrack() {
     for (int i = 0; i < TRACK_RECORD_ROWS; ++i) {
@@ -40,25 +36,9 @@ void FillTrack() {
 
 // A window of the given client size on the null back end, the base map loaded, 99 records.
 HWND OpenMapWindow(Size size) {
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASS wc{};
-        wc.style = CS_HREDRAW | CS_VREDRAW;
-        wc.lpfnWndProc = PaintProc;
-        wc.hInstance = 1;
-        wc.hbrBackground = (HBRUSH)12;
-        wc.lpszClassName = "BENCHMAP";
-        RegisterClass(&wc);
-        hBmZelkMap = LoadBitmap(1, "BM_ZELK_MAP");
-        hDcMemory = CreateCompatibleDC(0);
-        FillTrack();
-        registered = true;
-    }
-    HWND hwnd = CreateWindow("BENCHMAP", "", WS_OVERLAPPEDWINDOW, 0, 0, size.width, size.height, 0, 0, 1, nullptr);
-    ShowWindow(hwnd, SW_SHOWNORMAL);
-    MSG msg;
-    while (zelk::user::takeMessage(msg)) DispatchMessage(&msg);
-    return hwnd;
+    static const bool filled = (FillTrack(), true);
+    (void)filled;
+    return zelk::bench::OpenMapWindow(size.width, size.height, 1);
 }
 
 void PaintPass(benchmark::State& state) {

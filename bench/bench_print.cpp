@@ -3,6 +3,7 @@
 // beside the floor: Qt writing the same finished page image alone to a PDF page.
 // Run: build-test/bench/bench_print (the ratio is the job's time over the floor's, each pair
 // measured back to back in one iteration).
+#include "bench/map_window.h"
 #include "map/paint.h"
 #include "map/print.h"
 #include "track/track.h"
@@ -30,11 +31,6 @@ using Clock = std::chrono::steady_clock;
 const QPageLayout kA4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
                       QPageLayout::Millimeter);
 
-LONG PaintProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
-    if (wMsg == WM_PAINT) return PaintMap(hWnd);
-    return DefWindowProc(hWnd, wMsg, wParam, lParam);
-}
-
 // 99 records and the storm name.
 void FillTrack() {
     for (int i = 0; i < TRACK_RECORD_ROWS; ++i) {
@@ -48,22 +44,8 @@ void FillTrack() {
 
 // The program's window at the base map's own size, the base map loaded, 99 records.
 HWND OpenMapWindow() {
-    WNDCLASS wc{};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = PaintProc;
-    wc.hInstance = 1;
-    wc.hbrBackground = (HBRUSH)12;
-    wc.lpszClassName = "BENCHPRINT";
-    RegisterClass(&wc);
-    hBmZelkMap = LoadBitmap(1, "BM_ZELK_MAP");
-    hDcMemory = CreateCompatibleDC(0);
     FillTrack();
-    HWND hwnd = CreateWindow("BENCHPRINT", "", WS_OVERLAPPEDWINDOW, 0, 0, 565, 375, 0, 0, 1, nullptr);
-    ShowWindow(hwnd, SW_SHOWNORMAL);
-    MSG msg;
-    for (int i = 0; i < 20; ++i)
-        while (zelk::user::takeMessage(msg)) DispatchMessage(&msg);
-    return hwnd;
+    return zelk::bench::OpenMapWindow(MAP_WIDTH, MAP_HEIGHT, 20);
 }
 
 // A printer as the print dialog leaves it for A4 at 300 dpi to this PDF file.
@@ -147,8 +129,6 @@ void PrintA4BesideTheFloor(benchmark::State& state) {
     state.counters["ratio"] = floor > 0 ? job / floor : 0;
     state.SetLabel(std::to_string(f.width) + "x" + std::to_string(f.height) + " px");
     DestroyWindow(hwnd);
-    DeleteDC(hDcMemory);
-    DeleteObject(hBmZelkMap);
 }
 
 BENCHMARK(PrintA4BesideTheFloor)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5);
