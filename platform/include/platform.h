@@ -12,10 +12,12 @@
  * the common file dialogs and message boxes, run modally as dialog boxes are.
  * Printing: the print and page setup dialogs, printer device contexts with their document and
  * page calls, one line of text in the device's own font (black on white), and PNG pictures.
+ * The clipboard, for reading its text (CF_TEXT) into a global memory block that GlobalLock opens.
  *
  * Left out on purpose: brushes, fonts as objects, text colours, regions as objects, mapping modes,
- * clipboard, timers, hooks, modeless dialogs, ordinal resources beyond the stock cursor,
- * and every call the program does not make.
+ * writing to the clipboard and its other formats, allocating global memory, timers, hooks,
+ * modeless dialogs, ordinal resources beyond the stock cursor, and every call the program does
+ * not make.
  *
  * Handles are 16-bit, as on the classic platform; a bad handle gets the call's failure value.
  * Integers passed as int are taken modulo 2^16 where the platform keeps 16 bits.
@@ -53,6 +55,7 @@ typedef HANDLE HICON;
 typedef HANDLE HCURSOR;
 typedef HANDLE HMENU;
 typedef HANDLE HACCEL;
+typedef HANDLE HGLOBAL;
 
 typedef LONG (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef BOOL (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
@@ -516,6 +519,21 @@ DWORD GetTextExtent(HDC hDC, LPCSTR lpString, int nCount);
 /* The one call without a classic original: the bitmap's pixels as a PNG picture, written to a
    file made with _lcreat, which then replaces the named file whole at _lclose or not at all. */
 BOOL WriteBitmapPNG(HFILE hFile, HBITMAP hBitmap);
+
+/* ---- the clipboard -------------------------------------------------------------------- */
+
+/* zero-terminated 8-bit text, each line ended by CR LF */
+#define CF_TEXT 1
+
+/* FALSE while the clipboard is open already, for this program or another window of it. */
+BOOL OpenClipboard(HWND hWnd);
+/* The clipboard's data in that format, owned by the clipboard until CloseClipboard; 0 when it
+   is not open or holds nothing of that format. */
+HANDLE GetClipboardData(UINT wFormat);
+BOOL CloseClipboard(void);
+/* The block's first byte, or NULL for a handle that is no block; each lock needs its unlock. */
+void* GlobalLock(HGLOBAL hMem);
+BOOL GlobalUnlock(HGLOBAL hMem);
 
 /* ---- the program's entry, called by the platform -------------------------------------- */
 
