@@ -41,6 +41,8 @@
 #define IDM_HELPPROCEDURES 904
 #define IDM_HELPUSING 905
 #define IDM_ABOUT 999
+/* given by a key (and the map's context menu), not by the menu bar */
+#define IDM_PASTE 320 /* an NHC advisory from the clipboard */
 
 /* controls of the storm data dialog and the data help dialog */
 #define IDD_STATIC (-1) /* labels, frames and controls that are only shown */
@@ -67,6 +69,7 @@
 #define IDH_DATAHELPDLG 2002 /* the STORM DATA HELP dialog */
 #define IDH_ABOUTDLG 2003    /* the About box */
 #define IDH_PICKDLG 2004     /* the storm picker */
+#define IDH_PASTE 2020       /* plotting an NHC advisory */
 
 /* the script cannot include platform.h, which defines these for the code */
 #ifdef RC_INVOKED

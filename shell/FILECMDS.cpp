@@ -5,6 +5,8 @@
  * file and the reason, and leaves the track in memory as it was.
  */
 #include "shell/filecmds.h"
+#include "shell/PASTE.h"
+#include "files/advisory.h"
 #include "dialogs/dialogs.h"
 #include "files/stormfile.h"
 #include "files/trackfile.h"
@@ -272,6 +274,9 @@ BOOL LoadStormBytes(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cbBytes)
     nKind = SniffStormFile(std::string_view(pBytes, cbBytes > 0 ? (size_t)cbBytes : 0));
     if (nKind == FILE_HURDAT2 || nKind == FILE_BDECK)
         return LoadBestTrack(hWnd, szFile, pBytes, cbBytes, nKind);
+    /* a saved advisory adds its position as a paste does; Open has asked about the changes */
+    if (nKind == FILE_UNKNOWN && LooksLikeAdvisory(pBytes, cbBytes))
+        return AddAdvisory(hWnd, szFile, pBytes, cbBytes, TRUE);
     if (!ReadTrackFile(pBytes, cbBytes, &rows, &error)) {
         CannotOpen(hWnd, szFile, &error);
         return FALSE;

@@ -7,6 +7,7 @@
 #include "dialogs/dialogs.h"
 #include "map/paint.h"
 #include "res/zelkmap_ids.h"
+#include "shell/PASTE.h"
 #include "shell/filecmds.h"
 #include "shell/print.h"
 #include "track/track.h"
@@ -143,6 +144,10 @@ LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)
             if (!OpenStormFile(hWnd, szOpenName))
                 break; /* it has already said why */
             RefreshClient(hWnd);
+            break;
+        case IDM_PASTE:
+            if (PasteAdvisory(hWnd)) /* it says why when it adds nothing */
+                RefreshClient(hWnd);
             break;
         case IDM_SAVE:
             SaveStormFile(hWnd, FALSE);

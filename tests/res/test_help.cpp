@@ -113,7 +113,8 @@ TEST(HelpFile, MapsEveryRequestOfTheProgramToATopicThatExists) {
                                                   {IDH_DATADLG, "commands.html#storm-data"},
                                                   {IDH_DATAHELPDLG, "commands.html#storm-data-help"},
                                                   {IDH_ABOUTDLG, "commands.html#about"},
-                                                  {IDH_PICKDLG, "besttrack.html#picker"}};
+                                                  {IDH_PICKDLG, "besttrack.html#picker"},
+                                                  {IDH_PASTE, "advisory.html"}};
     std::map<WORD, std::string> got;
     for (const HelpContext& c : file.contexts) EXPECT_TRUE(got.emplace(c.context, c.topic).second) << c.context;
     EXPECT_EQ(got, expected);
@@ -226,8 +227,9 @@ TEST(Topics, KeyboardNamesEveryKeyOfTheAcceleratorTable) {
     ASSERT_TRUE(table);
     for (const Accelerator& a : *table) {
         ASSERT_TRUE(a.flags & FVIRTKEY) << "name this kind of key here";
-        ASSERT_TRUE(a.key >= VK_F1 && a.key < VK_F1 + 12) << "name this key here";
-        std::string name = "F" + std::to_string(a.key - VK_F1 + 1);
+        const bool letter = a.key >= 'A' && a.key <= 'Z';
+        ASSERT_TRUE(letter || (a.key >= VK_F1 && a.key < VK_F1 + 12)) << "name this key here";
+        std::string name = letter ? std::string(1, static_cast<char>(a.key)) : "F" + std::to_string(a.key - VK_F1 + 1);
         if (a.flags & FALT) name = "Alt+" + name;
         if (a.flags & FSHIFT) name = "Shift+" + name;
         if (a.flags & FCONTROL) name = "Ctrl+" + name;
