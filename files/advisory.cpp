@@ -21,6 +21,7 @@ using zelk::files::SetError;
 #define PRODUCT_TCM 2 /* the forecast/advisory: UTC, knots, the centre's line */
 
 #define STATUS_CHARS 3
+#define FIRST_YEAR 1851 /* the first season of NHC's records */
 
 typedef struct tagTITLE {
     int nProduct;
@@ -536,6 +537,11 @@ static BOOL IssueDay(const PARTS* pParts, WHEN* pIssue, FILEERROR* pError)
         return FALSE;
     }
     IsIssuance(pParts->issue.s, pIssue);
+    if (pIssue->nYear < FIRST_YEAR) {
+        SetError(pError, pParts->issue.nLine, "the advisory's date is in the year %d, before any advisory of NHC's",
+                 pIssue->nYear);
+        return FALSE;
+    }
     if (pIssue->nDay < 1 || pIssue->nDay > DaysIn(pIssue->nMonth, pIssue->nYear)) {
         SetError(pError, pParts->issue.nLine, "the advisory's date is day %d of %s %d, which has no such day",
                  pIssue->nDay, aszMonthNames[pIssue->nMonth - 1], pIssue->nYear);
@@ -642,10 +648,12 @@ static BOOL StormName(const PARTS* pParts, const WHEN* pIssue, LPSTR szName, FIL
             return FALSE;
         }
     }
-    /* the storm's year is its id's, which a storm that lasts into January keeps */
+    /* the storm's year is its id's, which a storm that lasts into January keeps; an id of
+       another year is not this advisory's */
     if (pParts->id.nLine) {
         sId = pParts->id.s.substr(pParts->id.s.size() - 8);
-        nYear = Number(sId.substr(4));
+        if (Number(sId.substr(4)) == nYear - 1)
+            nYear--;
     }
     NameRow(sName, sId, nYear, szName);
     return TRUE;
