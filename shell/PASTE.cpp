@@ -12,7 +12,7 @@
 #include <ctype.h>
 #include <string.h>
 
-#define MESSAGE_CHARS 512
+#define MESSAGE_CHARS 1024 /* a whole file name and a reader's sentence */
 
 static char szAppName[] = "ZELKMAP";
 static char szMessage[MESSAGE_CHARS];
