@@ -8,6 +8,7 @@
  * named resources, procedure instances, and the process entry that calls WinMain.
  * Accelerator tables and WinHelp: one help window, not modal, showing the topics of a help
  * file that lives in the program's resources.
+ * Global memory blocks, for what the clipboard hands over.
  * Files: whole-file reading, and writing that only ever replaces a file whole (see _lcreat);
  * the common file dialogs and message boxes, run modally as dialog boxes are.
  * Printing: the print and page setup dialogs, printer device contexts with their document and
@@ -15,9 +16,8 @@
  * The clipboard, for reading its text (CF_TEXT) into a global memory block that GlobalLock opens.
  *
  * Left out on purpose: brushes, fonts as objects, text colours, regions as objects, mapping modes,
- * writing to the clipboard and its other formats, allocating global memory, timers, hooks,
- * modeless dialogs, ordinal resources beyond the stock cursor, and every call the program does
- * not make.
+ * writing to the clipboard and its other formats, timers, hooks, modeless dialogs, ordinal
+ * resources beyond the stock cursor, and every call the program does not make.
  *
  * Handles are 16-bit, as on the classic platform; a bad handle gets the call's failure value.
  * Integers passed as int are taken modulo 2^16 where the platform keeps 16 bits.
@@ -392,6 +392,18 @@ HBITMAP LoadBitmap(HINSTANCE hInstance, LPCSTR lpBitmapName);
 FARPROC MakeProcInstance(FARPROC lpProc, HINSTANCE hInstance);
 void FreeProcInstance(FARPROC lpProc);
 
+/* ---- global memory -------------------------------------------------------------------- */
+
+#define GMEM_MOVEABLE 0x0002
+#define GMEM_ZEROINIT 0x0040
+HGLOBAL GlobalAlloc(UINT uFlags, DWORD dwBytes);
+/* The block's bytes, valid until GlobalFree; NULL for a bad handle. */
+void* GlobalLock(HGLOBAL hMem);
+/* TRUE while the block is still locked. */
+BOOL GlobalUnlock(HGLOBAL hMem);
+/* 0 when freed, else the handle. */
+HGLOBAL GlobalFree(HGLOBAL hMem);
+
 /* ---- files ---------------------------------------------------------------------------- */
 
 /* A file's name is the program's 8-bit text; the layer turns it into the file system's own. */
@@ -531,9 +543,6 @@ BOOL OpenClipboard(HWND hWnd);
    is not open or holds nothing of that format. */
 HANDLE GetClipboardData(UINT wFormat);
 BOOL CloseClipboard(void);
-/* The block's first byte, or NULL for a handle that is no block; each lock needs its unlock. */
-void* GlobalLock(HGLOBAL hMem);
-BOOL GlobalUnlock(HGLOBAL hMem);
 
 /* ---- the program's entry, called by the platform -------------------------------------- */
 

@@ -1,64 +1,53 @@
-// Global memory blocks in a table of their own: the handle is the index plus one.
-#include "platform/kernel/globalmem.h"
+// Global memory blocks: a table of byte blocks under 16-bit handles, each with its lock count.
+#include "platform.h"
 
+#include <optional>
 #include <vector>
 
-namespace zelk::kernel {
 namespace {
 
 struct Block {
-    bool used = false;
     std::vector<char> bytes;
     int locks = 0;
 };
 
-std::vector<Block> g_blocks;
+std::vector<std::optional<Block>> g_blocks;
+constexpr std::size_t kMaxBlocks = 0xFFFF;
+constexpr DWORD kMaxBytes = 64UL * 1024 * 1024;
 
 Block* blockOf(HGLOBAL h) {
-    if (h == 0 || h > g_blocks.size()) return nullptr;
-    Block& b = g_blocks[static_cast<std::size_t>(h - 1)];
-    return b.used ? &b : nullptr;
+    const std::size_t i = static_cast<std::size_t>(h) - 1;
+    return h != 0 && i < g_blocks.size() && g_blocks[i] ? &*g_blocks[i] : nullptr;
 }
 
 }  // namespace
 
-HGLOBAL globalAlloc(std::string_view bytes) {
+HGLOBAL GlobalAlloc(UINT uFlags, DWORD dwBytes) {
+    (void)uFlags;  // every block is zeroed and may move
+    if (dwBytes > kMaxBytes) return 0;
     std::size_t i = 0;
-    while (i < g_blocks.size() && g_blocks[i].used) ++i;
-    if (i >= 0xFFFF) return 0;
+    while (i < g_blocks.size() && g_blocks[i]) ++i;
+    if (i >= kMaxBlocks) return 0;
     if (i == g_blocks.size()) g_blocks.emplace_back();
-    Block& b = g_blocks[i];
-    b.used = true;
-    b.bytes.assign(bytes.begin(), bytes.end());
-    b.locks = 0;
+    g_blocks[i] = Block{std::vector<char>(dwBytes > 0 ? dwBytes : 1, '\0'), 0};
     return static_cast<HGLOBAL>(i + 1);
 }
 
-void globalFree(HGLOBAL h) {
-    if (Block* b = blockOf(h)) *b = Block{};
-}
-
-int globalLockCount(HGLOBAL h) {
-    const Block* b = blockOf(h);
-    return b ? b->locks : -1;
-}
-
-}  // namespace zelk::kernel
-
-using namespace zelk;
-
 void* GlobalLock(HGLOBAL hMem) {
-    kernel::Block* b = kernel::blockOf(hMem);
+    Block* b = blockOf(hMem);
     if (!b) return nullptr;
     ++b->locks;
-    // an empty block still has a first byte to point to
-    if (b->bytes.empty()) b->bytes.push_back(0);
     return b->bytes.data();
 }
 
 BOOL GlobalUnlock(HGLOBAL hMem) {
-    kernel::Block* b = kernel::blockOf(hMem);
+    Block* b = blockOf(hMem);
     if (!b || b->locks == 0) return FALSE;
-    --b->locks;
-    return b->locks > 0;
+    return --b->locks > 0 ? TRUE : FALSE;
+}
+
+HGLOBAL GlobalFree(HGLOBAL hMem) {
+    if (!blockOf(hMem)) return hMem;
+    g_blocks[static_cast<std::size_t>(hMem) - 1].reset();
+    return 0;
 }

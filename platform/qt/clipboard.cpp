@@ -2,13 +2,13 @@
 // the classic CR LF line ends, in a global memory block that lives until CloseClipboard.
 #include "platform.h"
 
-#include "platform/kernel/globalmem.h"
 #include "platform/qt/app.h"
 #include "platform/qt/convert.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <cstring>
 #include <string>
 
 namespace zelk::qt {
@@ -54,13 +54,17 @@ HANDLE GetClipboardData(UINT wFormat) {
     // the text ends at its first zero byte, as CF_TEXT does
     bytes.resize(bytes.find('\0') == std::string::npos ? bytes.size() : bytes.find('\0'));
     bytes.push_back('\0');
-    qt::g_text = kernel::globalAlloc(bytes);
+    qt::g_text = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(bytes.size()));
+    char* p = qt::g_text ? static_cast<char*>(GlobalLock(qt::g_text)) : nullptr;
+    if (!p) return 0;
+    std::memcpy(p, bytes.data(), bytes.size());
+    GlobalUnlock(qt::g_text);
     return qt::g_text;
 }
 
 BOOL CloseClipboard(void) {
     if (!qt::g_open) return FALSE;
-    kernel::globalFree(qt::g_text);
+    GlobalFree(qt::g_text);
     qt::g_text = 0;
     qt::g_open = false;
     return TRUE;

@@ -2,8 +2,6 @@
 // Windows-1252 with CR LF line ends, in a block that GlobalLock opens and CloseClipboard frees.
 #include "tests/platform/qt/qt_fixture.h"
 
-#include "platform/kernel/globalmem.h"
-
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -64,7 +62,8 @@ TEST_F(Clipboard, NothingUnlessOpenAndTextIsThere) {
     ASSERT_NE(h, 0);
     EXPECT_EQ(GetClipboardData(CF_TEXT), h) << "the same block while open";
     ASSERT_NE(GlobalLock(h), nullptr);
-    EXPECT_EQ(kernel::globalLockCount(h), 1);
+    ASSERT_NE(GlobalLock(h), nullptr);
+    EXPECT_TRUE(GlobalUnlock(h)) << "one lock left";
     EXPECT_FALSE(GlobalUnlock(h)) << "no lock left";
     EXPECT_FALSE(GlobalUnlock(h)) << "unlocked already";
     EXPECT_TRUE(CloseClipboard());
