@@ -288,7 +288,7 @@ static BOOL IsTimeZone(std::string_view s)
 
 /* ---- the lines of an advisory ------------------------------------------------------------- */
 
-/* "TROPICAL STORM ISAAC [SPECIAL|INTERMEDIATE] [FORECAST/]ADVISORY NUMBER 16[A]" */
+/* "TROPICAL STORM ISAAC [SPECIAL|INTERMEDIATE] [FORECAST/]ADVISORY NUMBER 16[A][...CORRECTED]" */
 static BOOL IsTitle(std::string_view s, TITLE* pTitle)
 {
     static const struct {
@@ -307,6 +307,10 @@ static BOOL IsTitle(std::string_view s, TITLE* pTitle)
     if (nMark == std::string_view::npos || nMark == 0)
         return FALSE;
     sNumber = s.substr(nMark + sMark.size());
+    /* a corrected advisory says so after its number */
+    for (const char* szMark : { "...CORRECTED", " CORRECTED" })
+        if (sNumber.size() > strlen(szMark) && sNumber.substr(sNumber.size() - strlen(szMark)) == szMark)
+            sNumber.remove_suffix(strlen(szMark));
     if (!sNumber.empty() && sNumber.back() >= 'A' && sNumber.back() <= 'Z')
         sNumber.remove_suffix(1);
     if (!IsDigits(sNumber, 1, 3))

@@ -87,6 +87,8 @@ TEST(Advisory, RealAdvisoriesAndFragmentsGiveTheirPositionAndName) {
          tcp("TROPICAL STORM ISAAC INTERMEDIATE ADVISORY NUMBER 16A", "200 AM EDT SAT AUG 25 2012",
              "200 AM EDT...0600 UTC"),
          "20120825 0600 72.5 17.7 TS 60 990", "Isaac 2012"},
+        {"a corrected advisory", replaceAll(isaac, "NUMBER  16", "NUMBER 16...CORRECTED"),
+         "20120825 0300 72.5 17.7 TS 60 990", "Isaac 2012"},
         {"a special advisory",
          tcp("HURRICANE IAN SPECIAL ADVISORY NUMBER 23", "100 PM EDT WED SEP 28 2022", "100 PM EDT...1700 UTC",
              "26.7N 82.2W", "AL092022"),
