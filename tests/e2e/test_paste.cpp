@@ -110,6 +110,8 @@ TEST_F(Paste, ATimeTheTrackHoldsAFullTrackAndTextThatIsNoAdvisoryChangeNothing) 
            QMessageBox::Ok);
     paste("19930620 07:00 79.20 14.07");
     answer({"This text is not an NHC advisory"}, QMessageBox::Ok);
+    paste(sample("tcp-isaac-2012-16.txt") + std::string(64 * 1024, ' '));
+    answer({"This text is longer than 64 KiB, far longer than an NHC advisory."}, QMessageBox::Ok);
     paste("");
     answer({"The clipboard holds no text. Copy an NHC advisory, then press Ctrl+V on the map."}, QMessageBox::Ok);
     script.onMain([isaac] {
