@@ -37,16 +37,16 @@ typedef struct tagWHEN {
 } WHEN;
 
 /* one line of the plain text, and where it stood in the original */
-typedef struct tagLINE {
+typedef struct tagPART {
     std::string_view s;
     long nLine;
-} LINE;
+} PART;
 
 /* the lines that hold each part, once found; nLine 0 for a part not found */
 typedef struct tagPARTS {
     TITLE title;
-    LINE head; /* the title's line */
-    LINE id, issue, summary, location, wind, pressure, centre;
+    PART head; /* the title's line */
+    PART id, issue, summary, location, wind, pressure, centre;
 } PARTS;
 
 /* ---- the text made plain ------------------------------------------------------------------ */
@@ -153,7 +153,7 @@ static long MakePlain(const char* pBytes, long cbBytes, char* pOut)
 }
 
 /* The line that starts at *pnAt, and *pnAt past its end; FALSE at the end of the text. */
-static BOOL NextLine(std::string_view sText, size_t* pnAt, LINE* pLine)
+static BOOL NextPart(std::string_view sText, size_t* pnAt, PART* pLine)
 {
     size_t nEnd;
 
@@ -383,13 +383,13 @@ static BOOL StartsWith(std::string_view s, std::string_view sStart)
 }
 
 /* Notes the first line of each part after the title, to the product's end. */
-static void FindParts(std::string_view sText, size_t nAt, LINE line, PARTS* pParts)
+static void FindParts(std::string_view sText, size_t nAt, PART line, PARTS* pParts)
 {
     BOOL bInSummary = FALSE;
     TITLE title;
     WHEN when;
 
-    while (NextLine(sText, &nAt, &line)) {
+    while (NextPart(sText, &nAt, &line)) {
         const std::string_view s = line.s;
         if (s == "$$" || IsTitle(s, &title))
             break;
@@ -426,11 +426,11 @@ static void FindParts(std::string_view sText, size_t nAt, LINE line, PARTS* pPar
 }
 
 /* The first title line; FALSE when the text has none. */
-static BOOL FindTitle(std::string_view sText, size_t* pnAt, LINE* pLine, TITLE* pTitle)
+static BOOL FindTitle(std::string_view sText, size_t* pnAt, PART* pLine, TITLE* pTitle)
 {
     *pnAt = 0;
     pLine->nLine = 0;
-    while (NextLine(sText, pnAt, pLine))
+    while (NextPart(sText, pnAt, pLine))
         if (IsTitle(pLine->s, pTitle))
             return TRUE;
     return FALSE;
@@ -450,7 +450,7 @@ static BOOL Coordinate(std::string_view sWord, char cPlus, char cMinus, double f
 }
 
 /* "17.7N 72.5W" into the record's two fields */
-static BOOL Position(std::string_view sWhere, const LINE* pLine, LPSTR szLon, LPSTR szLat, FILEERROR* pError)
+static BOOL Position(std::string_view sWhere, const PART* pLine, LPSTR szLon, LPSTR szLat, FILEERROR* pError)
 {
     std::string_view sRest = sWhere;
     std::string_view sLat = NextWord(&sRest), sLon = NextWord(&sRest);
@@ -702,7 +702,7 @@ BOOL LooksLikeAdvisory(const char* pBytes, long cbBytes)
     const long cbRead = cbBytes < ADVISORY_MAX_BYTES ? cbBytes : ADVISORY_MAX_BYTES;
     std::vector<char> plain((size_t)(cbRead > 0 ? cbRead : 0) + 1);
     TITLE title;
-    LINE line;
+    PART line;
     size_t nAt;
 
     if (pBytes == NULL || cbBytes <= 0)
@@ -717,7 +717,7 @@ BOOL ReadAdvisory(const char* pBytes, long cbBytes, STORMROWS* pRows, FILEERROR*
     char szLon[TRACK_FIELD_CHARS], szLat[TRACK_FIELD_CHARS];
     PARTS parts = {};
     WHEN when, issue;
-    LINE line;
+    PART line;
     size_t nAt;
     int nKnots, nMb;
     BOOL bRead;
