@@ -136,7 +136,7 @@ BENCHMARK(PrintA4BesideTheFloor)->Unit(benchmark::kMillisecond)->Iterations(10)-
 }  // namespace
 
 int main(int argc, char** argv) {
-    zelk::qt::start("ZELKMAP");
+    zelk::qt::start();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -4,6 +4,7 @@
 
 #include "platform/gdi/printer.h"
 #include "platform/kernel/files.h"
+#include "platform/qt/app_internal.h"
 #include "platform/qt/commdlg.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/modal.h"
@@ -30,7 +31,7 @@ namespace {
 
 std::optional<PrinterChoice> g_choice;
 
-QSettings settings() { return QSettings(QStringLiteral("ZELKMAP"), QStringLiteral("ZELKMAP")); }
+QSettings settings() { return QSettings(programName(), programName()); }
 
 PrinterChoice loadChoice() {
     QPrinter defaults(QPrinter::HighResolution);
@@ -143,7 +144,7 @@ private:
         pdf_->setPageLayout(printer_->pageLayout());
         pdf_->setResolution(printer_->resolution());
         pdf_->setTitle(toQString(name));
-        pdf_->setCreator(QStringLiteral("ZELKMAP"));
+        pdf_->setCreator(programName());
         paged_ = pdf_.get();
         return paged_;
     }

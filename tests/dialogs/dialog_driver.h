@@ -180,7 +180,7 @@ protected:
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
 
-    static void SetUpTestSuite() { qt::start("ZELKMAP"); }
+    static void SetUpTestSuite() { qt::start(); }
     static void TearDownTestSuite() { qt::stop(); }
 
     void SetUp() override {

@@ -284,7 +284,7 @@ class ProgramTest : public ::testing::Test {
 protected:
     static constexpr HINSTANCE kInstance = 0x0E00;
 
-    static void SetUpTestSuite() { qt::start("ZELKMAP"); }
+    static void SetUpTestSuite() { qt::start(); }
     static void TearDownTestSuite() { qt::stop(); }
 
     void SetUp() override {

@@ -35,7 +35,7 @@ inline LONG SeeingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 class QtTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { qt::start("ZELKMAP"); }
+    static void SetUpTestSuite() { qt::start(); }
     static void TearDownTestSuite() { qt::stop(); }
 
     void SetUp() override { g_seen.clear(); }
