@@ -5,8 +5,6 @@
 #include "dialogs/dialogs.h"
 #include "platform.h"
 
-static char szAppName[] = "ZELKMAP";
-
 int RunDialog(HWND hWndOwner, LPCSTR lpTemplate, FARPROC lpProc, FARPROC* pfpInstance)
 {
     HINSTANCE hInstance;
@@ -16,7 +14,7 @@ int RunDialog(HWND hWndOwner, LPCSTR lpTemplate, FARPROC lpProc, FARPROC* pfpIns
     *pfpInstance = MakeProcInstance(lpProc, hInstance);
     nResult = DialogBox(hInstance, lpTemplate, hWndOwner, *pfpInstance);
     if (nResult == -1)
-        MessageBox(hWndOwner, "The dialog could not be shown.", szAppName, MB_OK | MB_ICONEXCLAMATION);
+        TellFailure(hWndOwner, "The dialog could not be shown.", NULL);
     FreeProcInstance(*pfpInstance);
     *pfpInstance = 0;
     return nResult;

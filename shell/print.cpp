@@ -4,22 +4,16 @@
  */
 #include "shell/print.h"
 
+#include "dialogs/dialogs.h"
 #include "map/print.h"
 
 #include <string.h>
-
-static char szCaption[] = "ZELKMAP";
-
-static void SayFailure(HWND hWnd, LPCSTR lpText)
-{
-    MessageBox(hWnd, lpText, szCaption, MB_OK | MB_ICONEXCLAMATION);
-}
 
 /* A dialog that did not end with OK: nothing to say when the user cancelled it. */
 static void DialogFailed(HWND hWnd, LPCSTR lpText)
 {
     if (CommDlgExtendedError() != 0)
-        SayFailure(hWnd, lpText);
+        TellFailure(hWnd, lpText, NULL);
 }
 
 BOOL PrintMap(HWND hWnd)
@@ -39,7 +33,7 @@ BOOL PrintMap(HWND hWnd)
     }
 
     di.cbSize = sizeof di;
-    di.lpszDocName = szCaption;
+    di.lpszDocName = szAppName;
     bPrinted = StartDoc(pd.hDC, &di) > 0;
     bPrinted = bPrinted && StartPage(pd.hDC) > 0;
     bPrinted = bPrinted && DrawPrintedPage(pd.hDC, hWnd);
@@ -47,7 +41,7 @@ BOOL PrintMap(HWND hWnd)
     bPrinted = bPrinted && EndDoc(pd.hDC) > 0;
     if (!bPrinted) {
         AbortDoc(pd.hDC);
-        SayFailure(hWnd, "The map could not be printed: the printer or its file refused the page.");
+        TellFailure(hWnd, "The map could not be printed: the printer or its file refused the page.", NULL);
     }
     DeleteDC(pd.hDC);
     return bPrinted;
