@@ -27,9 +27,10 @@
 #include <utility>
 
 namespace zelk::qt {
-namespace {
 
-std::optional<PrinterChoice> g_choice;
+std::optional<PrinterChoice> g_printerChoice;
+
+namespace {
 
 QSettings settings() { return QSettings(programName(), programName()); }
 
@@ -187,8 +188,8 @@ void takeChoices(QPageSetupDialog& dialog) {
 }  // namespace
 
 PrinterChoice& printerChoice() {
-    if (!g_choice) g_choice = loadChoice();
-    return *g_choice;
+    if (!g_printerChoice) g_printerChoice = loadChoice();
+    return *g_printerChoice;
 }
 
 void savePrinterChoice() {
@@ -208,8 +209,6 @@ void savePrinterChoice() {
                QStringLiteral("%1 %2 %3 %4").arg(m.left()).arg(m.top()).arg(m.right()).arg(m.bottom()));
     s.sync();
 }
-
-void forgetPrinterChoice() { g_choice.reset(); }
 
 HDC printerDC(std::unique_ptr<QPrinter> printer) {
     printer->setResolution(kPrintDpi);

@@ -8,6 +8,7 @@
 #include "platform.h"
 #include "platform/qt/app.h"
 #include "platform/qt/controls.h"
+#include "platform/qt/testing.h"
 #include "platform/qt/window_qt.h"
 #include "platform/user/controls.h"
 #include "platform/user/core.h"
