@@ -73,7 +73,7 @@ BOOL CALLBACK DATADLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam)
         return TRUE;
 
     case WM_HELP:
-        /* F1: the help topic about this dialog; the Help button keeps its own dialog */
+        /* the Help button keeps its own dialog of hints; F1 is the help file's */
         WinHelp(hDlg, ZELKMAP_HLP, HELP_CONTEXT, IDH_DATADLG);
         return TRUE;
     }

@@ -38,7 +38,6 @@ BOOL CALLBACK DATAHELPDLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam
         return TRUE;
 
     case WM_HELP:
-        /* F1: the help topic about this dialog */
         WinHelp(hDlg, ZELKMAP_HLP, HELP_CONTEXT, IDH_DATAHELPDLG);
         return TRUE;
     }

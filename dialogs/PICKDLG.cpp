@@ -88,7 +88,6 @@ BOOL CALLBACK PICKDLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam)
         return TRUE;
 
     case WM_HELP:
-        /* F1: the help topic about the picker */
         WinHelp(hDlg, ZELKMAP_HLP, HELP_CONTEXT, IDH_PICKDLG);
         return TRUE;
     }
