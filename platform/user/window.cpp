@@ -171,6 +171,7 @@ std::string_view programName() { return g_programName; }
 
 void unregisterAllClasses() {
     for (auto& slot : g_classes) slot = ClassSlot{};
+    g_programName.clear();
 }
 
 Window* findWindow(HWND hwnd) {
