@@ -8,7 +8,7 @@
 #include "map/paint.h"
 #include "res/zelkmap_ids.h"
 #include "shell/filecmds.h"
-#include "shell/print.h"
+#include "shell/PRINTCMD.h"
 #include "track/track.h"
 
 char szClassCapt[] = "Zelk Area Storm Tracking Map";

@@ -2,7 +2,7 @@
  * print.cpp -- one page per print job: the printed map under its heading line. The printer
  * device context lives from PrintDlg to the end of its job and no longer.
  */
-#include "shell/print.h"
+#include "shell/PRINTCMD.h"
 
 #include "dialogs/dialogs.h"
 #include "map/print.h"
