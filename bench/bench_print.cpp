@@ -5,7 +5,7 @@
 // measured back to back in one iteration).
 #include "bench/map_window.h"
 #include "map/paint.h"
-#include "map/print.h"
+#include "map/picture.h"
 #include "track/track.h"
 
 #include "platform/gdi/printer.h"

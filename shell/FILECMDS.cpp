@@ -8,7 +8,7 @@
 #include "dialogs/dialogs.h"
 #include "files/stormfile.h"
 #include "files/trackfile.h"
-#include "map/print.h"
+#include "map/picture.h"
 #include "platform.h"
 #include "res/zelkmap_ids.h"
 #include "track/track.h"

@@ -5,7 +5,7 @@
 #include "shell/PRINTCMD.h"
 
 #include "dialogs/dialogs.h"
-#include "map/print.h"
+#include "map/picture.h"
 
 #include <string.h>
 
