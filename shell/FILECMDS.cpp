@@ -4,7 +4,7 @@
  * only once it is whole on the disk. Every failure is told in one message box that names the
  * file and the reason, and leaves the track in memory as it was.
  */
-#include "shell/filecmds.h"
+#include "shell/FILECMDS.h"
 #include "dialogs/dialogs.h"
 #include "files/stormfile.h"
 #include "files/trackfile.h"

@@ -7,7 +7,7 @@
 #include "dialogs/dialogs.h"
 #include "map/paint.h"
 #include "res/zelkmap_ids.h"
-#include "shell/filecmds.h"
+#include "shell/FILECMDS.h"
 #include "shell/PRINTCMD.h"
 #include "track/track.h"
 

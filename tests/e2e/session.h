@@ -14,7 +14,7 @@
 #include "platform/kernel/instances.h"
 #include "res/zelkmap_ids.h"
 #include "shell/ZELKMAP.h"
-#include "shell/filecmds.h"
+#include "shell/FILECMDS.h"
 #include "track/track.h"
 
 #include <QAction>
