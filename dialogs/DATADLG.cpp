@@ -3,7 +3,7 @@
  * per OK and rebuilds the track table from its list, stores the storm name when it closes,
  * and runs the data help dialog from its Help button.
  */
-#include "dialogs/dialogs.h"
+#include "dialogs/DIALOGS.h"
 #include "platform.h"
 #include "res/zelkmap_ids.h"
 #include "track/track.h"

@@ -2,7 +2,7 @@
  * DATAHELP.cpp -- the data help dialog: the storm data dialog's controls with sample values,
  * the sample record in the list, and the help paragraph in a box the user may scroll.
  */
-#include "dialogs/dialogs.h"
+#include "dialogs/DIALOGS.h"
 #include "platform.h"
 #include "res/zelkmap_ids.h"
 

@@ -3,7 +3,7 @@
  * types into the filter, its first match always selected; OK, Enter or a double click opens
  * the selected storm, Cancel opens none.
  */
-#include "dialogs/dialogs.h"
+#include "dialogs/DIALOGS.h"
 #include "files/stormfile.h"
 #include "platform.h"
 #include "res/zelkmap_ids.h"

@@ -2,7 +2,7 @@
  * RUNDLG.cpp -- a modal dialog run the one way the program runs them: through a procedure
  * instance made from the owner's instance, freed again when the dialog has ended.
  */
-#include "dialogs/dialogs.h"
+#include "dialogs/DIALOGS.h"
 #include "platform.h"
 
 int RunDialog(HWND hWndOwner, LPCSTR lpTemplate, FARPROC lpProc, FARPROC* pfpInstance)

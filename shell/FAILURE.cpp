@@ -2,7 +2,7 @@
  * FAILURE.cpp -- the program's name and the one way it tells the user that something failed:
  * a message box under that name that says what failed and, after a blank line, why.
  */
-#include "dialogs/dialogs.h"
+#include "dialogs/DIALOGS.h"
 #include "platform.h"
 
 #include <stdio.h>

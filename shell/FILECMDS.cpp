@@ -5,7 +5,7 @@
  * file and the reason, and leaves the track in memory as it was.
  */
 #include "shell/FILECMDS.h"
-#include "dialogs/dialogs.h"
+#include "dialogs/DIALOGS.h"
 #include "files/stormfile.h"
 #include "files/trackfile.h"
 #include "map/picture.h"

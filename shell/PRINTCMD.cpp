@@ -4,7 +4,7 @@
  */
 #include "shell/PRINTCMD.h"
 
-#include "dialogs/dialogs.h"
+#include "dialogs/DIALOGS.h"
 #include "map/picture.h"
 
 #include <string.h>

@@ -4,7 +4,7 @@
  */
 #include "shell/ZELKMAP.h"
 
-#include "dialogs/dialogs.h"
+#include "dialogs/DIALOGS.h"
 #include "map/paint.h"
 #include "res/zelkmap_ids.h"
 #include "shell/FILECMDS.h"
