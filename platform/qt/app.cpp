@@ -3,7 +3,7 @@
 #include "platform/qt/app_internal.h"
 #include "platform/qt/controls.h"
 #include "platform/qt/convert.h"
-#include "platform/qt/help_qt.h"
+#include "platform/qt/help.h"
 #include "platform/qt/text_qt.h"
 #include "platform/qt/window_qt.h"
 #include "platform/user/backend.h"

@@ -4,7 +4,7 @@
 #include "tests/dialogs/dialog_driver.h"
 
 #include "dialogs/DIALOGS.h"
-#include "platform/qt/help_qt.h"
+#include "platform/qt/help.h"
 #include "res/zelkmap_ids.h"
 #include "tests/files/fixture.h"
 

@@ -1,4 +1,4 @@
-#include "platform/qt/help_qt.h"
+#include "platform/qt/help.h"
 
 #include "platform/qt/app_internal.h"
 #include "platform/qt/window_qt.h"
