@@ -2,7 +2,7 @@
 
 #include "platform/qt/app_internal.h"
 #include "platform/qt/convert.h"
-#include "platform/qt/keys_qt.h"
+#include "platform/qt/keys.h"
 #include "platform/qt/menu_qt.h"
 #include "platform/user/syscolor.h"
 
