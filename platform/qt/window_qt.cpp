@@ -3,7 +3,7 @@
 #include "platform/qt/app_internal.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/keys.h"
-#include "platform/qt/menu_qt.h"
+#include "platform/qt/menu.h"
 #include "platform/user/syscolor.h"
 
 #include <QCloseEvent>
