@@ -10,7 +10,7 @@
 
 #include "platform/gdi/printer.h"
 #include "platform/qt/app.h"
-#include "platform/qt/print_qt.h"
+#include "platform/qt/print.h"
 #include "platform/user/queue.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 #include "platform/qt/testing.h"
 
 #include "platform/qt/controls.h"
-#include "platform/qt/print_qt.h"
+#include "platform/qt/print.h"
 #include "platform/user/controls.h"
 
 namespace zelk::qt {

@@ -9,7 +9,7 @@
 
 #include "platform/gdi/objects_testing.h"
 #include "platform/gdi/surface.h"
-#include "platform/qt/print_qt.h"
+#include "platform/qt/print.h"
 #include "platform/qt/testing.h"
 
 #include <QComboBox>

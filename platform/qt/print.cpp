@@ -1,6 +1,6 @@
 // PrintDlg and PageSetupDlg on QPrintDialog and QPageSetupDialog, and the printer device that
 // takes the layer's finished pages to a QPrinter, or to a PDF file written whole.
-#include "platform/qt/print_qt.h"
+#include "platform/qt/print.h"
 
 #include "platform/gdi/printer.h"
 #include "platform/kernel/files.h"
