@@ -5,7 +5,7 @@
 #include "platform/qt/convert.h"
 #include "platform/qt/help.h"
 #include "platform/qt/text.h"
-#include "platform/qt/window_qt.h"
+#include "platform/qt/window.h"
 #include "platform/user/backend.h"
 #include "platform/user/window.h"
 

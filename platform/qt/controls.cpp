@@ -2,7 +2,7 @@
 
 #include "platform/qt/convert.h"
 #include "platform/qt/dialog.h"
-#include "platform/qt/window_qt.h"
+#include "platform/qt/window.h"
 #include "platform/user/window.h"
 
 #include <QApplication>

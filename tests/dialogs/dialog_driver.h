@@ -9,7 +9,7 @@
 #include "platform/qt/app.h"
 #include "platform/qt/controls.h"
 #include "platform/qt/testing.h"
-#include "platform/qt/window_qt.h"
+#include "platform/qt/window.h"
 #include "platform/user/controls.h"
 #include "platform/user/core.h"
 #include "platform/user/dialog.h"

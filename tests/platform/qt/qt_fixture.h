@@ -3,7 +3,7 @@
 
 #include "platform.h"
 #include "platform/qt/app.h"
-#include "platform/qt/window_qt.h"
+#include "platform/qt/window.h"
 #include "platform/user/queue.h"
 #include "platform/user/testing.h"
 #include "platform/user/window.h"

@@ -1,4 +1,4 @@
-#include "platform/qt/window_qt.h"
+#include "platform/qt/window.h"
 
 #include "platform/qt/app_internal.h"
 #include "platform/qt/convert.h"
