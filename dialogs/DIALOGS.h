@@ -1,5 +1,5 @@
 /*
- * dialogs.h -- the storm data dialog (DLG_DATA), the data help dialog (DLG_DATA_HELP) and the
+ * DIALOGS.h -- the storm data dialog (DLG_DATA), the data help dialog (DLG_DATA_HELP) and the
  * storm picker (DLG_PICK_STORM), and RunDialog, which runs a dialog modally with DialogBox
  * through a procedure instance.
  */

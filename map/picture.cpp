@@ -1,5 +1,5 @@
 /*
- * print.cpp -- the map as a picture and as a printed page, drawn with the paint pass's own
+ * picture.cpp -- the map as a picture and as a printed page, drawn with the paint pass's own
  * calls: pixels are enlarged by whole factors only, so the markers stay crisp squares.
  */
 #include "map/picture.h"

@@ -1,5 +1,5 @@
 /*
- * filecmds.h -- the File menu's Open, Save and Save as (a track, or the map as a picture), for
+ * FILECMDS.h -- the File menu's Open, Save and Save as (a track, or the map as a picture), for
  * the frame window procedure.
  */
 #ifndef ZELK_FILECMDS_H

@@ -1,5 +1,5 @@
 /*
- * print.cpp -- one page per print job: the printed map under its heading line. The printer
+ * PRINTCMD.cpp -- one page per print job: the printed map under its heading line. The printer
  * device context lives from PrintDlg to the end of its job and no longer.
  */
 #include "shell/PRINTCMD.h"
