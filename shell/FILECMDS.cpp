@@ -44,9 +44,9 @@ static char szTrackText[TRACKFILE_MAX_WRITE];
 /* The system's words for why the last file call failed, as a sentence. */
 static void LastReason(LPSTR szReason)
 {
-    char szWords[REASON_CHARS];
+    char szWords[REASON_CHARS - 1]; /* room for the full stop */
 
-    if (!FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, 0, GetLastError(), 0, szWords, REASON_CHARS, 0))
+    if (!FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, 0, GetLastError(), 0, szWords, sizeof(szWords), 0))
         wsprintf(szWords, "error %lu", (DWORD)GetLastError());
     wsprintf(szReason, "%s.", (LPSTR)szWords);
 }
@@ -177,11 +177,12 @@ static void TakeRows(STORMROWS* pRows)
 static void CannotOpen(HWND hWnd, LPCSTR szFile, const FILEERROR* pError)
 {
     wsprintf(szWhat, "Cannot open %s.", szFile);
-    if (pError->nLine > 0)
+    if (pError->nLine > 0) {
         wsprintf(szWhy, "Line %ld: %s", (LONG)pError->nLine, (LPSTR)pError->szText);
-    else
-        wsprintf(szWhy, "%s", (LPSTR)pError->szText);
-    TellFailure(hWnd, szWhat, szWhy);
+        TellFailure(hWnd, szWhat, szWhy);
+    } else {
+        TellFailure(hWnd, szWhat, pError->szText);
+    }
 }
 
 /* ---- the official best tracks: HURDAT2 archives and ATCF b-decks ---- */
