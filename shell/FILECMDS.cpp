@@ -310,8 +310,7 @@ typedef BOOL (*WRITEPROC)(HFILE hFile, const void* pData, LONG cbData);
  * szFile written whole by pfnWrite, replacing any file of that name only once all of it is on
  * the disk; when it fails it says why, naming szKind ("the track"), and the old file stays.
  */
-static BOOL WriteWholeFile(HWND hWnd, LPCSTR szFile, LPCSTR szKind, WRITEPROC pfnWrite, const void* pData,
-                           LONG cbData)
+static BOOL WriteWholeFile(HWND hWnd, LPCSTR szFile, LPCSTR szKind, WRITEPROC pfnWrite, const void* pData, LONG cbData)
 {
     char szReason[REASON_CHARS];
     HFILE hFile;

@@ -13,8 +13,8 @@
 #include "platform/gdi/surface.h"
 #include "platform/kernel/instances.h"
 #include "res/zelkmap_ids.h"
-#include "shell/ZELKMAP.h"
 #include "shell/FILECMDS.h"
+#include "shell/ZELKMAP.h"
 #include "track/track.h"
 
 #include <QAction>

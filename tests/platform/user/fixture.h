@@ -5,8 +5,8 @@
 #include "platform.h"
 #include "platform/user/backend.h"
 #include "platform/user/icon.h"
-#include "platform/user/testing.h"
 #include "platform/user/queue.h"
+#include "platform/user/testing.h"
 #include "platform/user/window.h"
 
 #include <gtest/gtest.h>
