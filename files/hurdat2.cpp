@@ -264,8 +264,7 @@ static BOOL IsUnnamed(const FIELD* pName)
     return pName->cb == 0 || FieldIs(pName, "UNNAMED");
 }
 
-BOOL ReadHurdat2Storm(const char* pBytes, long cbBytes, const STORMENTRY* pStorm, STORMTRACK* pTrack,
-                      FILEERROR* pError)
+BOOL ReadHurdat2Storm(const char* pBytes, long cbBytes, const STORMENTRY* pStorm, STORMTRACK* pTrack, FILEERROR* pError)
 {
     HEADER header;
     STORMSUM sum;

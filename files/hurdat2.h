@@ -14,8 +14,8 @@ typedef struct tagSTORMENTRY {
     const char* pId;   /* AL041992: always 8 characters */
     const char* pName; /* as the file has it: ANDREW, UNNAMED */
     long cbName;
-    long nOffset;    /* of the header line */
-    long nLine;      /* the header's line number */
+    long nOffset; /* of the header line */
+    long nLine;   /* the header's line number */
     long nPositions;
     long nOnMap;     /* of those, the positions that lie on the map */
     long nFirstDate; /* YYYYMMDD of the first position */

@@ -6,10 +6,10 @@
 
 #include "track/extent.h"
 
-#include <charconv>
 #include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
+#include <charconv>
 
 static BOOL IsSpace(char c)
 {

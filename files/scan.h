@@ -13,10 +13,10 @@
 typedef struct tagLINE {
     const char* pStart;
     const char* pEnd;
-    const char* pNext;     /* where the next line starts */
-    const char* pFileEnd;  /* the end of the file's bytes */
-    long nLine;            /* its number, from 1; 0 before the first */
-    BOOL bEnded;           /* a line feed ends it */
+    const char* pNext;    /* where the next line starts */
+    const char* pFileEnd; /* the end of the file's bytes */
+    long nLine;           /* its number, from 1; 0 before the first */
+    BOOL bEnded;          /* a line feed ends it */
 } LINE;
 
 /* Sets *pLine before the line that starts at p, the line after line nLine. */

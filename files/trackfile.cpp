@@ -25,8 +25,8 @@ static BOOL DecodeLine(const LINE* pLine, long nLine, char* szOut, int nMax, con
             return SetError(pError, nLine, "The %s holds bytes that are not UTF-8 text.", szWhat);
         if (nTaken == UTF8_NO_1252)
             return SetError(pError, nLine,
-                        "The %s holds the character U+%04lX, which ZELKMAP's text (Windows-1252) cannot hold.", szWhat,
-                        nCode);
+                            "The %s holds the character U+%04lX, which ZELKMAP's text (Windows-1252) cannot hold.",
+                            szWhat, nCode);
         if (c == '\0')
             return SetError(pError, nLine, "The %s holds a zero byte, which text does not hold.", szWhat);
         if (c == '\r')
@@ -51,15 +51,15 @@ static BOOL CheckFirstLine(const LINE* pLine, FILEERROR* pError)
 
     if (cbLine <= cbMagic || memcmp(pLine->pStart, szMagic, cbMagic) != 0)
         return SetError(pError, 1, "This is not a ZELKMAP track file: it does not begin with \"%s%d\".", szMagic,
-                    TRACKFILE_VERSION);
+                        TRACKFILE_VERSION);
     for (p = pLine->pStart + cbMagic; p < pLine->pEnd; p++)
         if (*p < '0' || *p > '9')
             return SetError(pError, 1, "This is not a ZELKMAP track file: it does not begin with \"%s%d\".", szMagic,
-                        TRACKFILE_VERSION);
+                            TRACKFILE_VERSION);
     snprintf(szVersion, sizeof(szVersion), "%d", TRACKFILE_VERSION);
     if (cbLine - cbMagic != strlen(szVersion) || memcmp(pLine->pStart + cbMagic, szVersion, strlen(szVersion)) != 0)
         return SetError(pError, 1, "The track file is of another version of the format; this ZELKMAP reads version %d.",
-                    TRACKFILE_VERSION);
+                        TRACKFILE_VERSION);
     return TRUE;
 }
 

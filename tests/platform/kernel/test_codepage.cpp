@@ -97,8 +97,8 @@ TEST(Codepage, EveryByteAgreesBothWaysAndWithTheSystemsTable) {
 }
 
 TEST(Codepage, IllFormedUtf8FailsOrBecomesTheReplacementCharacter) {
-    const char* const bad[] = {"\x80", "\xC0\x80", "\xC1\xBF", "\xE0\x80\x80", "\xED\xA0\x80",
-                               "\xE2\x82", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "a\xFF" "b"};
+    const char* const bad[] = {"\x80",     "\xC0\x80",         "\xC1\xBF",         "\xE0\x80\x80", "\xED\xA0\x80",
+                               "\xE2\x82", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "a\xFF\x62"};
     for (const char* text : bad) {
         SCOPED_TRACE(text);
         WCHAR wide[8];
