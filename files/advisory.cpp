@@ -13,10 +13,6 @@
 #include <string_view>
 #include <vector>
 
-using zelk::files::DegreesText;
-using zelk::files::NameRow;
-using zelk::files::SetError;
-
 #define PRODUCT_TCP 1 /* the public advisory: local time, mph, a SUMMARY block */
 #define PRODUCT_TCM 2 /* the forecast/advisory: UTC, knots, the centre's line */
 
@@ -152,19 +148,13 @@ static long MakePlain(const char* pBytes, long cbBytes, char* pOut)
     return cbOut;
 }
 
-/* The line that starts at *pnAt, and *pnAt past its end; FALSE at the end of the text. */
-static BOOL NextPart(std::string_view sText, size_t* pnAt, PART* pLine)
+/* The next line of the plain text into *pPart, as the files' line reader walks it. */
+static BOOL NextPart(LINE* pLine, PART* pPart)
 {
-    size_t nEnd;
-
-    if (*pnAt >= sText.size())
+    if (!NextLine(pLine))
         return FALSE;
-    nEnd = sText.find('\n', *pnAt);
-    if (nEnd == std::string_view::npos)
-        nEnd = sText.size();
-    pLine->s = sText.substr(*pnAt, nEnd - *pnAt);
-    pLine->nLine++;
-    *pnAt = nEnd + 1;
+    pPart->s = std::string_view(pLine->pStart, (size_t)(pLine->pEnd - pLine->pStart));
+    pPart->nLine = pLine->nLine;
     return TRUE;
 }
 
@@ -383,13 +373,13 @@ static BOOL StartsWith(std::string_view s, std::string_view sStart)
 }
 
 /* Notes the first line of each part after the title, to the product's end. */
-static void FindParts(std::string_view sText, size_t nAt, PART line, PARTS* pParts)
+static void FindParts(LINE cursor, PART line, PARTS* pParts)
 {
     BOOL bInSummary = FALSE;
     TITLE title;
     WHEN when;
 
-    while (NextPart(sText, &nAt, &line)) {
+    while (NextPart(&cursor, &line)) {
         const std::string_view s = line.s;
         if (s == "$$" || IsTitle(s, &title))
             break;
@@ -426,11 +416,10 @@ static void FindParts(std::string_view sText, size_t nAt, PART line, PARTS* pPar
 }
 
 /* The first title line; FALSE when the text has none. */
-static BOOL FindTitle(std::string_view sText, size_t* pnAt, PART* pLine, TITLE* pTitle)
+static BOOL FindTitle(std::string_view sText, LINE* pCursor, PART* pLine, TITLE* pTitle)
 {
-    *pnAt = 0;
-    pLine->nLine = 0;
-    while (NextPart(sText, pnAt, pLine))
+    StartLines(pCursor, sText.data(), sText.data() + sText.size(), 0);
+    while (NextPart(pCursor, pLine))
         if (IsTitle(pLine->s, pTitle))
             return TRUE;
     return FALSE;
@@ -445,8 +434,8 @@ static BOOL Coordinate(std::string_view sWord, char cPlus, char cMinus, double f
 
     if (sWord.size() < 2 || (sWord.back() != cPlus && sWord.back() != cMinus))
         return FALSE;
-    return DegreesText(sWord.substr(0, sWord.size() - 1), sWord.back() == cMinus, szOut, &fValue) && fValue <= fLimit &&
-           fValue >= -fLimit;
+    return DegreesText(sWord.data(), (long)sWord.size() - 1, sWord.back() == cMinus, szOut, &fValue) &&
+           fValue <= fLimit && fValue >= -fLimit;
 }
 
 /* "17.7N 72.5W" into the record's two fields */
@@ -459,17 +448,17 @@ static BOOL Position(std::string_view sWhere, const PART* pLine, LPSTR szLon, LP
     if (sLat.size() < 2 || (sLat.back() != 'N' && sLat.back() != 'S') || sLon.size() < 2 ||
         (sLon.back() != 'W' && sLon.back() != 'E')) {
         SetError(pError, pLine->nLine,
-                 "the advisory's position \"%.*s\" is not a latitude and a longitude such as 17.7N 72.5W", nShown,
+                 "The advisory's position \"%.*s\" is not a latitude and a longitude such as 17.7N 72.5W.", nShown,
                  sWhere.data());
         return FALSE;
     }
     if (!Coordinate(sLat, 'N', 'S', 90.0, szLat)) {
-        SetError(pError, pLine->nLine, "the advisory's latitude %.*s is not a number of degrees up to 90",
+        SetError(pError, pLine->nLine, "The advisory's latitude %.*s is not a number of degrees up to 90.",
                  (int)(sLat.size() < 20 ? sLat.size() : 20), sLat.data());
         return FALSE;
     }
     if (!Coordinate(sLon, 'W', 'E', 180.0, szLon)) {
-        SetError(pError, pLine->nLine, "the advisory's longitude %.*s is not a number of degrees up to 180",
+        SetError(pError, pLine->nLine, "The advisory's longitude %.*s is not a number of degrees up to 180.",
                  (int)(sLon.size() < 20 ? sLon.size() : 20), sLon.data());
         return FALSE;
     }
@@ -501,7 +490,7 @@ static BOOL Wind(const PARTS* pParts, int* pnKnots, FILEERROR* pError)
     s = pParts->wind.s.substr(sStart.size());
     s = bTcp ? BeforeDots(s) : s;
     if (!Amount(s, bTcp ? "MPH" : "KT", &nValue)) {
-        SetError(pError, pParts->wind.nLine, "the advisory's maximum sustained winds \"%.*s\" are not a number of %s",
+        SetError(pError, pParts->wind.nLine, "The advisory's maximum sustained winds \"%.*s\" are not a number of %s.",
                  (int)(s.size() < 30 ? s.size() : 30), s.data(), bTcp ? "mph" : "knots");
         return FALSE;
     }
@@ -523,7 +512,7 @@ static BOOL Pressure(const PARTS* pParts, int* pnMb, FILEERROR* pError)
     s = StartsWith(s, "...") ? BeforeDots(s.substr(3)) : s.substr(s.empty() ? 0 : 1);
     if (!Amount(s, "MB", pnMb) || *pnMb == 0) {
         SetError(pError, pParts->pressure.nLine,
-                 "the advisory's minimum central pressure \"%.*s\" is not a number of mb",
+                 "The advisory's minimum central pressure \"%.*s\" is not a number of mb.",
                  (int)(s.size() < 30 ? s.size() : 30), s.data());
         return FALSE;
     }
@@ -536,18 +525,18 @@ static BOOL IssueDay(const PARTS* pParts, WHEN* pIssue, FILEERROR* pError)
     if (!pParts->issue.nLine) {
         SetError(
             pError, 0,
-            "this text is an NHC advisory, but it has no line with the time and date it was issued, such as \"%s\"",
+            "This text is an NHC advisory, but it has no line with the time and date it was issued, such as \"%s\".",
             pParts->title.nProduct == PRODUCT_TCP ? "1100 PM EDT FRI AUG 24 2012" : "0300 UTC MON SEP 11 2023");
         return FALSE;
     }
     IsIssuance(pParts->issue.s, pIssue);
     if (pIssue->nYear < FIRST_YEAR) {
-        SetError(pError, pParts->issue.nLine, "the advisory's date is in the year %d, before any advisory of NHC's",
+        SetError(pError, pParts->issue.nLine, "The advisory's date is in the year %d, before any advisory of NHC's.",
                  pIssue->nYear);
         return FALSE;
     }
     if (pIssue->nDay < 1 || pIssue->nDay > DaysIn(pIssue->nMonth, pIssue->nYear)) {
-        SetError(pError, pParts->issue.nLine, "the advisory's date is day %d of %s %d, which has no such day",
+        SetError(pError, pParts->issue.nLine, "The advisory's date is day %d of %s %d, which has no such day.",
                  pIssue->nDay, aszMonthNames[pIssue->nMonth - 1], pIssue->nYear);
         return FALSE;
     }
@@ -561,7 +550,7 @@ static BOOL TcpPosition(const PARTS* pParts, WHEN* pWhen, LPSTR szLon, LPSTR szL
     int nLocal;
 
     if (!pParts->summary.nLine) {
-        SetError(pError, 0, "this text is an NHC advisory, but it has no SUMMARY block");
+        SetError(pError, 0, "This text is an NHC advisory, but it has no SUMMARY block.");
         return FALSE;
     }
     /* "SUMMARY OF 1100 PM EDT...0300 UTC...INFORMATION" */
@@ -571,7 +560,7 @@ static BOOL TcpPosition(const PARTS* pParts, WHEN* pWhen, LPSTR szLon, LPSTR szL
     if (sUtc.size() != 8 || sUtc.substr(4) != " UTC" || !IsDigits(sUtc.substr(0, 4), 4, 4) ||
         Number(sUtc.substr(0, 2)) > 23 || Number(sUtc.substr(2, 2)) > 59) {
         SetError(pError, pParts->summary.nLine,
-                 "this text is an NHC advisory, but its SUMMARY line gives no UTC time such as 0300 UTC");
+                 "This text is an NHC advisory, but its SUMMARY line gives no UTC time such as 0300 UTC.");
         return FALSE;
     }
     /* the summary's own local time, else the issuance's: the UTC day is a day later when its
@@ -588,7 +577,7 @@ static BOOL TcpPosition(const PARTS* pParts, WHEN* pWhen, LPSTR szLon, LPSTR szL
     if (pWhen->nHhmm < nLocal)
         NextDay(pWhen);
     if (!pParts->location.nLine) {
-        SetError(pError, 0, "this text is an NHC advisory, but its SUMMARY block has no LOCATION line");
+        SetError(pError, 0, "This text is an NHC advisory, but its SUMMARY block has no LOCATION line.");
         return FALSE;
     }
     return Position(pParts->location.s.substr(strlen("LOCATION...")), &pParts->location, szLon, szLat, pError);
@@ -603,8 +592,9 @@ static BOOL TcmPosition(const PARTS* pParts, WHEN* pWhen, LPSTR szLon, LPSTR szL
     int nDay;
 
     if (!pParts->centre.nLine) {
-        SetError(pError, 0,
-                 "this text is an NHC forecast/advisory, but it has no line with the CENTER LOCATED NEAR its position");
+        SetError(
+            pError, 0,
+            "This text is an NHC forecast/advisory, but it has no line with the CENTER LOCATED NEAR its position.");
         return FALSE;
     }
     s = pParts->centre.s.substr(pParts->centre.s.find(sMark) + sMark.size());
@@ -612,7 +602,7 @@ static BOOL TcmPosition(const PARTS* pParts, WHEN* pWhen, LPSTR szLon, LPSTR szL
     if (sAt.size() != 8 || sAt[2] != '/' || sAt[7] != 'Z' || !IsDigits(sAt.substr(0, 2), 2, 2) ||
         !IsDigits(sAt.substr(3, 4), 4, 4) || Number(sAt.substr(3, 2)) > 23 || Number(sAt.substr(5, 2)) > 59) {
         SetError(pError, pParts->centre.nLine,
-                 "the advisory's CENTER LOCATED NEAR line gives no time such as AT 11/0300Z");
+                 "The advisory's CENTER LOCATED NEAR line gives no time such as AT 11/0300Z.");
         return FALSE;
     }
     /* the centre's time is that of the issuance or a little before it, so the day is the
@@ -624,11 +614,11 @@ static BOOL TcmPosition(const PARTS* pParts, WHEN* pWhen, LPSTR szLon, LPSTR szL
         *pWhen = before;
     } else if (nDay < 1 || nDay > DaysIn(pWhen->nMonth, pWhen->nYear)) {
         SetError(pError, pParts->centre.nLine,
-                 "the advisory's centre is given on day %d of %s %d, which has no such day", nDay,
+                 "The advisory's centre is given on day %d of %s %d, which has no such day.", nDay,
                  aszMonthNames[pWhen->nMonth - 1], pWhen->nYear);
         return FALSE;
     } else if (nDay != pWhen->nDay) {
-        SetError(pError, pParts->centre.nLine, "the advisory's centre is given on day %d, but it was issued on %s %d",
+        SetError(pError, pParts->centre.nLine, "The advisory's centre is given on day %d, but it was issued on %s %d.",
                  nDay, aszMonthNames[pWhen->nMonth - 1], pWhen->nDay);
         return FALSE;
     }
@@ -647,7 +637,7 @@ static BOOL StormName(const PARTS* pParts, const WHEN* pIssue, LPSTR szName, FIL
     for (i = 0; i < sName.size(); i++) {
         const unsigned char c = (unsigned char)sName[i];
         if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '\'' || c == ' ' || c >= 0xC0)) {
-            SetError(pError, pParts->head.nLine, "the advisory's storm name \"%.*s\" is not a name",
+            SetError(pError, pParts->head.nLine, "The advisory's storm name \"%.*s\" is not a name.",
                      (int)(sName.size() < 30 ? sName.size() : 30), sName.data());
             return FALSE;
         }
@@ -659,7 +649,7 @@ static BOOL StormName(const PARTS* pParts, const WHEN* pIssue, LPSTR szName, FIL
         if (Number(sId.substr(4)) == nYear - 1)
             nYear--;
     }
-    NameRow(sName, sId, nYear, szName);
+    NameRow(sName.data(), (long)sName.size(), sId.data(), (long)sId.size(), nYear, szName);
     return TRUE;
 }
 
@@ -703,12 +693,12 @@ BOOL LooksLikeAdvisory(const char* pBytes, long cbBytes)
     std::vector<char> plain((size_t)(cbRead > 0 ? cbRead : 0) + 1);
     TITLE title;
     PART line;
-    size_t nAt;
+    LINE cursor;
 
     if (pBytes == NULL || cbBytes <= 0)
         return FALSE;
     const std::string_view sText(plain.data(), (size_t)MakePlain(pBytes, cbRead, plain.data()));
-    return FindTitle(sText, &nAt, &line, &title);
+    return FindTitle(sText, &cursor, &line, &title);
 }
 
 BOOL ReadAdvisory(const char* pBytes, long cbBytes, STORMROWS* pRows, FILEERROR* pError)
@@ -718,33 +708,33 @@ BOOL ReadAdvisory(const char* pBytes, long cbBytes, STORMROWS* pRows, FILEERROR*
     PARTS parts = {};
     WHEN when, issue;
     PART line;
-    size_t nAt;
+    LINE cursor;
     int nKnots, nMb;
     BOOL bRead;
 
     if (pBytes == NULL || cbBytes < 0)
         cbBytes = 0;
     if (cbBytes > ADVISORY_MAX_BYTES) {
-        SetError(pError, 0, "this text is longer than %ld KiB, far longer than an NHC advisory",
+        SetError(pError, 0, "This text is longer than %ld KiB, far longer than an NHC advisory.",
                  ADVISORY_MAX_BYTES / 1024);
         return FALSE;
     }
     std::vector<char> plain((size_t)cbBytes + 1);
     const std::string_view sText(plain.data(), (size_t)(cbBytes > 0 ? MakePlain(pBytes, cbBytes, plain.data()) : 0));
-    if (!FindTitle(sText, &nAt, &line, &parts.title)) {
+    if (!FindTitle(sText, &cursor, &line, &parts.title)) {
         SetError(pError, 0,
-                 "this text is not an NHC advisory: it has no title line such as \"Tropical Storm Isaac Advisory "
-                 "Number 16\"");
+                 "This text is not an NHC advisory: it has no title line such as \"Tropical Storm Isaac Advisory "
+                 "Number 16\".");
         return FALSE;
     }
     parts.head = line;
     if (!parts.title.szStatus[0] || parts.title.sName.empty()) {
         SetError(
             pError, line.nLine,
-            "the advisory's title names no storm of a kind NHC advises on (Tropical Storm Isaac, Hurricane Ian...)");
+            "The advisory's title names no storm of a kind NHC advises on (Tropical Storm Isaac, Hurricane Ian...).");
         return FALSE;
     }
-    FindParts(sText, nAt, line, &parts);
+    FindParts(cursor, line, &parts);
     if (!IssueDay(&parts, &issue, pError))
         return FALSE;
     when = issue;

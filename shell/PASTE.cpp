@@ -5,8 +5,9 @@
  * advisory, the track holds that time already or is full.
  */
 #include "shell/PASTE.h"
+#include "dialogs/DIALOGS.h"
 #include "files/advisory.h"
-#include "shell/filecmds.h"
+#include "shell/FILECMDS.h"
 #include "track/track.h"
 
 #include <ctype.h>
@@ -14,15 +15,10 @@
 
 #define MESSAGE_CHARS 1024 /* a whole file name and a reader's sentence */
 
-static char szAppName[] = "ZELKMAP";
 static char szMessage[MESSAGE_CHARS];
+static char szWhy[MESSAGE_CHARS];
 /* the clipboard's text, one byte more than an advisory may hold so a longer one is told */
 static char szPasted[ADVISORY_MAX_BYTES + 2];
-
-static void Complain(HWND hWnd, LPCSTR szText)
-{
-    MessageBox(hWnd, szText, szAppName, MB_OK | MB_ICONEXCLAMATION);
-}
 
 static BOOL IsDigitRun(LPCSTR sz, int n)
 {
@@ -145,31 +141,31 @@ BOOL AddAdvisory(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cbBytes, BOO
 
     if (!ReadAdvisory(pBytes, cbBytes, &rows, &error)) {
         if (szFile)
-            wsprintf(szMessage, "Cannot open %s.\n\n", szFile);
+            wsprintf(szMessage, "Cannot open %s.", szFile);
         else
-            strcpy(szMessage, "The clipboard's text cannot be plotted.\n\n");
+            strcpy(szMessage, "The clipboard's text cannot be plotted.");
         if (error.nLine > 0)
-            wsprintf(szMessage + strlen(szMessage), "Line %ld: ", (LONG)error.nLine);
-        strcat(szMessage, error.szText);
-        Complain(hWnd, szMessage);
+            wsprintf(szWhy, "Line %ld: %s", (LONG)error.nLine, (LPSTR)error.szText);
+        else
+            strcpy(szWhy, error.szText);
+        TellFailure(hWnd, szMessage, szWhy);
         return FALSE;
     }
     if (!TakesStorm(hWnd, rows.szName, bAsked))
         return FALSE;
     nRecords = RecordCount();
     TimeKey(rows.szRecords[0], szKey);
+    wsprintf(szMessage, "The advisory's position %s was not added.", (LPSTR)rows.szRecords[0]);
     for (i = 0; i < nRecords; i++) {
         if (TimeKey(szData[i], szRow) && strcmp(szRow, szKey) == 0) {
-            wsprintf(szMessage, "The track already holds a position at %.13s, so the advisory's was not added:\n\n%s",
-                     rows.szRecords[0], rows.szRecords[0]);
-            Complain(hWnd, szMessage);
+            wsprintf(szWhy, "The track already holds a position at %.13s.", (LPSTR)rows.szRecords[0]);
+            TellFailure(hWnd, szMessage, szWhy);
             return FALSE;
         }
     }
     if (nRecords == TRACK_RECORD_ROWS) {
-        wsprintf(szMessage, "The track holds %d positions, as many as it can, so the advisory's was not added:\n\n%s",
-                 TRACK_RECORD_ROWS, rows.szRecords[0]);
-        Complain(hWnd, szMessage);
+        wsprintf(szWhy, "The track holds %d positions, as many as it can.", TRACK_RECORD_ROWS);
+        TellFailure(hWnd, szMessage, szWhy);
         return FALSE;
     }
     InsertRecord(PlaceInTime(szKey, nRecords), nRecords, rows.szRecords[0]);
@@ -185,7 +181,7 @@ BOOL PasteAdvisory(HWND hWnd)
     LONG cbText;
 
     if (!OpenClipboard(hWnd)) {
-        Complain(hWnd, "The clipboard cannot be read just now. Try again in a moment.");
+        TellFailure(hWnd, "The clipboard cannot be read just now.", "Try again in a moment.");
         return FALSE;
     }
     hText = GetClipboardData(CF_TEXT);
@@ -200,7 +196,7 @@ BOOL PasteAdvisory(HWND hWnd)
     /* the clipboard is not kept open while a message waits for the user */
     CloseClipboard();
     if (cbText == 0) {
-        Complain(hWnd, "The clipboard holds no text. Copy an NHC advisory, then press Ctrl+V on the map.");
+        TellFailure(hWnd, "The clipboard holds no text.", "Copy an NHC advisory, then press Ctrl+V on the map.");
         return FALSE;
     }
     return AddAdvisory(hWnd, NULL, szPasted, cbText, FALSE);

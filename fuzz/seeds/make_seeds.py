@@ -169,6 +169,7 @@ def advisories(shared):
     write("advisory", "tcp-mixed-case.txt", mixed.replace(b"1100 PM EDT FRI AUG 24 2012", b"1100 PM EDT Fri Aug 24 2012"))
     web = tcp.replace(b"...", b"&amp;...", 1).replace(b"17.7N 72.5W", b"17.7N&nbsp;72.5W").replace(b"\n", b"\xc2\xa0\n")
     write("advisory", "tcp-web.txt", b"\xef\xbb\xbf&lt;pre&gt;" + web)
+    write("stormkind", "advisory-title.txt", b"BULLETIN\nTropical Storm Isaac Advisory Number 16\n")
 
 
 def compile_rc(script, images):

@@ -103,7 +103,8 @@ TEST_F(Paste, ATimeTheTrackHoldsAFullTrackAndTextThatIsNoAdvisoryChangeNothing) 
     const std::vector<std::string> isaac = {"20120825 03:00 72.4 17.6"};
     storeTrack("Isaac 2012", isaac);
     paste(sample("tcp-isaac-2012-16.txt"));
-    answer({"The track already holds a position at 20120825 0300, so the advisory's was not added:", kIsaac},
+    answer({std::string("The advisory's position ") + kIsaac + " was not added.",
+            "The track already holds a position at 20120825 0300."},
            QMessageBox::Ok);
     paste("TROPICAL STORM ISAAC ADVISORY NUMBER 16\n1100 PM EDT FRI AUG 24 2012\nLOCATION...17.7N 72.5W\n");
     answer({"The clipboard's text cannot be plotted.", "This text is an NHC advisory, but it has no SUMMARY block."},
@@ -113,7 +114,7 @@ TEST_F(Paste, ATimeTheTrackHoldsAFullTrackAndTextThatIsNoAdvisoryChangeNothing) 
     paste(sample("tcp-isaac-2012-16.txt") + std::string(64 * 1024, ' '));
     answer({"This text is longer than 64 KiB, far longer than an NHC advisory."}, QMessageBox::Ok);
     paste("");
-    answer({"The clipboard holds no text. Copy an NHC advisory, then press Ctrl+V on the map."}, QMessageBox::Ok);
+    answer({"The clipboard holds no text.\n\nCopy an NHC advisory, then press Ctrl+V on the map."}, QMessageBox::Ok);
     script.onMain([isaac] {
         EXPECT_EQ(stored(), isaac);
         EXPECT_FALSE(TrackChanged());
@@ -123,7 +124,7 @@ TEST_F(Paste, ATimeTheTrackHoldsAFullTrackAndTextThatIsNoAdvisoryChangeNothing) 
         storeTrack("Isaac 2012", full);
     });
     paste(sample("tcp-isaac-2012-16.txt"));
-    answer({"The track holds 99 positions, as many as it can, so the advisory's was not added:"}, QMessageBox::Ok);
+    answer({"was not added.\n\nThe track holds 99 positions, as many as it can."}, QMessageBox::Ok);
     script.onMain([] {
         EXPECT_EQ(stored().size(), 99u);
         EXPECT_FALSE(TrackChanged());
