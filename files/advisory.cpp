@@ -60,6 +60,11 @@ static BOOL IsUtf8(const char* p, const char* pEnd)
     int n;
 
     while (p < pEnd) {
+        /* the text is nearly all ASCII, which reads the same either way */
+        if ((unsigned char)*p < 0x80) {
+            p++;
+            continue;
+        }
         n = Utf8To1252(p, pEnd, &c, &nCode);
         if (n == UTF8_BAD)
             return FALSE;
@@ -100,7 +105,7 @@ static char NextChar(const char* p, const char* pEnd, BOOL bUtf8, int* pcb)
         *pcb = p + 1 < pEnd && p[1] == '\n' ? 2 : 1;
         return '\n';
     }
-    if (!bUtf8) {
+    if (!bUtf8 || (unsigned char)*p < 0x80) {
         *pcb = 1;
         return *p;
     }
