@@ -129,10 +129,13 @@ static long MakePlain(const char* pBytes, long cbBytes, char* pOut)
     int cb;
     char c;
 
-    if (cbBytes >= 3 && memcmp(p, "\xEF\xBB\xBF", 3) == 0)
-        p += 3;
     bUtf8 = IsUtf8(p, pEnd);
     while (p < pEnd) {
+        /* a byte-order mark says nothing, at the start or where pieces of text were joined */
+        if (pEnd - p >= 3 && memcmp(p, "\xEF\xBB\xBF", 3) == 0) {
+            p += 3;
+            continue;
+        }
         c = NextChar(p, pEnd, bUtf8, &cb);
         p += cb;
         if (c == '\n') {
@@ -316,7 +319,8 @@ static BOOL IsTitle(std::string_view s, TITLE* pTitle)
         pTitle->nProduct = PRODUCT_TCM;
         sHead.remove_suffix(9);
     }
-    if (sHead.empty() || sHead.back() != ' ')
+    /* the storm's kind and name come first, in letters */
+    if (sHead.empty() || sHead.back() != ' ' || sHead[0] < 'A' || sHead[0] > 'Z')
         return FALSE;
     sHead.remove_suffix(1);
     for (const char* szWord : { " SPECIAL", " INTERMEDIATE" })

@@ -165,6 +165,8 @@ TEST(Advisory, WhatAPasteBringsAroundTheTextChangesNothing) {
         {"a web page's entities",
          "&lt;pre&gt;" + replaceAll(isaac, "WATCHES AND WARNINGS", "WATCHES &amp; WARNINGS") + "&lt;/pre&gt;"},
         {"a web page's no-break space", replaceAll(isaac, "17.7N 72.5W", "17.7N&nbsp;72.5W")},
+        {"byte-order marks where pieces were joined",
+         replaceAll(isaac, "\nTROPICAL STORM", "\n\xEF\xBB\xBFTROPICAL STORM")},
         {"a character beyond Windows-1252", replaceAll(isaac, "BULLETIN", "BULLETIN \xE2\x86\x92")},
     };
     for (const Case& c : cases) {
@@ -247,6 +249,9 @@ TEST(Advisory, EachRefusalSaysWhatIsMissingOrWrong) {
          "This text is not an NHC advisory: it has no title line such as \"Tropical Storm Isaac Advisory Number 16\".",
          0},
         {"a best track", fixture("bal122005.dat"),
+         "This text is not an NHC advisory: it has no title line such as \"Tropical Storm Isaac Advisory Number 16\".",
+         0},
+        {"no storm before the words", "\xEF\xBB\xBF\n\xEF\xBB\xBF? Advisory Number 0\n",
          "This text is not an NHC advisory: it has no title line such as \"Tropical Storm Isaac Advisory Number 16\".",
          0},
         {"a discussion", replaceAll(isaac, "ADVISORY NUMBER", "DISCUSSION NUMBER"),
