@@ -19,5 +19,7 @@ BOOL LoadStormBytes(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cbBytes);
 BOOL SaveStormFile(HWND hWnd, BOOL bAskName);
 BOOL SaveStormFileAs(HWND hWnd);
 void ForgetStormFile(void);
+/* The file name Save offers for a track of no file, made from its title; empty for none. */
+void ProposeTrackName(LPCSTR szTitle, LPSTR szName);
 
 #endif

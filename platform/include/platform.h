@@ -9,7 +9,8 @@
  * Accelerator tables and WinHelp: one help window, not modal, showing the topics of a help
  * file that lives in the program's resources.
  * Files: whole-file reading, and writing that only ever replaces a file whole (see _lcreat);
- * the common file dialogs and message boxes, run modally as dialog boxes are.
+ * the common file dialogs (and the user's home folder to start them in) and message boxes,
+ * run modally as dialog boxes are.
  * Printing: the print and page setup dialogs, printer device contexts with their document and
  * page calls, one line of text in the device's own font (black on white), and PNG pictures.
  *
@@ -493,12 +494,23 @@ struct OPENFILENAME {
 #define IDYES 6
 #define IDNO 7
 
+/* The user's own folders, for a file dialog's first folder. */
+typedef LONG HRESULT;
+#define S_OK 0
+#define E_FAIL ((HRESULT)0x80004005L)
+#define MAX_PATH 260
+#define CSIDL_PROFILE 0x0028 /* the user's home folder */
+#define SHGFP_TYPE_CURRENT 0
+
 /* Each runs modally, owned by hwndOwner / hWndParent, which stays disabled meanwhile. */
 BOOL GetOpenFileName(OPENFILENAME* lpofn);
 BOOL GetSaveFileName(OPENFILENAME* lpofn);
 DWORD CommDlgExtendedError(void);
 /* The button pressed (IDOK, IDYES...); Escape gives IDCANCEL where there is a Cancel; 0 on failure. */
 int MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, UINT wType);
+/* The folder nFolder names, in the program's 8-bit text, into pszPath (MAX_PATH characters);
+   E_FAIL when there is none or it cannot be spelled in that text or that room. */
+HRESULT SHGetFolderPath(HWND hwndOwner, int nFolder, HANDLE hToken, DWORD dwFlags, LPSTR pszPath);
 
 /* ---- printing and pictures ------------------------------------------------------------ */
 
