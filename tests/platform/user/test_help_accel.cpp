@@ -136,7 +136,7 @@ struct FakeViewer final : user::HelpViewer {
     std::vector<std::string> shown;
     std::vector<HWND> near;
     int quits = 0;
-    bool show(const std::string& file, const kernel::HelpFile&, const std::string& topic, HWND n) override {
+    bool show(const std::string& file, const kernel::HelpFile&, const std::string& topic, HWND n, HWND) override {
         shown.push_back(file + ":" + topic);
         near.push_back(n);
         return true;
