@@ -4,7 +4,7 @@
  * the selected storm, Cancel opens none. The filter field is subclassed so that the keys that move
  * through a list move the list's selection from there, as in every search-as-you-type list.
  */
-#include "dialogs/dialogs.h"
+#include "dialogs/DIALOGS.h"
 #include "files/stormfile.h"
 #include "platform.h"
 #include "res/zelkmap_ids.h"
@@ -113,7 +113,6 @@ BOOL CALLBACK PICKDLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam)
         return TRUE;
 
     case WM_HELP:
-        /* F1: the help topic about the picker */
         WinHelp(hDlg, ZELKMAP_HLP, HELP_CONTEXT, IDH_PICKDLG);
         return TRUE;
     }

@@ -1,6 +1,6 @@
 #include "platform/qt/dialog.h"
 
-#include "platform/qt/keys_qt.h"
+#include "platform/qt/keys.h"
 #include "platform/user/controls.h"
 
 #include <QEvent>
