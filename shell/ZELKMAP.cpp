@@ -23,9 +23,6 @@ FARPROC fpAboutProc;
 
 static char szOpenName[FILE_NAME_CHARS];
 
-/* what a WM_COPYDATA from a later start carries: the whole name of a file to open */
-#define CD_OPENFILE 0x5A4F
-
 int InitApplication(HINSTANCE hInstance);
 int InitInstance(HINSTANCE hInstance, short nCmdShow);
 void WinMessageLoop(void);
