@@ -4,16 +4,15 @@
  */
 #include "shell/ZELKMAP.h"
 
-#include "dialogs/dialogs.h"
+#include "dialogs/DIALOGS.h"
 #include "map/paint.h"
 #include "res/zelkmap_ids.h"
-#include "shell/filecmds.h"
-#include "shell/print.h"
+#include "shell/FILECMDS.h"
+#include "shell/PRINTCMD.h"
 #include "track/track.h"
 
 #include <string.h>
 
-char szClassName[] = "ZELKMAP";
 char szClassCapt[] = "Zelk Area Storm Tracking Map";
 HWND hWndMain;
 HACCEL hAccMain;
@@ -37,7 +36,7 @@ static void HandOverFile(LPCSTR szFile)
 
     if (cbFile > FILE_NAME_CHARS)
         return;
-    hWndFirst = FindWindow(szClassName, NULL);
+    hWndFirst = FindWindow(szAppName, NULL);
     if (!hWndFirst)
         return;
     cds.dwData = CD_OPENFILE;
@@ -62,6 +61,8 @@ static BOOL HandedFileName(const COPYDATASTRUCT* pcds, LPSTR szFile)
 
 int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int nCmdShow)
 {
+    char szWhat[80];
+
     if (hPrevInstance) {
         if (lpszCmdLine && lpszCmdLine[0])
             HandOverFile(lpszCmdLine);
@@ -75,8 +76,8 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
 
     if (!OpenMapView(hWndMain, hInstance, BM_ZELK_MAP)) {
         /* without its map the window would stay blank: say so and end as a failed start */
-        MessageBox(hWndMain, "The base map could not be loaded, so ZELKMAP cannot start.", szClassName,
-                   MB_OK | MB_ICONEXCLAMATION);
+        wsprintf(szWhat, "The base map could not be loaded, so %s cannot start.", (LPSTR)szAppName);
+        TellFailure(hWndMain, szWhat, NULL);
         CloseMapView();
         DestroyWindow(hWndMain);
         return 0;
@@ -112,7 +113,8 @@ int InitApplication(HINSTANCE hInstance)
     /* a small value is a system colour index plus one */
     wc.hbrBackground = (HBRUSH)(COLOR_INACTIVEBORDER + 1);
     wc.lpszMenuName = MNU_MAIN;
-    wc.lpszClassName = szClassName;
+    /* the class takes the program's name, which the window system gives all its windows */
+    wc.lpszClassName = szAppName;
 
     bResult = RegisterClass(&wc);
     return bResult;
@@ -121,7 +123,7 @@ int InitApplication(HINSTANCE hInstance)
 int InitInstance(HINSTANCE hInstance, short nCmdShow)
 {
     hWndMain =
-        CreateWindow(szClassName, szClassCapt, WS_OVERLAPPEDWINDOW, 0, 0, MAP_WIDTH, MAP_HEIGHT, 0, 0, hInstance, 0);
+        CreateWindow(szAppName, szClassCapt, WS_OVERLAPPEDWINDOW, 0, 0, MAP_WIDTH, MAP_HEIGHT, 0, 0, hInstance, 0);
     if (!hWndMain)
         return 0;
     /* no forced paint: the first WM_PAINT comes from the message loop, after the map is loaded */

@@ -9,16 +9,25 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 namespace {
 
 constexpr HINSTANCE kInstance = 0x0E00;
 constexpr HINSTANCE kPreviousInstance = 0x0D00;
-constexpr const char* kModuleName = "ZELKMAP";
 
 char g_emptyCommandLine[] = "";
+
+// The module's name is its executable's file name, as the system names a program's instances.
+std::string moduleName(const char* argv0) {
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) path = argv0 ? argv0 : "";
+    return path.filename().string();
+}
 
 // The command line the program sees: the first argument that names an existing file, in the
 // program's 8-bit text, or nothing. Every other argument, Qt's own options included, is ignored,
@@ -40,9 +49,10 @@ std::string fileArgument(int argc, char** argv, bool absolute) {
 
 int main(int argc, char** argv) {
     // Held until the process ends; the system lets go of it however the process ends.
-    const auto lock = zelk::qt::InstanceLock::acquire(kModuleName);
-    const std::string socket = lock.directory().empty() ? std::string()
-                                                         : zelk::qt::handOverSocketPath(lock.directory(), kModuleName);
+    const std::string module = moduleName(argc > 0 ? argv[0] : nullptr);
+    const auto lock = zelk::qt::InstanceLock::acquire(module);
+    const std::string socket =
+        lock.directory().empty() ? std::string() : zelk::qt::handOverSocketPath(lock.directory(), module);
     if (lock.state() == zelk::qt::InstanceState::Another) {
         // The second start touches no window system at all; it can only hand a file to the first.
         std::string handOver = fileArgument(argc, argv, true);
@@ -51,7 +61,7 @@ int main(int argc, char** argv) {
         return WinMain(kInstance, kPreviousInstance, handOver.data(), SW_SHOWNORMAL);
     }
     std::string commandLine = fileArgument(argc, argv, false);
-    zelk::qt::start(kModuleName);
+    zelk::qt::start();
     int status = 0;
     {
         // Only the instance that holds the lock listens.

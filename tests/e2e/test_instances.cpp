@@ -4,7 +4,7 @@
 #include "tests/platform/qt/x11_client.h"
 
 #include "shell/ZELKMAP.h"
-#include "shell/filecmds.h"
+#include "shell/FILECMDS.h"
 
 #include <gtest/gtest.h>
 
