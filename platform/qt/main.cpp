@@ -5,8 +5,8 @@
 #include "platform/qt/handover.h"
 #include "platform/qt/instance_lock.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <filesystem>
@@ -66,8 +66,7 @@ int main(int argc, char** argv) {
     {
         // Only the instance that holds the lock listens.
         std::unique_ptr<zelk::qt::HandOverServer> server;
-        if (lock.state() == zelk::qt::InstanceState::First)
-            server = std::make_unique<zelk::qt::HandOverServer>(socket);
+        if (lock.state() == zelk::qt::InstanceState::First) server = std::make_unique<zelk::qt::HandOverServer>(socket);
         status = WinMain(kInstance, 0, commandLine.data(), SW_SHOWNORMAL);
     }
     zelk::qt::stop();
