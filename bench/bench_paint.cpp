@@ -113,6 +113,44 @@ void DrawMarkers(benchmark::State& state) {
     DestroyWindow(hwnd);
 }
 
+// The 99 markers drawn by the glyph's nine strokes one MoveTo or LineTo at a time, as the
+// marker was first drawn: the same pixels, beside DrawMarkers.
+void ClassicGlyph(HDC hDc, short x, short y) {
+    HPEN hPen = CreatePen(PS_SOLID, 0, 0x00FFFF00L);
+    HPEN hOld = SelectObject(hDc, hPen);
+    MoveTo(hDc, x - 5, y);
+    LineTo(hDc, x + 6, y);
+    MoveTo(hDc, x, y - 5);
+    LineTo(hDc, x, y + 6);
+    MoveTo(hDc, x - 6, y);
+    LineTo(hDc, x, y - 6);
+    LineTo(hDc, x + 6, y);
+    LineTo(hDc, x, y + 6);
+    LineTo(hDc, x - 6, y);
+    SelectObject(hDc, hOld);
+    DeleteObject(hPen);
+}
+
+void DrawMarkersClassic(benchmark::State& state) {
+    const Size size = kSizes[state.range(0)];
+    const HWND hwnd = OpenMapWindow(size);
+    HDC hDc = GetDC(hwnd);
+    RECT rect;
+    GetClientRect(hwnd, &rect);
+    for (auto _ : state) {
+        for (int i = 0; i < TRACK_RECORD_ROWS; ++i) {
+            float fLon = 62.0f + (float)(i % 37) + (float)i / 100.0f;
+            float fLat = 15.0f + (float)(i % 24) + (float)i / 100.0f;
+            POINT pt;
+            if (ProjectPosition(&rect, fLon, fLat, &pt)) ClassicGlyph(hDc, pt.x, pt.y);
+        }
+        benchmark::ClobberMemory();
+    }
+    ReleaseDC(hwnd, hDc);
+    state.SetLabel(std::to_string(size.width) + "x" + std::to_string(size.height));
+    DestroyWindow(hwnd);
+}
+
 // The whole pass with the portable registers only, as on a processor without AVX2.
 void PaintPassPortable(benchmark::State& state) {
     zelk::gdi::allowWideRegisters(false);
@@ -135,6 +173,9 @@ BENCHMARK(PlainCopy)->Arg(0);
 BENCHMARK(PaintPassWithoutMarkers)->Arg(1);
 BENCHMARK(PlainCopy)->Arg(1);
 BENCHMARK(DrawMarkers)->Arg(1);
+BENCHMARK(DrawMarkersClassic)->Arg(1);
+BENCHMARK(DrawMarkers)->Arg(1);
+BENCHMARK(DrawMarkersClassic)->Arg(1);
 BENCHMARK(ParseRecords);
 BENCHMARK(PaintPassPortable)->Arg(0);
 BENCHMARK(PlainCopy)->Arg(0);

@@ -372,6 +372,9 @@ HGDIOBJ SelectObject(HDC hDC, HGDIOBJ hObject);
 BOOL DeleteObject(HGDIOBJ hObject);
 DWORD MoveTo(HDC hDC, int X, int Y);
 BOOL LineTo(HDC hDC, int X, int Y);
+/* Lines from each point to the next, each leaving out its end point as LineTo does; the current
+   position is neither used nor changed. */
+BOOL Polyline(HDC hDC, const POINT* lpPoints, int nCount);
 HDC CreateCompatibleDC(HDC hDC);
 BOOL DeleteDC(HDC hDC);
 BOOL StretchBlt(HDC hDestDC, int X, int Y, int nWidth, int nHeight, HDC hSrcDC, int XSrc, int YSrc, int nSrcWidth,
