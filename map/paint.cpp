@@ -28,6 +28,7 @@ static PAINTSTRUCT ps;
 #define LABEL_CHARS 8       /* "Aug 25" and the terminator */
 #define TRACK_LINE_COLOUR RGB(255, 255, 255)
 #define NO_INTENSITY_COLOUR RGB(0, 255, 255)
+#define LEGEND_GROUND RGB(0, 0, 255) /* the sea's: each colour shows in the key as on most of the map */
 
 static POINT aptPlace[TRACK_RECORD_ROWS];     /* the projected pixel of each record */
 static BOOL abPlaced[TRACK_RECORD_ROWS];      /* whether the record has a position with a pixel */
@@ -199,26 +200,26 @@ static void DrawDailyLabels(HDC hDc, const RECT* lpRect, int nRecords)
     SelectObject(hDc, hOld);
 }
 
-/* The rectangle filled white, one row at a time, and framed in black round its inside. */
+/* The rectangle filled with the sea's blue, one row at a time, and framed in white round its inside. */
 static void FramedBox(HDC hDc, int nLeft, int nTop, int nRight, int nBottom)
 {
-    HPEN hWhite, hBlack, hOld;
+    HPEN hGround, hFrame, hOld;
     POINT apt[5];
     int y;
 
-    hWhite = CreatePen(PS_SOLID, 0, RGB(255, 255, 255));
-    hBlack = CreatePen(PS_SOLID, 0, RGB(0, 0, 0));
-    if (hWhite == 0 || hBlack == 0) {
-        DeleteObject(hWhite);
-        DeleteObject(hBlack);
+    hGround = CreatePen(PS_SOLID, 0, LEGEND_GROUND);
+    hFrame = CreatePen(PS_SOLID, 0, RGB(255, 255, 255));
+    if (hGround == 0 || hFrame == 0) {
+        DeleteObject(hGround);
+        DeleteObject(hFrame);
         return;
     }
-    hOld = SelectObject(hDc, hWhite);
+    hOld = SelectObject(hDc, hGround);
     for (y = nTop; y < nBottom; y++) {
         MoveTo(hDc, nLeft, y);
         LineTo(hDc, nRight, y);
     }
-    SelectObject(hDc, hBlack);
+    SelectObject(hDc, hFrame);
     apt[0].x = nLeft, apt[0].y = nTop;
     apt[1].x = nRight - 1, apt[1].y = nTop;
     apt[2].x = nRight - 1, apt[2].y = nBottom - 1;
@@ -226,8 +227,8 @@ static void FramedBox(HDC hDc, int nLeft, int nTop, int nRight, int nBottom)
     apt[4] = apt[0];
     Polyline(hDc, apt, 5);
     SelectObject(hDc, hOld);
-    DeleteObject(hWhite);
-    DeleteObject(hBlack);
+    DeleteObject(hGround);
+    DeleteObject(hFrame);
 }
 
 /* The key to the colours in use, in the lower right of the plot area: a marker and a name each. */

@@ -24,12 +24,22 @@ QFont deviceFont(int pixelHeight) {
     return f;
 }
 
-// "Small Fonts" is the system's smallest legible font; any other face is asked for by name.
+// The smallest pixel size at which the system's sans face stays legible drawn without smoothing.
+constexpr int kSmallestLegiblePixels = 9;
+
+// "Small Fonts" is the system's smallest legible font: the theme's own when it has one smaller than
+// its general font (Qt's generic theme has none and answers with the general font), else the
+// general font's face at 9 pixels. Any other face is asked for by name.
 QFont faceFont(std::string_view face, int pixelHeight) {
-    QFont f = face == "Small Fonts" ? QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont)
-                                    : QFont(toQString(face));
-    if (pixelHeight > 0) f.setPixelSize(pixelHeight);
-    else f.setPixelSize(QFontInfo(f).pixelSize());
+    QFont f(toQString(face));
+    int smallest = kSmallestLegiblePixels;
+    if (face == "Small Fonts") {
+        const QFont general = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        f = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
+        if (QFontInfo(f).pixelSize() >= QFontInfo(general).pixelSize()) f = general;
+        else smallest = QFontInfo(f).pixelSize();
+    }
+    f.setPixelSize(pixelHeight > 0 ? pixelHeight : smallest);
     f.setStyleStrategy(QFont::NoAntialias);
     f.setHintingPreference(QFont::PreferFullHinting);
     return f;

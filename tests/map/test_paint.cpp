@@ -244,6 +244,7 @@ TEST_F(PaintPass, APaintPassAllocatesNothingAndLeavesNoDrawingObject) {
 constexpr gdi::Pixel kSea = 0xFF0000FFu;
 constexpr gdi::Pixel kWhite = 0xFFFFFFFFu;
 constexpr gdi::Pixel kBlack = 0xFF000000u;
+constexpr gdi::Pixel kGrey = 0xFF808080u;
 
 // Every character a 3 by 5 block in a cell 4 wide, a blank 2 wide: labels whose pixels a test can say.
 class BlockGlyphs final : public gdi::TextRenderer {
@@ -349,11 +350,11 @@ protected:
         paintPending();
     }
     // The same, over a plain sea instead of the base map: tiny pictures a test can say whole.
-    void openOverSea(int width, int height) {
+    void openOverSea(int width, int height, gdi::Pixel ground = kSea) {
         openMapView(width, height);
         DeleteObject(hBmZelkMap);
         gdi::Surface sea;
-        sea.resize(MAP_WIDTH, MAP_HEIGHT, kSea);
+        sea.resize(MAP_WIDTH, MAP_HEIGHT, ground);
         hBmZelkMap = gdi::createBitmap(std::move(sea));
         repaint();
     }
@@ -509,7 +510,7 @@ TEST_F(ViewOptions, DailyLabelsBesideEachZeroHourMarkerTheFirstWithItsMonth) {
 TEST_F(ViewOptions, LegendNamesEachColourInUseInTheLowerRightOnlyWithTheColours) {
     storeAll({"d t 90 35 HU 70", "d t 85 33 TS 40", "d t 84 32 HU 75"});
     mapView.bLegend = TRUE;
-    openOverSea(120, 80);
+    openOverSea(120, 80, kGrey);  // a ground of grid grey, so the legend's own sea-blue ground shows
     const std::vector<gdi::Pixel> without = surface().pixels;
     mapView.bIntensity = TRUE;
     repaint();
@@ -526,13 +527,13 @@ TEST_F(ViewOptions, LegendNamesEachColourInUseInTheLowerRightOnlyWithTheColours)
             const bool glyph = row >= 0 && row < 2 && inGlyph(dx, dy);
             const char* name = row == 0 ? "Tropical storm" : "Category 1";
             const bool text = row >= 0 && row < 2 && inBlockText(name, left + 4 + 13 + 2, top + 4 + 14 * row + 6 - 2, x, y, black);
-            gdi::Pixel want = frame ? kBlack : kWhite;
+            gdi::Pixel want = frame ? kWhite : kSea;
             if (!frame && glyph) want = gdi::pixelFromColorRef(row == 0 ? RGB(255, 204, 0) : RGB(255, 153, 255));
             if (!frame && text) want = black ? kBlack : kWhite;
             ASSERT_EQ(s.at(x, y), want) << "pixel " << x << ", " << y << "\n" << zelk::test::drawing(s, kSea);
         }
-    EXPECT_EQ(s.at(right, bottom), kSea);
-    EXPECT_EQ(s.at(left - 1, top - 1), kSea);
+    EXPECT_EQ(s.at(right, bottom), kGrey);
+    EXPECT_EQ(s.at(left - 1, top - 1), kGrey);
     // off again: the picture without the legend
     mapView.bIntensity = FALSE;
     repaint();
