@@ -33,6 +33,9 @@ static PAINTSTRUCT ps;
 static POINT aptPlace[TRACK_RECORD_ROWS];     /* the projected pixel of each record */
 static BOOL abPlaced[TRACK_RECORD_ROWS];      /* whether the record has a position with a pixel */
 static BYTE anCategory[TRACK_RECORD_ROWS];    /* CAT_NONE unless the intensity colours are on */
+static BYTE anDay[TRACK_RECORD_ROWS];         /* the day of a 00 UTC record while labels are on, else 0 */
+static BYTE anMonth[TRACK_RECORD_ROWS];       /* its month, 1 to 12 */
+static POINT aptLegendGround[2 * 256];        /* the legend's ground as one path, two points a row */
 static BOOL abCategoryUsed[CAT_COUNT];
 static HFONT hFontLabel;                      /* the smallest legible system font; 0 draws no text */
 
@@ -89,6 +92,32 @@ static LPCSTR aszCategory[CAT_COUNT] = {
 
 static LPCSTR aszMonth[12] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
 
+static BOOL IsDigitChar(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+/* The day and month of a record at 00 UTC (time "0000" or "00:00", date YYYYMMDD); FALSE for any other. */
+static BOOL ZeroHourDay(LPCSTR szDate, LPCSTR szTime, BYTE* pnDay, BYTE* pnMonth)
+{
+    int nMonth, nDay, i;
+
+    if (strcmp(szTime, "0000") != 0 && strcmp(szTime, "00:00") != 0)
+        return FALSE;
+    for (i = 0; i < 8; i++)
+        if (!IsDigitChar(szDate[i]))
+            return FALSE;
+    if (szDate[8] != 0)
+        return FALSE;
+    nMonth = (szDate[4] - '0') * 10 + (szDate[5] - '0');
+    nDay = (szDate[6] - '0') * 10 + (szDate[7] - '0');
+    if (nMonth < 1 || nMonth > 12 || nDay < 1 || nDay > 31)
+        return FALSE;
+    *pnDay = (BYTE)nDay;
+    *pnMonth = (BYTE)nMonth;
+    return TRUE;
+}
+
 /* Parses and projects every record once; returns the number of records walked. */
 static int PlaceRecords(const RECT* lpRect)
 {
@@ -109,6 +138,11 @@ static int PlaceRecords(const RECT* lpRect)
         abPlaced[x] = (wParsed & (PARSE_LON | PARSE_LAT)) == (PARSE_LON | PARSE_LAT) &&
                       ProjectPosition(lpRect, lon, lat, &aptPlace[x]);
         anCategory[x] = CAT_NONE;
+        anDay[x] = 0;
+        /* a token too long for its buffer was not stored, and is no date or time */
+        if (mapView.bDailyLabels && abPlaced[x] && (wParsed & (PARSE_DATE | PARSE_TIME)) == (PARSE_DATE | PARSE_TIME) &&
+            !ZeroHourDay(a, b, &anDay[x], &anMonth[x]))
+            anDay[x] = 0;
         if (mapView.bIntensity && abPlaced[x] && ParseIntensity(szData[x], &in))
             anCategory[x] = (BYTE)IntensityCategory(&in);
         if (abPlaced[x])
@@ -121,56 +155,22 @@ static int PlaceRecords(const RECT* lpRect)
 static void DrawTrackLine(HDC hDc, int nRecords)
 {
     HPEN hPen, hOld;
-    int x;
+    int x, nStart;
 
     hPen = CreatePen(PS_SOLID, 0, TRACK_LINE_COLOUR);
     if (hPen == 0)
         return;
     hOld = SelectObject(hDc, hPen);
-    for (x = 1; x < nRecords; x++) {
-        if (!abPlaced[x - 1] || !abPlaced[x])
-            continue;
-        MoveTo(hDc, aptPlace[x - 1].x, aptPlace[x - 1].y);
-        LineTo(hDc, aptPlace[x].x, aptPlace[x].y);
+    for (x = 0; x < nRecords; x = nStart) {
+        for (; x < nRecords && !abPlaced[x]; x++)
+            ;
+        for (nStart = x; nStart < nRecords && abPlaced[nStart]; nStart++)
+            ;
+        if (nStart - x >= 2)
+            Polyline(hDc, &aptPlace[x], nStart - x);
     }
     SelectObject(hDc, hOld);
     DeleteObject(hPen);
-}
-
-static BOOL IsDigitChar(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-/*
- * The day label of a record at 00 UTC (time "0000" or "00:00", date YYYYMMDD): "25", or with
- * bMonth "Aug 25". FALSE for any other record.
- */
-static BOOL DailyLabel(LPCSTR szRecord, BOOL bMonth, LPSTR szLabel)
-{
-    char szDate[TRACK_FIELD_CHARS];
-    char szTime[TRACK_FIELD_CHARS];
-    float lon, lat;
-    int nMonth, nDay, i;
-
-    if ((ParseRecord(szRecord, szDate, szTime, &lon, &lat) & (PARSE_DATE | PARSE_TIME)) != (PARSE_DATE | PARSE_TIME))
-        return FALSE;
-    if (strcmp(szTime, "0000") != 0 && strcmp(szTime, "00:00") != 0)
-        return FALSE;
-    for (i = 0; i < 8; i++)
-        if (!IsDigitChar(szDate[i]))
-            return FALSE;
-    if (szDate[8] != 0)
-        return FALSE;
-    nMonth = (szDate[4] - '0') * 10 + (szDate[5] - '0');
-    nDay = (szDate[6] - '0') * 10 + (szDate[7] - '0');
-    if (nMonth < 1 || nMonth > 12 || nDay < 1 || nDay > 31)
-        return FALSE;
-    if (bMonth)
-        wsprintf(szLabel, "%s %d", aszMonth[nMonth - 1], nDay);
-    else
-        wsprintf(szLabel, "%d", nDay);
-    return TRUE;
 }
 
 /* Each 00 UTC position's day beside its marker's square: right of it, or left near the right edge. */
@@ -180,22 +180,27 @@ static void DrawDailyLabels(HDC hDc, const RECT* lpRect, int nRecords)
     BOOL bFirst = TRUE;
     DWORD dwExtent;
     HGDIOBJ hOld;
-    int x, nWidth, nHeight, nLeft;
+    int x, nLength, nWidth, nHeight, nLeft;
 
     if (hFontLabel == 0)
         return;
     hOld = SelectObject(hDc, hFontLabel);
     for (x = 0; x < nRecords; x++) {
-        if (!abPlaced[x] || !DailyLabel(szData[x], bFirst, szLabel))
+        if (anDay[x] == 0)
             continue;
+        /* the first labelled position also gets its month */
+        if (bFirst)
+            nLength = wsprintf(szLabel, "%s %d", aszMonth[anMonth[x] - 1], anDay[x]);
+        else
+            nLength = wsprintf(szLabel, "%d", anDay[x]);
         bFirst = FALSE;
-        dwExtent = GetTextExtent(hDc, szLabel, (int)strlen(szLabel));
+        dwExtent = GetTextExtent(hDc, szLabel, nLength);
         nWidth = LOWORD(dwExtent);
         nHeight = HIWORD(dwExtent);
         nLeft = aptPlace[x].x + MARKER_REACH + 1 + LABEL_GAP;
         if (nLeft + nWidth > lpRect->right)
             nLeft = aptPlace[x].x - MARKER_REACH - LABEL_GAP - nWidth;
-        TextOut(hDc, nLeft, aptPlace[x].y - nHeight / 2, szLabel, (int)strlen(szLabel));
+        TextOut(hDc, nLeft, aptPlace[x].y - nHeight / 2, szLabel, nLength);
     }
     SelectObject(hDc, hOld);
 }
@@ -205,7 +210,7 @@ static void FramedBox(HDC hDc, int nLeft, int nTop, int nRight, int nBottom)
 {
     HPEN hGround, hFrame, hOld;
     POINT apt[5];
-    int y;
+    int y, n;
 
     hGround = CreatePen(PS_SOLID, 0, LEGEND_GROUND);
     hFrame = CreatePen(PS_SOLID, 0, RGB(255, 255, 255));
@@ -214,11 +219,14 @@ static void FramedBox(HDC hDc, int nLeft, int nTop, int nRight, int nBottom)
         DeleteObject(hFrame);
         return;
     }
-    hOld = SelectObject(hDc, hGround);
-    for (y = nTop; y < nBottom; y++) {
-        MoveTo(hDc, nLeft, y);
-        LineTo(hDc, nRight, y);
+    /* one path down the rows, right along one and left along the next; only its end point, on
+       the frame, is left out */
+    for (y = nTop, n = 0; y < nBottom && n + 2 <= (int)(sizeof(aptLegendGround) / sizeof(aptLegendGround[0])); y++) {
+        aptLegendGround[n].x = (y - nTop) % 2 ? nRight - 1 : nLeft, aptLegendGround[n++].y = y;
+        aptLegendGround[n].x = (y - nTop) % 2 ? nLeft : nRight - 1, aptLegendGround[n++].y = y;
     }
+    hOld = SelectObject(hDc, hGround);
+    Polyline(hDc, aptLegendGround, n);
     SelectObject(hDc, hFrame);
     apt[0].x = nLeft, apt[0].y = nTop;
     apt[1].x = nRight - 1, apt[1].y = nTop;

@@ -1,6 +1,7 @@
 // The current position and lines drawn with the selected pen.
 #include "platform/gdi/state.h"
 
+#include <algorithm>
 #include <cstddef>
 
 using namespace zelk::gdi;
@@ -40,6 +41,12 @@ void lineInside(Surface& s, Box box, int x0, int y0, int x1, int y1, Pixel colou
     const int n = dx != 0 ? (dx < 0 ? -dx : dx) : (dy < 0 ? -dy : dy);
     if (dx != 0 && dy != 0 && dx != dy && dx != -dy) {
         walkLineWithin(s, box, x0, y0, x1, y1, colour);
+        return;
+    }
+    if (dy == 0) {
+        Pixel* row = s.row(y0);
+        if (dx > 0) fillPixels(row + x0, static_cast<std::size_t>(dx), colour);
+        else fillPixels(row + x1 + 1, static_cast<std::size_t>(-dx), colour);
         return;
     }
     const std::ptrdiff_t step = (dy > 0 ? s.width : dy < 0 ? -s.width : 0) + (dx > 0 ? 1 : dx < 0 ? -1 : 0);

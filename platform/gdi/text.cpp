@@ -3,6 +3,7 @@
 #include "platform/gdi/state.h"
 
 #include <algorithm>
+#include <bit>
 #include <string_view>
 
 namespace zelk::gdi {
@@ -38,11 +39,12 @@ void drawGlyphs(Surface& s, Box clip, int x, int y, std::string_view text, const
     for (char c : text) {
         const unsigned char u = static_cast<unsigned char>(c);
         const int left = std::max(x, clip.left), right = std::min(x + std::min<int>(g.advance[u], kMaxGlyphPixels), clip.right);
-        for (int yy = top; yy < bottom; ++yy) {
-            const unsigned bits = g.rows[u][yy - y];
+        // the glyph's columns inside the clip, as a mask over its row bits
+        const unsigned inside = left < right ? ((1u << (right - x)) - 1u) & ~((1u << (left - x)) - 1u) : 0u;
+        for (int yy = top; yy < bottom && inside != 0; ++yy) {
             Pixel* row = s.row(yy);
-            for (int xx = left; xx < right; ++xx)
-                if ((bits >> (xx - x)) & 1u) row[xx] = 0xFF000000u;
+            for (unsigned bits = g.rows[u][yy - y] & inside; bits != 0; bits &= bits - 1)
+                row[x + std::countr_zero(bits)] = 0xFF000000u;
         }
         x += g.advance[u];
     }
