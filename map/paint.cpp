@@ -118,33 +118,80 @@ static BOOL ZeroHourDay(LPCSTR szDate, LPCSTR szTime, BYTE* pnDay, BYTE* pnMonth
     return TRUE;
 }
 
-/* Parses and projects every record once; returns the number of records walked. */
-static int PlaceRecords(const RECT* lpRect)
+/* What a record's text says, read once and kept beside a copy of the text it was read from. */
+typedef struct tagRECORDFACTS {
+    BOOL bPosition; /* both the longitude and the latitude parsed */
+    float fLon;
+    float fLat;
+    BYTE nCategory; /* of its intensity tail; CAT_NONE without one */
+    BYTE nDay;      /* the day of a 00 UTC record, else 0 */
+    BYTE nMonth;
+    BOOL bPlaced;   /* the position has a pixel in rectPlaced */
+    POINT pt;
+} RECORDFACTS;
+
+static char aszRead[TRACK_RECORD_ROWS][TRACK_ROW_CHARS]; /* a row never read is zero: no record */
+static RECORDFACTS arfRead[TRACK_RECORD_ROWS];
+static RECT rectPlaced; /* the rectangle the kept pixels were projected onto */
+
+static void ReadRecord(int nRow)
 {
     char a[TRACK_FIELD_CHARS];
     char b[TRACK_FIELD_CHARS];
-    float lon = 0.0f;
-    float lat = 0.0f;
+    RECORDFACTS* prf = &arfRead[nRow];
     INTENSITY in;
     WORD wParsed;
+
+    memset(prf, 0, sizeof(*prf));
+    wParsed = ParseRecord(szData[nRow], a, b, &prf->fLon, &prf->fLat);
+    /* a record whose longitude or latitude did not parse has no position to mark */
+    prf->bPosition = (wParsed & (PARSE_LON | PARSE_LAT)) == (PARSE_LON | PARSE_LAT);
+    /* a token too long for its buffer was not stored, and is no date or time */
+    if ((wParsed & (PARSE_DATE | PARSE_TIME)) != (PARSE_DATE | PARSE_TIME) ||
+        !ZeroHourDay(a, b, &prf->nDay, &prf->nMonth))
+        prf->nDay = 0;
+    if (ParseIntensity(szData[nRow], &in))
+        prf->nCategory = (BYTE)IntensityCategory(&in);
+    prf->bPlaced = prf->bPosition && ProjectPosition(&rectPlaced, prf->fLon, prf->fLat, &prf->pt);
+    memcpy(aszRead[nRow], szData[nRow], TRACK_ROW_CHARS);
+}
+
+/* Each read record's pixel on a rectangle of another size. */
+static void Reproject(const RECT* lpRect)
+{
+    RECORDFACTS* prf;
+    int x;
+
+    rectPlaced = *lpRect;
+    for (x = 0; x < TRACK_RECORD_ROWS; x++) {
+        prf = &arfRead[x];
+        prf->bPlaced = prf->bPosition && ProjectPosition(&rectPlaced, prf->fLon, prf->fLat, &prf->pt);
+    }
+}
+
+/*
+ * Each record's pixel and what it says, reading again only the rows whose text changed and
+ * projecting again only when the rectangle did; returns the number of records walked.
+ */
+static int PlaceRecords(const RECT* lpRect)
+{
+    const RECORDFACTS* prf;
     short x;
 
     memset(abCategoryUsed, 0, sizeof(abCategoryUsed));
+    if (memcmp(&rectPlaced, lpRect, sizeof(RECT)) != 0)
+        Reproject(lpRect);
     for (x = 0; x < TRACK_RECORD_ROWS; x++) {
         if (!IsRecord(x))
             break;
-        wParsed = ParseRecord(szData[x], a, b, &lon, &lat);
-        /* a record whose longitude or latitude did not parse has no position to mark */
-        abPlaced[x] = (wParsed & (PARSE_LON | PARSE_LAT)) == (PARSE_LON | PARSE_LAT) &&
-                      ProjectPosition(lpRect, lon, lat, &aptPlace[x]);
-        anCategory[x] = CAT_NONE;
-        anDay[x] = 0;
-        /* a token too long for its buffer was not stored, and is no date or time */
-        if (mapView.bDailyLabels && abPlaced[x] && (wParsed & (PARSE_DATE | PARSE_TIME)) == (PARSE_DATE | PARSE_TIME) &&
-            !ZeroHourDay(a, b, &anDay[x], &anMonth[x]))
-            anDay[x] = 0;
-        if (mapView.bIntensity && abPlaced[x] && ParseIntensity(szData[x], &in))
-            anCategory[x] = (BYTE)IntensityCategory(&in);
+        if (memcmp(aszRead[x], szData[x], TRACK_ROW_CHARS) != 0)
+            ReadRecord(x);
+        prf = &arfRead[x];
+        abPlaced[x] = prf->bPlaced;
+        aptPlace[x] = prf->pt;
+        anCategory[x] = mapView.bIntensity && abPlaced[x] ? prf->nCategory : CAT_NONE;
+        anDay[x] = mapView.bDailyLabels && abPlaced[x] ? prf->nDay : 0;
+        anMonth[x] = prf->nMonth;
         if (abPlaced[x])
             abCategoryUsed[anCategory[x]] = TRUE;
     }

@@ -194,42 +194,12 @@ static long ExponentOf(LPCSTR sz, int nLength)
     return bNegative ? -nExponent : nExponent;
 }
 
-/*
- * Digits with at most one point and no exponent, whose digits as an integer are at most 2^24 and
- * which have at most 10 after the point: both that integer and the power of ten are exact floats,
- * so one float division rounds the value once, as the general conversion does.
- */
-static BOOL ShortDecimal(LPCSTR sz, int nLength, float* pfValue)
-{
-    static const float afPower[] = { 1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f };
-    long nDigits = 0;
-    int nAfter = -1;
-    int i = IsSign(sz[0]) ? 1 : 0;
-
-    for (; i < nLength; i++) {
-        if (sz[i] == '.' && nAfter < 0)
-            nAfter = 0;
-        else if (!IsDigit(sz[i]) || (nDigits = nDigits * 10 + (sz[i] - '0')) > 16777216L)
-            return FALSE;
-        else if (nAfter >= 0 && ++nAfter > 10)
-            return FALSE;
-    }
-    *pfValue = (float)nDigits / afPower[nAfter < 0 ? 0 : nAfter];
-    if (sz[0] == '-')
-        *pfValue = -*pfValue;
-    return TRUE;
-}
-
 /* The decimal text rounded once to the nearest float; too large is infinity, too small zero. */
 static float DecimalToFloat(LPCSTR sz, int nLength)
 {
     float fValue = 0.0f;
     LPCSTR szFrom = sz[0] == '+' ? sz + 1 : sz;
-    std::from_chars_result r;
-
-    if (ShortDecimal(sz, nLength, &fValue))
-        return fValue;
-    r = std::from_chars(szFrom, sz + nLength, fValue, std::chars_format::general);
+    std::from_chars_result r = std::from_chars(szFrom, sz + nLength, fValue, std::chars_format::general);
 
     if (r.ec == std::errc::result_out_of_range) {
         BOOL bLarge = LeadingPlace(sz, nLength) + ExponentOf(sz, nLength) > 0;
@@ -246,18 +216,28 @@ static float DecimalToFloat(LPCSTR sz, int nLength)
  * before a non-digit is consumed and has the value of "1". Returns the index after the number,
  * or -1 when no number starts here; without pfValue the number is passed over, not converted.
  */
+#define SHORT_MANTISSA 16777216L /* 2^24: every integer up to it is a float */
+
 static int ScanNumber(LPCSTR sz, int i, float* pfValue)
 {
+    static const float afPower[] = { 1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f };
     int nStart = SkipWhite(sz, i);
     int nDigits = 0;
+    int nAfter = 0;
+    long nMantissa = 0;
+    BOOL bExponent = FALSE;
     int nValueEnd, nExponentStart;
 
     i = nStart;
     if (IsSign(sz[i]))
         i++;
-    i = SkipDigits(sz, i, &nDigits);
+    for (; IsDigit(sz[i]); i++, nDigits++)
+        if (nMantissa <= SHORT_MANTISSA)
+            nMantissa = nMantissa * 10 + (sz[i] - '0');
     if (sz[i] == '.')
-        i = SkipDigits(sz, i + 1, &nDigits);
+        for (i++; IsDigit(sz[i]); i++, nDigits++, nAfter++)
+            if (nMantissa <= SHORT_MANTISSA)
+                nMantissa = nMantissa * 10 + (sz[i] - '0');
     if (nDigits == 0)
         return -1;
     nValueEnd = i;
@@ -268,11 +248,24 @@ static int ScanNumber(LPCSTR sz, int i, float* pfValue)
         nExponentStart = i;
         nDigits = 0;
         i = SkipDigits(sz, i, &nDigits);
-        if (i > nExponentStart)
+        bExponent = i > nExponentStart;
+        if (bExponent)
             nValueEnd = i;
     }
-    if (pfValue != NULL)
+    if (pfValue == NULL)
+        return i;
+    /*
+     * Digits that make an integer of at most 2^24 with at most 10 after the point, and no exponent:
+     * both that integer and the power of ten are exact floats, so one float division rounds the
+     * value once, as the general conversion does.
+     */
+    if (!bExponent && nMantissa <= SHORT_MANTISSA && nAfter <= 10) {
+        *pfValue = (float)nMantissa / afPower[nAfter];
+        if (sz[nStart] == '-')
+            *pfValue = -*pfValue;
+    } else {
         *pfValue = DecimalToFloat(sz + nStart, nValueEnd - nStart);
+    }
     return i;
 }
 

@@ -30,8 +30,9 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+// Not inlined: GCC would otherwise pair the free with a new-expression and warn of a mismatch.
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace zelk;
 
@@ -220,6 +221,27 @@ TEST_F(PaintPass, RepaintsAfterNewAndKeepsTheTitleInStep) {
     paintPending();
     expectMapWithMarkersAt({});
     EXPECT_EQ(user::testing::windowTitle(hwnd), "");
+}
+
+// A paint reads again a row whose text changed in place, whatever changed in it, and projects again
+// at a new size.
+TEST_F(PaintPass, ARowChangedInPlaceOrANewSizeIsDrawnAnew) {
+    store(0, "19930620 07:00 79.20 14.07");  // (287, 358)
+    store(1, "19930620 0900 80.01 17.29");   // (275, 313)
+    openAndPaint(565, 375);
+    expectMapWithMarkersAt({{287, 358}, {275, 313}});
+    std::memcpy(szData[1], "19930620 0900 80.01 17.99", 25);  // the same length: 40 N less 0.7 degrees
+    InvalidateRect(hwnd, nullptr, TRUE);
+    paintPending();
+    expectMapWithMarkersAt({{287, 358}, {275, 303}});
+    szData[0][26] = 'x';  // past the terminator: nothing the parse reads
+    szData[1][23] = '2';  // back to 17.29
+    InvalidateRect(hwnd, nullptr, TRUE);
+    paintPending();
+    expectMapWithMarkersAt({{287, 358}, {275, 313}});
+    DestroyWindow(hwnd);
+    openAndPaint(1130, 750);
+    expectMarkerAt(573, 715);
 }
 
 TEST_F(PaintPass, APaintPassAllocatesNothingAndLeavesNoDrawingObject) {
