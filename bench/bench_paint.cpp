@@ -248,7 +248,7 @@ BENCHMARK(PlainCopy)->Arg(1);
 // themselves stay on the null back end, so a paint presents nothing.
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    zelk::qt::start("bench_paint");
+    zelk::qt::start();
     zelk::user::setBackend(nullptr);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -4,6 +4,7 @@
 #include "track/track.h"
 
 #include "map/marker.h"
+#include "platform/gdi/objects_testing.h"
 #include "platform/gdi/printer.h"
 #include "platform/gdi/state.h"
 #include "platform/gdi/surface.h"
