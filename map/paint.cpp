@@ -220,7 +220,10 @@ static void DrawTrackLine(HDC hDc, int nRecords)
     DeleteObject(hPen);
 }
 
-/* Each 00 UTC position's day beside its marker's square: right of it, or left near the right edge. */
+/*
+ * Each 00 UTC position's day beside its marker's square: right of it, or left near the right
+ * edge; the first labelled position within the client also gets its month.
+ */
 static void DrawDailyLabels(HDC hDc, const RECT* lpRect, int nRecords)
 {
     char szLabel[LABEL_CHARS];
@@ -233,9 +236,10 @@ static void DrawDailyLabels(HDC hDc, const RECT* lpRect, int nRecords)
         return;
     hOld = SelectObject(hDc, hFontLabel);
     for (x = 0; x < nRecords; x++) {
-        if (anDay[x] == 0)
+        /* a label off the client would not be seen: the month goes to the first one that is */
+        if (anDay[x] == 0 || aptPlace[x].x < lpRect->left || aptPlace[x].x >= lpRect->right ||
+            aptPlace[x].y < lpRect->top || aptPlace[x].y >= lpRect->bottom)
             continue;
-        /* the first labelled position also gets its month */
         if (bFirst)
             nLength = wsprintf(szLabel, "%s %d", aszMonth[anMonth[x] - 1], anDay[x]);
         else

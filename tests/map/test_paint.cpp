@@ -504,7 +504,8 @@ TEST_F(ViewOptions, IntensityColoursFollowTheCategoryAndRecordsWithoutOneStayCya
 
 TEST_F(ViewOptions, DailyLabelsBesideEachZeroHourMarkerTheFirstWithItsMonth) {
     // 80x60: margins 1 and 2, a plot area of 79 by 58; 80 W 27 N at (39, 29), 61 W at (77, ...)
-    storeAll({"20050825 1800 80 33",      // not 00 UTC: no label, at (39, 15)
+    storeAll({"20050825 0000 50 33",      // off the client on the right: no label, and not the first
+              "20050825 1800 80 33",      // not 00 UTC: no label, at (39, 15)
               "20050826 0000 80 27",      // "Aug 26", right of the marker
               "20050827 00:00 61 20.5",   // "27", on the left: the right edge is near, at (77, 43)
               "2005082 0000 70 36",       // a date not in the usual shape: no label
