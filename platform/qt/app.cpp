@@ -102,6 +102,8 @@ public:
     void setIcon(user::BackendWindow w, const gdi::Surface& icon) override {
         topLevelOf(w)->setWindowIcon(QIcon(QPixmap::fromImage(iconImage(icon))));
     }
+    void raise(user::BackendWindow w) override { bringToFront(*topLevelOf(w)); }
+    bool isMinimized(user::BackendWindow w) override { return topLevelOf(w)->isMinimized(); }
     void setEnabled(user::BackendWindow w, bool enabled) override { topLevelOf(w)->setInputEnabled(enabled); }
     user::ClientSize clientSize(user::BackendWindow w) override {
         const QWidget* c = topLevelOf(w)->client();
@@ -157,6 +159,9 @@ int eventDepth() { return g_state && g_state->app ? g_state->app->depth : 0; }
 void start() {
     if (g_state) return;
     g_state = std::make_unique<State>();
+    // A dialog's native window (winId(), before it is shown) would otherwise make every child of
+    // its owner, the client area and the menu bar, a native window of its own.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     g_state->app = std::make_unique<Application>(g_state->argc, g_state->argv);
     user::setBackend(&g_state->backend);
     installTextRenderer();

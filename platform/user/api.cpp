@@ -2,6 +2,7 @@
 #include "platform/user/args.h"
 #include "platform/user/backend.h"
 #include "platform/user/core.h"
+#include "platform/user/peer.h"
 #include "platform/user/queue.h"
 #include "platform/user/syscolor.h"
 #include "platform/user/window.h"
@@ -78,6 +79,16 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) { return user::showWindow(hWnd, nCmdSho
 
 BOOL DestroyWindow(HWND hWnd) { return user::destroyWindow(hWnd) ? TRUE : FALSE; }
 
+HWND FindWindow(LPCSTR lpClassName, LPCSTR lpWindowName) {
+    if (!lpClassName || user::isIntResource(lpClassName)) return 0;
+    if (const HWND own = user::findTopLevel(lpClassName, lpWindowName)) return own;
+    return lpWindowName ? 0 : user::findPeerWindow(lpClassName);
+}
+
+BOOL IsIconic(HWND hWnd) { return user::isMinimized(hWnd) ? TRUE : FALSE; }
+
+BOOL BringWindowToTop(HWND hWnd) { return user::bringToTop(hWnd) ? TRUE : FALSE; }
+
 void GetClientRect(HWND hWnd, RECT* lpRect) {
     if (!lpRect) return;
     const user::Window* w = user::findWindow(hWnd);
@@ -104,6 +115,26 @@ WORD GetWindowWord(HWND hWnd, int nIndex) {
     case user::kGwwId: return w->id;
     default: return 0;
     }
+}
+
+HWND GetParent(HWND hWnd) {
+    const user::Window* w = user::findWindow(hWnd);
+    if (!w) return 0;
+    return w->kind == user::WindowKind::Child ? w->parent : w->owner;
+}
+
+LONG_PTR SetWindowLongPtr(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
+    user::Window* w = user::findWindow(hWnd);
+    const auto lpfn = reinterpret_cast<WNDPROC>(dwNewLong);
+    if (!w || nIndex != GWLP_WNDPROC || !lpfn) return 0;
+    const WNDPROC old = w->subclass ? w->subclass : &user::ownProcedure;
+    // The window's own procedure put back ends the subclassing.
+    w->subclass = lpfn == &user::ownProcedure ? nullptr : lpfn;
+    return reinterpret_cast<LONG_PTR>(old);
+}
+
+LONG CallWindowProc(WNDPROC lpPrevWndFunc, HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
+    return lpPrevWndFunc ? lpPrevWndFunc(hWnd, wMsg, wParam, lParam) : 0;
 }
 
 LONG DefWindowProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM /*lParam*/) {
