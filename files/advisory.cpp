@@ -16,14 +16,14 @@
 #define PRODUCT_TCP 1 /* the public advisory: local time, mph, a SUMMARY block */
 #define PRODUCT_TCM 2 /* the forecast/advisory: UTC, knots, the centre's line */
 
-#define STATUS_CHARS 3
 #define FIRST_YEAR 1851 /* the first season of NHC's records */
+#define MAX_KNOTS 300   /* far above the strongest wind measured, about 185 knots */
 
 typedef struct tagTITLE {
     int nProduct;
     std::string_view sKind; /* "TROPICAL STORM" */
     std::string_view sName; /* "ISAAC" */
-    char szStatus[STATUS_CHARS];
+    char szStatus[TRACK_STATUS_CHARS];
 } TITLE;
 
 /* a clock time and a calendar day, as the advisory's lines give them */
@@ -504,6 +504,12 @@ static BOOL Wind(const PARTS* pParts, int* pnKnots, FILEERROR* pError)
         return FALSE;
     }
     *pnKnots = bTcp ? KnotsFromMph(nValue) : nValue;
+    if (*pnKnots > MAX_KNOTS) {
+        SetError(pError, pParts->wind.nLine,
+                 "The advisory's maximum sustained winds of %d %s are more than any storm's.", nValue,
+                 bTcp ? "mph" : "knots");
+        return FALSE;
+    }
     return TRUE;
 }
 

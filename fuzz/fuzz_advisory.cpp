@@ -47,6 +47,11 @@ void checkRows(const STORMROWS& rows) {
     ZELK_CHECK(known);
     ZELK_CHECK(fields < 2 || wind > 0);
     ZELK_CHECK(fields < 3 || pressure > 0);
+    // the map reads the same intensity back
+    INTENSITY in{};
+    ZELK_CHECK(ParseIntensity(record, &in));
+    ZELK_CHECK(std::strcmp(in.szStatus, status) == 0);
+    ZELK_CHECK(in.nWind == (fields >= 2 ? wind : 0) && in.nPressure == (fields >= 3 ? pressure : 0));
     ZELK_CHECK(terminatedWithin(rows.szName, TRACK_NAME_CHARS));
     const std::size_t n = std::strlen(rows.szName);
     ZELK_CHECK(n >= 6 && rows.szName[n - 5] == ' ' && digits(rows.szName + n - 4, 4));

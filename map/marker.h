@@ -13,5 +13,6 @@ float NorthSouthFraction(float fNorthSouth);
 BOOL ProjectPosition(const RECT* rect, float fEastWest, float fNorthSouth, POINT* pt);
 void SetMarker(HDC hDc, const RECT* rect, float fEastWest, float fNorthSouth);
 void Marker(HDC hDc, short x, short y);
+void ColouredMarker(HDC hDc, short x, short y, COLORREF crColour);
 
 #endif

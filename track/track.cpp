@@ -122,7 +122,8 @@ static int SkipWhite(LPCSTR sz, int i)
 
 /*
  * "%s": the longest run of non-white characters, at least one. A token too long for its
- * buffer is consumed whole and not stored. Returns the index after it, or -1 for none.
+ * buffer is consumed whole and not stored, and without szToken none is. Returns the index
+ * after it, or -1 for none.
  */
 static int ScanToken(LPCSTR sz, int i, LPSTR szToken, BOOL* pbStored)
 {
@@ -134,7 +135,7 @@ static int ScanToken(LPCSTR sz, int i, LPSTR szToken, BOOL* pbStored)
     if (nEnd == nStart)
         return -1;
     *pbStored = nEnd - nStart < TRACK_FIELD_CHARS;
-    if (*pbStored) {
+    if (*pbStored && szToken != NULL) {
         memcpy(szToken, sz + nStart, nEnd - nStart);
         szToken[nEnd - nStart] = 0;
     }
@@ -213,20 +214,30 @@ static float DecimalToFloat(LPCSTR sz, int nLength)
  * "%f": an optional sign, digits with at most one point (one digit at least), then an optional
  * exponent. Every character that can still continue the number is taken, so "1e" or "1e+"
  * before a non-digit is consumed and has the value of "1". Returns the index after the number,
- * or -1 when no number starts here.
+ * or -1 when no number starts here; without pfValue the number is passed over, not converted.
  */
+#define SHORT_MANTISSA 16777216L /* 2^24: every integer up to it is a float */
+
 static int ScanNumber(LPCSTR sz, int i, float* pfValue)
 {
+    static const float afPower[] = { 1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f };
     int nStart = SkipWhite(sz, i);
     int nDigits = 0;
+    int nAfter = 0;
+    long nMantissa = 0;
+    BOOL bExponent = FALSE;
     int nValueEnd, nExponentStart;
 
     i = nStart;
     if (IsSign(sz[i]))
         i++;
-    i = SkipDigits(sz, i, &nDigits);
+    for (; IsDigit(sz[i]); i++, nDigits++)
+        if (nMantissa <= SHORT_MANTISSA)
+            nMantissa = nMantissa * 10 + (sz[i] - '0');
     if (sz[i] == '.')
-        i = SkipDigits(sz, i + 1, &nDigits);
+        for (i++; IsDigit(sz[i]); i++, nDigits++, nAfter++)
+            if (nMantissa <= SHORT_MANTISSA)
+                nMantissa = nMantissa * 10 + (sz[i] - '0');
     if (nDigits == 0)
         return -1;
     nValueEnd = i;
@@ -237,11 +248,63 @@ static int ScanNumber(LPCSTR sz, int i, float* pfValue)
         nExponentStart = i;
         nDigits = 0;
         i = SkipDigits(sz, i, &nDigits);
-        if (i > nExponentStart)
+        bExponent = i > nExponentStart;
+        if (bExponent)
             nValueEnd = i;
     }
-    *pfValue = DecimalToFloat(sz + nStart, nValueEnd - nStart);
+    if (pfValue == NULL)
+        return i;
+    /*
+     * Digits that make an integer of at most 2^24 with at most 10 after the point, and no exponent:
+     * both that integer and the power of ten are exact floats, so one float division rounds the
+     * value once, as the general conversion does.
+     */
+    if (!bExponent && nMantissa <= SHORT_MANTISSA && nAfter <= 10) {
+        *pfValue = (float)nMantissa / afPower[nAfter];
+        if (sz[nStart] == '-')
+            *pfValue = -*pfValue;
+    } else {
+        *pfValue = DecimalToFloat(sz + nStart, nValueEnd - nStart);
+    }
     return i;
+}
+
+/*
+ * The scan "%s %s %f %f" over a terminated copy: sets a bit in *pwAssigned for each target
+ * assigned and returns the index after the latitude, or -1 when the scan ended before it.
+ * Without targets the tokens and numbers are only passed over.
+ */
+static int ScanFields(LPCSTR szScan, LPSTR szDateToken, LPSTR szTimeToken, float* pfLon, float* pfLat,
+                      WORD* pwAssigned)
+{
+    BOOL bStored = FALSE;
+    int i = 0;
+
+    *pwAssigned = 0;
+    if ((i = ScanToken(szScan, i, szDateToken, &bStored)) < 0)
+        return -1;
+    if (bStored)
+        *pwAssigned |= PARSE_DATE;
+    if ((i = ScanToken(szScan, i, szTimeToken, &bStored)) < 0)
+        return -1;
+    if (bStored)
+        *pwAssigned |= PARSE_TIME;
+    if ((i = ScanNumber(szScan, i, pfLon)) < 0)
+        return -1;
+    *pwAssigned |= PARSE_LON;
+    if ((i = ScanNumber(szScan, i, pfLat)) < 0)
+        return -1;
+    *pwAssigned |= PARSE_LAT;
+    return i;
+}
+
+/* A record is at most one row's characters; the copy is terminated there. */
+static void CopyRecord(LPSTR szScan, LPCSTR szRecord)
+{
+    int nLength = (int)strnlen(szRecord, TRACK_ROW_CHARS);
+
+    memcpy(szScan, szRecord, nLength);
+    szScan[nLength] = 0;
 }
 
 /*
@@ -252,25 +315,131 @@ static int ScanNumber(LPCSTR sz, int i, float* pfValue)
 WORD ParseRecord(LPCSTR szRecord, LPSTR szDateToken, LPSTR szTimeToken, float* pfLon, float* pfLat)
 {
     static char szScan[TRACK_ROW_CHARS + 1];
-    int nLength = (int)strnlen(szRecord, TRACK_ROW_CHARS);
     WORD wAssigned = 0;
-    BOOL bStored = FALSE;
-    int i = 0;
 
-    memcpy(szScan, szRecord, nLength);
-    szScan[nLength] = 0;
-    if ((i = ScanToken(szScan, i, szDateToken, &bStored)) < 0)
-        return wAssigned;
-    if (bStored)
-        wAssigned |= PARSE_DATE;
-    if ((i = ScanToken(szScan, i, szTimeToken, &bStored)) < 0)
-        return wAssigned;
-    if (bStored)
-        wAssigned |= PARSE_TIME;
-    if ((i = ScanNumber(szScan, i, pfLon)) < 0)
-        return wAssigned;
-    wAssigned |= PARSE_LON;
-    if (ScanNumber(szScan, i, pfLat) < 0)
-        return wAssigned;
-    return wAssigned | PARSE_LAT;
+    CopyRecord(szScan, szRecord);
+    ScanFields(szScan, szDateToken, szTimeToken, pfLon, pfLat, &wAssigned);
+    return wAssigned;
+}
+
+/* ---- the record tail: status, wind, pressure ------------------------------------------------ */
+
+#define WIND_DIGITS 3     /* knots: at most 999 */
+#define PRESSURE_DIGITS 4 /* mb: at most 9999 */
+
+static BOOL IsUpper(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+
+/* An unsigned run of 1 to nMaxDigits digits ending the token; returns the index after it or -1. */
+static int ScanCount(LPCSTR sz, int i, int nMaxDigits, int* pnValue)
+{
+    int nValue = 0;
+    int nStart = i;
+
+    while (IsDigit(sz[i]) && i - nStart < nMaxDigits)
+        nValue = nValue * 10 + (sz[i++] - '0');
+    if (i == nStart || !EndsToken(sz[i]))
+        return -1;
+    *pnValue = nValue;
+    return i;
+}
+
+/*
+ * The tail after the latitude: a blank, a status of two capitals, then optionally a blank and the
+ * wind, then optionally a blank and the pressure, and nothing more but white space. Anything
+ * else there is text of the user's and means no intensity.
+ */
+BOOL ParseIntensity(LPCSTR szRecord, INTENSITY* pIntensity)
+{
+    char szScan[TRACK_ROW_CHARS + 1];
+    WORD wAssigned = 0;
+    INTENSITY in;
+    int i;
+
+    memset(pIntensity, 0, sizeof(*pIntensity));
+    memset(&in, 0, sizeof(in));
+    CopyRecord(szScan, szRecord);
+    i = ScanFields(szScan, NULL, NULL, NULL, NULL, &wAssigned);
+    if (i < 0 || !IsWhite(szScan[i]))
+        return FALSE;
+    i = SkipWhite(szScan, i);
+    if (!IsUpper(szScan[i]) || !IsUpper(szScan[i + 1]) || !EndsToken(szScan[i + 2]))
+        return FALSE;
+    in.szStatus[0] = szScan[i];
+    in.szStatus[1] = szScan[i + 1];
+    i = SkipWhite(szScan, i + 2);
+    if (szScan[i] != 0) {
+        if ((i = ScanCount(szScan, i, WIND_DIGITS, &in.nWind)) < 0)
+            return FALSE;
+        i = SkipWhite(szScan, i);
+    }
+    if (szScan[i] != 0) {
+        if ((i = ScanCount(szScan, i, PRESSURE_DIGITS, &in.nPressure)) < 0)
+            return FALSE;
+        i = SkipWhite(szScan, i);
+    }
+    if (szScan[i] != 0)
+        return FALSE;
+    *pIntensity = in;
+    return TRUE;
+}
+
+/* The statuses by kind: a code is two capitals, each list ends in an empty one. */
+static const char aszSubtropical[][TRACK_STATUS_CHARS] = { "SD", "SS", "" };
+static const char aszNotTropical[][TRACK_STATUS_CHARS] = { "EX", "LO", "WV", "DB", "PT", "IN", "DS", "MD", "" };
+
+static BOOL SameStatus(LPCSTR szA, LPCSTR szB)
+{
+    return szA[0] == szB[0] && szA[1] == szB[1];
+}
+
+static BOOL StatusIn(LPCSTR szStatus, const char aszList[][TRACK_STATUS_CHARS])
+{
+    int i;
+
+    for (i = 0; aszList[i][0] != 0; i++)
+        if (SameStatus(szStatus, aszList[i]))
+            return TRUE;
+    return FALSE;
+}
+
+/* The Saffir-Simpson scale's lower bounds in knots, from tropical storm up. */
+static int WindCategory(int nWind)
+{
+    static const int anFloor[] = { 34, 64, 83, 96, 113, 137 };
+    static const int anCategory[] = { CAT_TS, CAT_H1, CAT_H2, CAT_H3, CAT_H4, CAT_H5 };
+    int nCategory = CAT_TD;
+    int i;
+
+    for (i = 0; i < (int)(sizeof(anFloor) / sizeof(anFloor[0])); i++)
+        if (nWind >= anFloor[i])
+            nCategory = anCategory[i];
+    return nCategory;
+}
+
+/*
+ * Subtropical and non-tropical stages keep their own colour whatever the wind: an extratropical
+ * gale is no hurricane. Any other status goes by the wind when there is one, else by its name.
+ */
+int IntensityCategory(const INTENSITY* pIntensity)
+{
+    LPCSTR szStatus = pIntensity->szStatus;
+
+    if (szStatus[0] == 0)
+        return CAT_NONE;
+    if (StatusIn(szStatus, aszSubtropical))
+        return CAT_SUBTROPICAL;
+    if (StatusIn(szStatus, aszNotTropical))
+        return CAT_NONTROPICAL;
+    if (pIntensity->nWind > 0)
+        return WindCategory(pIntensity->nWind);
+    if (SameStatus(szStatus, "TD"))
+        return CAT_TD;
+    if (SameStatus(szStatus, "TS"))
+        return CAT_TS;
+    if (SameStatus(szStatus, "HU") || SameStatus(szStatus, "TY"))
+        return CAT_H1;
+    return CAT_NONE;
 }

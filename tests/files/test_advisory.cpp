@@ -4,6 +4,7 @@
 #include "files/advisory.h"
 #include "tests/files/fixture.h"
 
+#include <cstring>
 #include <regex>
 #include <string>
 
@@ -119,6 +120,14 @@ TEST(Advisory, RealAdvisoriesAndFragmentsGiveTheirPositionAndName) {
         ASSERT_TRUE(r.ok) << r.line << ": " << r.record;
         EXPECT_EQ(r.record, c.record);
         EXPECT_EQ(r.name, c.name);
+        // the map reads the tail back as the intensity it says
+        INTENSITY in{};
+        ASSERT_TRUE(ParseIntensity(r.record.c_str(), &in));
+        char tail[40];
+        int n = std::snprintf(tail, sizeof tail, " %s", in.szStatus);
+        if (in.nWind) n += std::snprintf(tail + n, sizeof tail - n, " %d", in.nWind);
+        if (in.nPressure) std::snprintf(tail + n, sizeof tail - n, " %d", in.nPressure);
+        EXPECT_EQ(r.record.substr(r.record.size() - std::strlen(tail)), tail);
     }
 }
 
@@ -286,6 +295,10 @@ TEST(Advisory, EachRefusalSaysWhatIsMissingOrWrong) {
          "The advisory's latitude 1.7.7N is not a number of degrees up to 90.", 16},
         {"a wind that is no number", replaceAll(isaac, "70 MPH\\.\\.\\.110", "SEVENTY MPH...110"),
          "The advisory's maximum sustained winds \"SEVENTY MPH\" are not a number of mph.", 19},
+        {"a wind beyond any storm's", replaceAll(isaac, "70 MPH\\.\\.\\.110", "7000 MPH...110"),
+         "The advisory's maximum sustained winds of 7000 mph are more than any storm's.", 19},
+        {"a TCM wind beyond any storm's", replaceAll(lee, "WINDS 105 KT", "WINDS 1050 KT"),
+         "The advisory's maximum sustained winds of 1050 knots are more than any storm's.", 14},
         {"a pressure that is no number", replaceAll(isaac, "990 MB\\.\\.\\.", "99O MB..."),
          "The advisory's minimum central pressure \"99O MB\" is not a number of mb.", 21},
         {"a TCM without its centre", replaceAll(lee, "CENTER LOCATED NEAR", "CENTER NEAR"),
