@@ -3,6 +3,7 @@
 #include "platform/qt/app_internal.h"
 #include "platform/qt/controls.h"
 #include "platform/qt/help_qt.h"
+#include "platform/qt/settings.h"
 #include "platform/qt/text_qt.h"
 #include "platform/qt/window_qt.h"
 #include "platform/user/backend.h"
@@ -162,6 +163,7 @@ void start(std::string_view name) {
     user::setBackend(&g_state->backend);
     installTextRenderer();
     user::setHelpViewer(&g_state->help);
+    guardQtSettings();
 }
 
 void stop() {

@@ -22,9 +22,10 @@ struct PrinterChoice {
     QPageLayout layout;
 };
 
-// The run's choice: read from the user's settings on first use, then kept.
-PrinterChoice& printerChoice();
-void savePrinterChoice();
+// The run's choice: read from the user's settings on first use, then kept. A message about
+// settings that cannot be used is owned by `owner`.
+PrinterChoice& printerChoice(HWND owner = 0);
+void savePrinterChoice(HWND owner = 0);
 // Forgets the run's choice, so the next use reads the settings again (tests).
 void forgetPrinterChoice();
 

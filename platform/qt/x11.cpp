@@ -12,8 +12,6 @@
 
 namespace zelk::qt {
 
-std::string_view programName();
-
 void setWmClass(QWidget& window) {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection()) return;
