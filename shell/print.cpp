@@ -8,6 +8,10 @@
 
 #include <string.h>
 
+#define OUTPUT_CHARS 512 /* a whole file name and its terminator */
+#define MESSAGE_CHARS 1024
+#define REASON_CHARS 160
+
 static char szCaption[] = "ZELKMAP";
 
 static void SayFailure(HWND hWnd, LPCSTR lpText)
@@ -22,11 +26,49 @@ static void DialogFailed(HWND hWnd, LPCSTR lpText)
         SayFailure(hWnd, lpText);
 }
 
+/* The file the dialog chose to print to, or an empty name for a printer; frees the names. */
+static void TakeOutputName(PRINTDLG* ppd, LPSTR szOutput)
+{
+    DEVNAMES* pdn;
+
+    szOutput[0] = '\0';
+    pdn = ppd->hDevNames ? (DEVNAMES*)GlobalLock(ppd->hDevNames) : NULL;
+    if (pdn) {
+        strncpy(szOutput, (LPCSTR)pdn + pdn->wOutputOffset, OUTPUT_CHARS - 1);
+        szOutput[OUTPUT_CHARS - 1] = '\0';
+        GlobalUnlock(ppd->hDevNames);
+    }
+    if (ppd->hDevNames)
+        GlobalFree(ppd->hDevNames);
+    ppd->hDevNames = 0;
+}
+
+/* A file names itself and the system's reason, as Save does; a printer only refused. */
+static void SayNotPrinted(HWND hWnd, LPCSTR szOutput, DWORD dwError)
+{
+    char szReason[REASON_CHARS];
+    char szMessage[MESSAGE_CHARS];
+
+    if (!szOutput[0]) {
+        SayFailure(hWnd, "The map could not be printed: the printer or its file refused the page.");
+        return;
+    }
+    if (dwError == ERROR_SUCCESS)
+        strcpy(szReason, "The printer's file refused the page");
+    else if (!FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, 0, dwError, 0, szReason, REASON_CHARS, 0))
+        wsprintf(szReason, "error %lu", dwError);
+    wsprintf(szMessage, "Cannot print the map to %s.\n\n%s.\n\nA file of that name that was there before is unchanged.",
+             szOutput, szReason);
+    SayFailure(hWnd, szMessage);
+}
+
 BOOL PrintMap(HWND hWnd)
 {
     PRINTDLG pd;
     DOCINFO di;
     BOOL bPrinted;
+    char szOutput[OUTPUT_CHARS];
+    DWORD dwError;
 
     memset(&pd, 0, sizeof pd);
     pd.lStructSize = sizeof pd;
@@ -37,7 +79,9 @@ BOOL PrintMap(HWND hWnd)
         DialogFailed(hWnd, "The printer could not be opened.");
         return FALSE;
     }
+    TakeOutputName(&pd, szOutput);
 
+    SetLastError(ERROR_SUCCESS); /* a reason left by an earlier call is not this job's */
     di.cbSize = sizeof di;
     di.lpszDocName = szCaption;
     bPrinted = StartDoc(pd.hDC, &di) > 0;
@@ -46,8 +90,9 @@ BOOL PrintMap(HWND hWnd)
     bPrinted = bPrinted && EndPage(pd.hDC) > 0;
     bPrinted = bPrinted && EndDoc(pd.hDC) > 0;
     if (!bPrinted) {
+        dwError = GetLastError(); /* before AbortDoc, whose dropping of the file sets its own */
         AbortDoc(pd.hDC);
-        SayFailure(hWnd, "The map could not be printed: the printer or its file refused the page.");
+        SayNotPrinted(hWnd, szOutput, dwError);
     }
     DeleteDC(pd.hDC);
     return bPrinted;
@@ -74,8 +119,10 @@ BOOL PrinterSetup(HWND hWnd)
     pd.lStructSize = sizeof pd;
     pd.hwndOwner = hWnd;
     pd.Flags = PD_PRINTSETUP;
-    if (PrintDlg(&pd))
+    if (PrintDlg(&pd)) {
+        GlobalFree(pd.hDevNames);
         return TRUE;
+    }
     DialogFailed(hWnd, "The printer setup could not be shown.");
     return FALSE;
 }

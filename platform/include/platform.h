@@ -8,6 +8,7 @@
  * named resources, procedure instances, and the process entry that calls WinMain.
  * Accelerator tables and WinHelp: one help window, not modal, showing the topics of a help
  * file that lives in the program's resources.
+ * Global memory blocks, for what a dialog hands back (the printer's names).
  * Files: whole-file reading, and writing that only ever replaces a file whole (see _lcreat);
  * the common file dialogs and message boxes, run modally as dialog boxes are.
  * Printing: the print and page setup dialogs, printer device contexts with their document and
@@ -53,6 +54,7 @@ typedef HANDLE HICON;
 typedef HANDLE HCURSOR;
 typedef HANDLE HMENU;
 typedef HANDLE HACCEL;
+typedef HANDLE HGLOBAL;
 
 typedef LONG (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef BOOL (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
@@ -112,10 +114,11 @@ struct WNDCLASS {
 /* ---- printing and pictures: types ----------------------------------------------------- */
 
 /* The printer and page chosen are kept by the layer for the run (and in the user's settings),
-   so these carry no device-mode or device-names handles. */
+   so the dialog takes no device-mode or device-names handle; it hands the names back. */
 struct PRINTDLG {
     DWORD lStructSize;
     HWND hwndOwner;
+    HGLOBAL hDevNames; /* out: the DEVNAMES chosen, which the caller frees with GlobalFree */
     HDC hDC; /* out: the printer device context, with PD_RETURNDC */
     DWORD Flags;
     WORD nFromPage;
@@ -123,6 +126,15 @@ struct PRINTDLG {
     WORD nMinPage;
     WORD nMaxPage;
     WORD nCopies; /* out */
+};
+
+/* Offsets from the block's start to the driver's, the device's and the output's names; the
+   output is the file's whole name when printing to a file, else empty. */
+struct DEVNAMES {
+    WORD wDriverOffset;
+    WORD wDeviceOffset;
+    WORD wOutputOffset;
+    WORD wDefault;
 };
 
 /* 32-bit points and rectangles, for paper sizes that 16 bits cannot hold. */
@@ -389,6 +401,18 @@ HBITMAP LoadBitmap(HINSTANCE hInstance, LPCSTR lpBitmapName);
 FARPROC MakeProcInstance(FARPROC lpProc, HINSTANCE hInstance);
 void FreeProcInstance(FARPROC lpProc);
 
+/* ---- global memory -------------------------------------------------------------------- */
+
+#define GMEM_MOVEABLE 0x0002
+#define GMEM_ZEROINIT 0x0040
+HGLOBAL GlobalAlloc(UINT uFlags, DWORD dwBytes);
+/* The block's bytes, valid until GlobalFree; NULL for a bad handle. */
+void* GlobalLock(HGLOBAL hMem);
+/* TRUE while the block is still locked. */
+BOOL GlobalUnlock(HGLOBAL hMem);
+/* 0 when freed, else the handle. */
+HGLOBAL GlobalFree(HGLOBAL hMem);
+
 /* ---- files ---------------------------------------------------------------------------- */
 
 /* A file's name is the program's 8-bit text; the layer turns it into the file system's own. */
@@ -428,6 +452,7 @@ LONG _llseek(HFILE hFile, LONG lOffset, int iOrigin);
 HFILE _lclose(HFILE hFile);
 /* Why the last file call failed, one of the ERROR_ numbers or another of the system's. */
 DWORD GetLastError(void);
+void SetLastError(DWORD dwErrCode);
 /* The system's words for an error number (FORMAT_MESSAGE_FROM_SYSTEM); their length, 0 for none. */
 DWORD FormatMessage(DWORD dwFlags, const void* lpSource, DWORD dwMessageId, DWORD dwLanguageId, LPSTR lpBuffer,
                     DWORD nSize, void* Arguments);

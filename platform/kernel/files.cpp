@@ -309,6 +309,8 @@ HFILE _lclose(HFILE hFile) {
 
 DWORD GetLastError(void) { return g_lastError; }
 
+void SetLastError(DWORD dwErrCode) { g_lastError = dwErrCode; }
+
 DWORD FormatMessage(DWORD dwFlags, const void* lpSource, DWORD dwMessageId, DWORD dwLanguageId, LPSTR lpBuffer,
                     DWORD nSize, void* Arguments) {
     (void)lpSource;

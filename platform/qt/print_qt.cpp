@@ -25,8 +25,10 @@
 #include <QSettings>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include <sys/stat.h>
@@ -176,6 +178,31 @@ std::unique_ptr<QPrinter> choicePrinter(HWND owner) {
     return printer;
 }
 
+// The names of the chosen printer in a DEVNAMES block: the output is the PDF file's name.
+HGLOBAL devNames(const QPrinter& printer) {
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+    const std::string names[] = {toFile ? "PDF" : "CUPS",
+                                 toFile ? "Print to File (PDF)" : fromQString(printer.printerName()),
+                                 toFile ? fromQString(printer.outputFileName()) : std::string()};
+    std::size_t size = sizeof(DEVNAMES);
+    for (const std::string& n : names) size += n.size() + 1;
+    if (size > 0xFFFF) return 0;
+    const HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(size));
+    auto* block = static_cast<char*>(GlobalLock(h));
+    if (!block) return 0;
+    WORD* offsets[] = {&reinterpret_cast<DEVNAMES*>(block)->wDriverOffset,
+                       &reinterpret_cast<DEVNAMES*>(block)->wDeviceOffset,
+                       &reinterpret_cast<DEVNAMES*>(block)->wOutputOffset};
+    std::size_t at = sizeof(DEVNAMES);
+    for (int i = 0; i < 3; ++i) {
+        *offsets[i] = static_cast<WORD>(at);
+        std::memcpy(block + at, names[i].c_str(), names[i].size() + 1);
+        at += names[i].size() + 1;
+    }
+    GlobalUnlock(h);
+    return h;
+}
+
 BOOL fail(DWORD error) {
     setCommDlgError(error);
     return FALSE;
@@ -287,6 +314,7 @@ using namespace zelk;
 BOOL PrintDlg(PRINTDLG* lppd) {
     qt::setCommDlgError(0);
     if (!lppd || lppd->lStructSize != sizeof(PRINTDLG)) return qt::fail(CDERR_INITIALIZATION);
+    lppd->hDevNames = 0;
     qt::guardQtSettings();  // its Browse button opens Qt's file dialog
     std::unique_ptr<QPrinter> printer = qt::choicePrinter(lppd->hwndOwner);
     qt::PrintDialog dialog(printer.get(), qt::ownerWidget(lppd->hwndOwner));
@@ -303,10 +331,13 @@ BOOL PrintDlg(PRINTDLG* lppd) {
     qt::printerChoice() = qt::choiceOf(*printer);
     qt::savePrinterChoice(lppd->hwndOwner);
     lppd->nCopies = static_cast<WORD>(printer->copyCount());
+    lppd->hDevNames = qt::devNames(*printer);
     lppd->hDC = 0;
     if (!(lppd->Flags & PD_RETURNDC)) return TRUE;
     lppd->hDC = qt::printerDC(std::move(printer));
-    return lppd->hDC ? TRUE : qt::fail(PDERR_CREATEICFAILURE);
+    if (lppd->hDC) return TRUE;
+    lppd->hDevNames = GlobalFree(lppd->hDevNames);
+    return qt::fail(PDERR_CREATEICFAILURE);
 }
 
 BOOL PageSetupDlg(PAGESETUPDLG* lppsd) {

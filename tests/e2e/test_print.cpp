@@ -204,8 +204,10 @@ TEST_F(Printing, AFullDiskIsSaidKeepsTheOldFileAndACancelledDialogChangesNothing
         failCalls("write", ENOSPC);
         pressButton(QMessageBox::Yes);
     });
-    script.onCommon([] {
-        EXPECT_NE(messageText().find("could not be printed"), std::string::npos) << messageText();
+    script.onCommon([pdf] {
+        EXPECT_EQ(messageText(), "Cannot print the map to " + pdf.toStdString() +
+                                     ".\n\nNo space left on device.\n\nA file of that name that was there before is "
+                                     "unchanged.");
         stopFailing();
         pressButton(QMessageBox::Ok);
     });

@@ -77,6 +77,14 @@ TEST_F(Printing, APageDrawnOnThePrinterDeviceContextIsOnThePdfPixelForPixel) {
     EXPECT_EQ(GetDeviceCaps(pd.hDC, VERTRES), paint.height());
     EXPECT_EQ(GetDeviceCaps(pd.hDC, LOGPIXELSX), 300);
     EXPECT_EQ(GetDeviceCaps(pd.hDC, LOGPIXELSY), 300);
+    // the names handed back: the output is the PDF file's whole name
+    const auto* names = static_cast<const DEVNAMES*>(GlobalLock(pd.hDevNames));
+    ASSERT_NE(names, nullptr);
+    EXPECT_STREQ(reinterpret_cast<const char*>(names) + names->wOutputOffset, pdf.c_str());
+    EXPECT_STREQ(reinterpret_cast<const char*>(names) + names->wDeviceOffset, "Print to File (PDF)");
+    EXPECT_FALSE(GlobalUnlock(pd.hDevNames));
+    EXPECT_EQ(GlobalFree(pd.hDevNames), 0);
+    EXPECT_EQ(GlobalLock(pd.hDevNames), nullptr) << "a freed block is gone";
 
     const DOCINFO di{sizeof(DOCINFO), "test page"};
     ASSERT_GT(StartDoc(pd.hDC, &di), 0);
