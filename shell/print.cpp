@@ -62,6 +62,23 @@ static void SayNotPrinted(HWND hWnd, LPCSTR szOutput, DWORD dwError)
     SayFailure(hWnd, szMessage);
 }
 
+/* Paper too large for the full resolution is printed at a lower one; said when the map is smaller for it. */
+static void SayIfResized(HWND hWnd, HDC hDc)
+{
+    char szMessage[MESSAGE_CHARS];
+    int nFactor, nFullFactor, nDpi;
+
+    if (!PageResized(hDc, hWnd, &nFactor, &nFullFactor))
+        return;
+    nDpi = GetDeviceCaps(hDc, LOGPIXELSX);
+    wsprintf(szMessage,
+             "The paper is too large to be printed at %d dpi, so the page was printed at %d dpi: the map is "
+             "enlarged %d times and is %s on paper than it would be at %d dpi.",
+             PRINT_DPI, nDpi, nFactor, (long)nFactor * PRINT_DPI > (long)nFullFactor * nDpi ? "larger" : "smaller",
+             PRINT_DPI);
+    SayFailure(hWnd, szMessage);
+}
+
 BOOL PrintMap(HWND hWnd)
 {
     PRINTDLG pd;
@@ -89,6 +106,8 @@ BOOL PrintMap(HWND hWnd)
     bPrinted = bPrinted && DrawPrintedPage(pd.hDC, hWnd);
     bPrinted = bPrinted && EndPage(pd.hDC) > 0;
     bPrinted = bPrinted && EndDoc(pd.hDC) > 0;
+    if (bPrinted)
+        SayIfResized(hWnd, pd.hDC);
     if (!bPrinted) {
         dwError = GetLastError(); /* before AbortDoc, whose dropping of the file sets its own */
         AbortDoc(pd.hDC);

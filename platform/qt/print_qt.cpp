@@ -282,7 +282,11 @@ void savePrinterChoice(HWND owner) {
 void forgetPrinterChoice() { g_choice.reset(); }
 
 HDC printerDC(std::unique_ptr<QPrinter> printer) {
-    printer->setResolution(kPrintDpi);
+    // Paper too large for a page surface at the full resolution is drawn at the highest that fits.
+    int dpi = kPrintDpi;
+    const QPageLayout layout = printer->pageLayout();
+    while (dpi > 1 && !gdi::pageFits(layout.paintRectPixels(dpi).width(), layout.paintRectPixels(dpi).height())) --dpi;
+    printer->setResolution(dpi);
     return gdi::createPrinterDC(std::make_unique<QtPrintDevice>(std::move(printer)));
 }
 

@@ -12,8 +12,9 @@ class QPrinter;
 
 namespace zelk::qt {
 
-// Pages are drawn at this resolution whatever the printer: the map enlarged by whole factors
-// stays crisp, and an A4 page surface is 35 MB.
+// Pages are drawn at this resolution whatever the printer, where the paper allows (a larger one
+// at the highest that fits a page surface): the map enlarged by whole factors stays crisp, and an
+// A4 page surface is 35 MB.
 inline constexpr int kPrintDpi = 300;
 
 struct PrinterChoice {
