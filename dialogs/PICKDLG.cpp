@@ -3,15 +3,15 @@
  * types into the filter, its first match always selected; OK, Enter or a double click opens
  * the selected storm, Cancel opens none.
  */
-#include "dialogs/dialogs.h"
-#include "files/stormfile.h"
+#include "dialogs/DIALOGS.h"
+#include "files/stormlist.h"
 #include "platform.h"
 #include "res/zelkmap_ids.h"
 
 #define PICK_FILTER_CHARS 64
-#define PICK_LINE_CHARS 80
+#define PICK_LINE_CHARS 96
 
-const StormEntry* lpPickStorms;
+const STORMENTRY* lpPickStorms;
 int nPickStorms;
 int nPickedStorm = -1;
 
@@ -24,9 +24,9 @@ static void FillPickList(HWND hDlg, LPCSTR szFilter)
 
     SendDlgItemMessage(hDlg, IDD_PICKLIST, LB_RESETCONTENT, 0, 0L);
     for (i = 0; i < nPickStorms; i++) {
-        if (!StormMatches(lpPickStorms[i], szFilter))
+        if (!StormMatches(&lpPickStorms[i], szFilter))
             continue;
-        FormatStormLine(lpPickStorms[i], szLine, PICK_LINE_CHARS);
+        FormatStormLine(&lpPickStorms[i], szLine, PICK_LINE_CHARS);
         SendDlgItemMessage(hDlg, IDD_PICKLIST, LB_ADDSTRING, 0, (LPARAM)(LPSTR)szLine);
         SendDlgItemMessage(hDlg, IDD_PICKLIST, LB_SETITEMDATA, (WPARAM)nShown, (LPARAM)i);
         nShown++;
@@ -88,7 +88,6 @@ BOOL CALLBACK PICKDLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam)
         return TRUE;
 
     case WM_HELP:
-        /* F1: the help topic about the picker */
         WinHelp(hDlg, ZELKMAP_HLP, HELP_CONTEXT, IDH_PICKDLG);
         return TRUE;
     }

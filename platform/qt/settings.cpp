@@ -15,9 +15,11 @@
 #include <sys/stat.h>
 
 namespace zelk::qt {
+
+bool g_settingsRefusalSaid = false;
+
 namespace {
 
-bool g_said = false;
 std::unique_ptr<QTemporaryDir> g_runOnly;  // Qt's own settings when they cannot be kept
 
 QString absoluteFolder(const char* variable) {
@@ -46,13 +48,13 @@ QString refusal(const QString& folder, const QString& file) {
 }
 
 void sayOnce(HWND owner, const QString& why) {
-    if (g_said) return;
-    g_said = true;
+    if (g_settingsRefusalSaid) return;
+    g_settingsRefusalSaid = true;
     const QString text = QStringLiteral(
                              "The choices made in %1 cannot be kept for its next run: %2\n\n"
                              "They are kept until %1 ends.")
-                             .arg(toQString(programName()), why);
-    MessageBox(owner, fromQString(text).c_str(), std::string(programName()).c_str(), MB_OK | MB_ICONEXCLAMATION);
+                             .arg(programName(), why);
+    MessageBox(owner, fromQString(text).c_str(), fromQString(programName()).c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 }  // namespace
@@ -65,8 +67,10 @@ QString configFolder() {
 }
 
 std::unique_ptr<QSettings> openSettings(HWND owner) {
+    if (programName().isEmpty()) return nullptr;  // no window class yet: no program to keep choices for
     const QString folder = configFolder();
-    const QString file = folder + QStringLiteral("/ZELKMAP/ZELKMAP.conf");
+    const QString file =
+        folder + QLatin1Char('/') + programName() + QLatin1Char('/') + programName() + QStringLiteral(".conf");
     const QString why = refusal(folder, file);
     if (!why.isEmpty()) {
         sayOnce(owner, why);
@@ -92,7 +96,5 @@ void guardQtSettings() {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, to);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, to);
 }
-
-void forgetSettingsRefusal() { g_said = false; }
 
 }  // namespace zelk::qt

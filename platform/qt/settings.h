@@ -1,4 +1,5 @@
-// The user's settings file, ZELKMAP/ZELKMAP.conf in the configuration folder, opened only where
+// The user's settings file, ZELKMAP/ZELKMAP.conf in the configuration folder (the program's
+// name twice, as QSettings names it), opened only where
 // opening it cannot hang the program; every reading and writing of the settings goes through here.
 #pragma once
 
@@ -29,7 +30,7 @@ bool keepSettings(QSettings& settings, HWND owner = 0);
 // its file there is safe to open, else at a private folder that lasts for the run.
 void guardQtSettings();
 
-// Forgets that a refusal was said, so the next one is said again (tests).
-void forgetSettingsRefusal();
+// Whether this run has said that the choices cannot be kept.
+extern bool g_settingsRefusalSaid;
 
 }  // namespace zelk::qt

@@ -6,9 +6,12 @@
 #include "tests/platform/qt/pdf_page.h"
 #include "tests/platform/qt/print_dialogs.h"
 
+#include "platform/gdi/objects_testing.h"
 #include "platform/gdi/surface.h"
-#include "platform/qt/print_qt.h"
+#include "platform/qt/app_internal.h"
+#include "platform/qt/print.h"
 #include "platform/qt/settings.h"
+#include "platform/qt/testing.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,7 +49,9 @@ protected:
         QtDialogTest::TearDown();
     }
     std::string path(const char* name) { return dir.filePath(QString::fromLatin1(name)).toStdString(); }
-    std::string settingsPath(const char* name) { return path("settings/") + name; }
+    std::string settingsPath(const std::string& name) { return path("settings/") + name; }
+    // the settings file's folder and name, by the program's name (its first window class's)
+    static std::string program() { return qt::programName().toStdString(); }
     PAGESETUPDLG pageSetupDlg() {
         PAGESETUPDLG psd{};
         psd.lStructSize = sizeof psd;
@@ -293,29 +298,28 @@ TEST_F(Printing, AnOutputFileThatIsNoRegularFileIsRefusedInTheDialogWithoutWaiti
 // Settings that are not a regular file (a FIFO would block the open for ever) are never opened:
 // the choices hold for the run, and that they cannot be kept is said once.
 TEST_F(Printing, SettingsThatAreNoRegularFileAreNeverOpenedAndTheRunSaysSoOnce) {
+    const std::string folder = program(), conf = folder + "/" + program() + ".conf";
     const struct {
-        const char* fifo;  // under the configuration folder
-        const char* named;
+        std::string fifo;  // under the configuration folder, and named in the message
         const char* what;
     } cases[] = {
-        {"ZELKMAP/ZELKMAP.conf", "ZELKMAP/ZELKMAP.conf", "is not a regular file."},
-        {"ZELKMAP/ZELKMAP.conf.lock", "ZELKMAP/ZELKMAP.conf.lock", "is not a regular file."},
-        {"ZELKMAP", "ZELKMAP", "is not a folder."},
+        {conf, "is not a regular file."},
+        {conf + ".lock", "is not a regular file."},
+        {folder, "is not a folder."},
     };
     for (const auto& c : cases) {
         QDir(dir.filePath(QStringLiteral("settings"))).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("settings/ZELKMAP"))));
-        if (std::string(c.fifo) == "ZELKMAP")
-            QDir(dir.filePath(QStringLiteral("settings/ZELKMAP"))).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(settingsPath(folder))));
+        if (c.fifo == folder) QDir(QString::fromStdString(settingsPath(folder))).removeRecursively();
         qt::forgetPrinterChoice();
         qt::forgetSettingsRefusal();
         FifoGuard guard(settingsPath(c.fifo));
         ASSERT_TRUE(guard.made()) << c.fifo;
-        const std::string named = settingsPath(c.named);
+        const std::string named = settingsPath(c.fifo);
         driver.then([named, c] {
             EXPECT_NE(messageText().find("cannot be kept for its next run: " + named + " " + c.what), std::string::npos)
                 << messageText();
-            EXPECT_NE(messageText().find("They are kept until ZELKMAP ends."), std::string::npos);
+            EXPECT_NE(messageText().find("They are kept until " + program() + " ends."), std::string::npos);
             pressButton(QMessageBox::Ok);
         });
         driver.then([] { setUpPage(QStringLiteral("A5"), true, QMarginsF(12, 15, 18, 21)); });
@@ -418,11 +422,11 @@ TEST_F(Printing, QtsOwnFileDialogHistoryThatIsNoRegularFileIsNeverOpened) {
 TEST_F(Printing, PaperSizesNoPdfPageCanHaveAreRefusedAsDamaged) {
     const QPageSize standard = QPrinter(QPrinter::HighResolution).pageLayout().pageSize();
     ASSERT_NE(standard.id(), QPageSize::Letter) << "the case cannot tell Letter in its place from the default";
-    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("settings/ZELKMAP"))));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(settingsPath(program()))));
     const char* sizes[][2] = {{"0.01", "0.01"}, {"100000", "100000"}, {"210", "100000"}, {"-5", "297"}};
     for (const auto& size : sizes) {
         {
-            QFile conf(QString::fromStdString(settingsPath("ZELKMAP/ZELKMAP.conf")));
+            QFile conf(QString::fromStdString(settingsPath(program() + "/" + program() + ".conf")));
             ASSERT_TRUE(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
             conf.write(QStringLiteral("[printing]\npaperWidth=%1\npaperHeight=%2\n")
                            .arg(QLatin1String(size[0]), QLatin1String(size[1]))
@@ -435,7 +439,7 @@ TEST_F(Printing, PaperSizesNoPdfPageCanHaveAreRefusedAsDamaged) {
     }
     // a sound custom size is kept as it is
     {
-        QFile conf(QString::fromStdString(settingsPath("ZELKMAP/ZELKMAP.conf")));
+        QFile conf(QString::fromStdString(settingsPath(program() + "/" + program() + ".conf")));
         ASSERT_TRUE(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
         conf.write("[printing]\npaperWidth=300\npaperHeight=400\n");
     }

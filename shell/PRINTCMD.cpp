@@ -1,10 +1,11 @@
 /*
- * print.cpp -- one page per print job: the printed map under its heading line. The printer
+ * PRINTCMD.cpp -- one page per print job: the printed map under its heading line. The printer
  * device context lives from PrintDlg to the end of its job and no longer.
  */
-#include "shell/print.h"
+#include "shell/PRINTCMD.h"
 
-#include "map/print.h"
+#include "dialogs/DIALOGS.h"
+#include "map/picture.h"
 
 #include <string.h>
 
@@ -12,18 +13,11 @@
 #define MESSAGE_CHARS 1024
 #define REASON_CHARS 160
 
-static char szCaption[] = "ZELKMAP";
-
-static void SayFailure(HWND hWnd, LPCSTR lpText)
-{
-    MessageBox(hWnd, lpText, szCaption, MB_OK | MB_ICONEXCLAMATION);
-}
-
 /* A dialog that did not end with OK: nothing to say when the user cancelled it. */
 static void DialogFailed(HWND hWnd, LPCSTR lpText)
 {
     if (CommDlgExtendedError() != 0)
-        SayFailure(hWnd, lpText);
+        TellFailure(hWnd, lpText, NULL);
 }
 
 /* The file the dialog chose to print to, or an empty name for a printer; frees the names. */
@@ -46,37 +40,39 @@ static void TakeOutputName(PRINTDLG* ppd, LPSTR szOutput)
 /* A file names itself and the system's reason, as Save does; a printer only refused. */
 static void SayNotPrinted(HWND hWnd, LPCSTR szOutput, DWORD dwError)
 {
-    char szReason[REASON_CHARS];
-    char szMessage[MESSAGE_CHARS];
+    char szWords[REASON_CHARS];
+    char szWhat[MESSAGE_CHARS];
+    char szWhy[MESSAGE_CHARS];
 
     if (!szOutput[0]) {
-        SayFailure(hWnd, "The map could not be printed: the printer or its file refused the page.");
+        TellFailure(hWnd, "The map could not be printed: the printer or its file refused the page.", NULL);
         return;
     }
     if (dwError == ERROR_SUCCESS)
-        strcpy(szReason, "The printer's file refused the page");
-    else if (!FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, 0, dwError, 0, szReason, REASON_CHARS, 0))
-        wsprintf(szReason, "error %lu", dwError);
-    wsprintf(szMessage, "Cannot print the map to %s.\n\n%s.\n\nA file of that name that was there before is unchanged.",
-             szOutput, szReason);
-    SayFailure(hWnd, szMessage);
+        strcpy(szWords, "The printer's file refused the page");
+    else if (!FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, 0, dwError, 0, szWords, REASON_CHARS, 0))
+        wsprintf(szWords, "error %lu", dwError);
+    wsprintf(szWhat, "Cannot print the map to %s.", szOutput);
+    wsprintf(szWhy, "%s.\n\nA file of that name that was there before is unchanged.", (LPSTR)szWords);
+    TellFailure(hWnd, szWhat, szWhy);
 }
 
-/* Paper too large for the full resolution is printed at a lower one; said when the map is smaller for it. */
+/* Paper too large for the full resolution is printed at a lower one; said when the map's size on paper changed for it.
+ */
 static void SayIfResized(HWND hWnd, HDC hDc)
 {
-    char szMessage[MESSAGE_CHARS];
+    char szWhat[MESSAGE_CHARS];
     int nFactor, nFullFactor, nDpi;
 
     if (!PageResized(hDc, hWnd, &nFactor, &nFullFactor))
         return;
     nDpi = GetDeviceCaps(hDc, LOGPIXELSX);
-    wsprintf(szMessage,
+    wsprintf(szWhat,
              "The paper is too large to be printed at %d dpi, so the page was printed at %d dpi: the map is "
              "enlarged %d times and is %s on paper than it would be at %d dpi.",
-             PRINT_DPI, nDpi, nFactor, (long)nFactor * PRINT_DPI > (long)nFullFactor * nDpi ? "larger" : "smaller",
-             PRINT_DPI);
-    SayFailure(hWnd, szMessage);
+             PRINT_DPI, nDpi, nFactor,
+             (LPSTR)((long)nFactor * PRINT_DPI > (long)nFullFactor * nDpi ? "larger" : "smaller"), PRINT_DPI);
+    TellFailure(hWnd, szWhat, NULL);
 }
 
 BOOL PrintMap(HWND hWnd)
@@ -100,7 +96,7 @@ BOOL PrintMap(HWND hWnd)
 
     SetLastError(ERROR_SUCCESS); /* a reason left by an earlier call is not this job's */
     di.cbSize = sizeof di;
-    di.lpszDocName = szCaption;
+    di.lpszDocName = szAppName;
     bPrinted = StartDoc(pd.hDC, &di) > 0;
     bPrinted = bPrinted && StartPage(pd.hDC) > 0;
     bPrinted = bPrinted && DrawPrintedPage(pd.hDC, hWnd);

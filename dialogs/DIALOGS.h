@@ -1,13 +1,19 @@
 /*
- * dialogs.h -- the storm data dialog (DLG_DATA), the data help dialog (DLG_DATA_HELP) and the
+ * DIALOGS.h -- the storm data dialog (DLG_DATA), the data help dialog (DLG_DATA_HELP) and the
  * storm picker (DLG_PICK_STORM), and RunDialog, which runs a dialog modally with DialogBox
  * through a procedure instance.
  */
 #ifndef ZELK_DIALOGS_H
 #define ZELK_DIALOGS_H
 
-#include "files/stormfile.h"
+#include "files/hurdat2.h"
 #include "platform.h"
+
+/* The program's name, the caption of its main window's class and of its messages, and the one
+   way to tell that something failed: lpWhat, then after a blank line lpWhy unless it is NULL or
+   empty. Both are the shell's (shell/FAILURE.cpp), seen here so the dialogs tell theirs alike. */
+extern char szAppName[];
+void TellFailure(HWND hWnd, LPCSTR lpWhat, LPCSTR lpWhy);
 
 /* the procedure instance of DATAHELPDLGPROC while the data help dialog runs */
 extern FARPROC fpDataHelpProc;
@@ -21,7 +27,7 @@ BOOL CALLBACK DATAHELPDLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam
 
 /* The storm picker (DLG_PICK_STORM): the caller sets the storms it offers before DialogBox;
    when it ends, nPickedStorm is the index of the storm chosen, or -1. */
-extern const StormEntry* lpPickStorms;
+extern const STORMENTRY* lpPickStorms;
 extern int nPickStorms;
 extern int nPickedStorm;
 

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QPrinter;
 
@@ -27,8 +28,8 @@ struct PrinterChoice {
 // settings that cannot be used is owned by `owner`.
 PrinterChoice& printerChoice(HWND owner = 0);
 void savePrinterChoice(HWND owner = 0);
-// Forgets the run's choice, so the next use reads the settings again (tests).
-void forgetPrinterChoice();
+// empty until the first use reads the settings
+extern std::optional<PrinterChoice> g_printerChoice;
 
 void applyChoice(const PrinterChoice& choice, QPrinter& printer);
 // A printer device context that prints on the printer (what PrintDlg hands back, with the

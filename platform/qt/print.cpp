@@ -1,9 +1,10 @@
 // PrintDlg and PageSetupDlg on QPrintDialog and QPageSetupDialog, and the printer device that
 // takes the layer's finished pages to a QPrinter, or to a PDF file written whole.
-#include "platform/qt/print_qt.h"
+#include "platform/qt/print.h"
 
 #include "platform/gdi/printer.h"
 #include "platform/kernel/files.h"
+#include "platform/qt/app_internal.h"
 #include "platform/qt/commdlg.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/modal.h"
@@ -34,9 +35,10 @@
 #include <sys/stat.h>
 
 namespace zelk::qt {
-namespace {
 
-std::optional<PrinterChoice> g_choice;
+std::optional<PrinterChoice> g_printerChoice;
+
+namespace {
 
 // A paper size a PDF page can have: 3 to 14400 points a side. Outside it a size from the settings
 // is damaged, and Qt would put Letter in its place unseen.
@@ -159,7 +161,7 @@ private:
         pdf_->setPageLayout(printer_->pageLayout());
         pdf_->setResolution(printer_->resolution());
         pdf_->setTitle(toQString(name));
-        pdf_->setCreator(QStringLiteral("ZELKMAP"));
+        pdf_->setCreator(programName());
         paged_ = pdf_.get();
         return paged_;
     }
@@ -254,8 +256,8 @@ void takeChoices(QPageSetupDialog& dialog) {
 }  // namespace
 
 PrinterChoice& printerChoice(HWND owner) {
-    if (!g_choice) g_choice = loadChoice(owner);
-    return *g_choice;
+    if (!g_printerChoice) g_printerChoice = loadChoice(owner);
+    return *g_printerChoice;
 }
 
 void savePrinterChoice(HWND owner) {
@@ -278,8 +280,6 @@ void savePrinterChoice(HWND owner) {
     s.endGroup();
     keepSettings(s, owner);
 }
-
-void forgetPrinterChoice() { g_choice.reset(); }
 
 HDC printerDC(std::unique_ptr<QPrinter> printer) {
     // Paper too large for a page surface at the full resolution is drawn at the highest that fits.
