@@ -4,6 +4,8 @@
 #include "platform/qt/convert.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -91,7 +93,8 @@ void guardQtSettings() {
     QString to = folder;
     if (!refusal(folder, folder + QStringLiteral("/QtProject.conf")).isEmpty()) {
         if (!g_runOnly) g_runOnly = std::make_unique<QTemporaryDir>();
-        to = g_runOnly->path();
+        // without a private folder, one that cannot be: Qt then reads and keeps nothing
+        to = g_runOnly->isValid() ? g_runOnly->path() : QStringLiteral("/dev/null/none");
     }
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, to);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, to);

@@ -1,6 +1,6 @@
 // The user's settings file, ZELKMAP/ZELKMAP.conf in the configuration folder (the program's
-// name twice, as QSettings names it), opened only where
-// opening it cannot hang the program; every reading and writing of the settings goes through here.
+// name twice, as QSettings names it), opened only where opening it cannot hang the program;
+// every reading and writing of the settings goes through here.
 #pragma once
 
 #include "platform.h"
