@@ -12,7 +12,8 @@
  * file that lives in the program's resources. A control may be subclassed (SetWindowLongPtr):
  * its new procedure then hears each key going down in it, as WM_KEYDOWN, before the control
  * acts on it.
- * Global memory blocks, for what the clipboard hands over.
+ * Global memory blocks, for what a dialog hands back (the printer's names) and for the
+ * clipboard's text.
  * Files: whole-file reading, and writing that only ever replaces a file whole (see _lcreat);
  * the common file dialogs (and the user's home folder to start them in) and message boxes,
  * run modally as dialog boxes are.
@@ -134,10 +135,11 @@ struct COPYDATASTRUCT {
 /* ---- printing and pictures: types ----------------------------------------------------- */
 
 /* The printer and page chosen are kept by the layer for the run (and in the user's settings),
-   so these carry no device-mode or device-names handles. */
+   so the dialog takes no device-mode or device-names handle; it hands the names back. */
 struct PRINTDLG {
     DWORD lStructSize;
     HWND hwndOwner;
+    HGLOBAL hDevNames; /* out: the DEVNAMES chosen, which the caller frees with GlobalFree */
     HDC hDC; /* out: the printer device context, with PD_RETURNDC */
     DWORD Flags;
     WORD nFromPage;
@@ -145,6 +147,15 @@ struct PRINTDLG {
     WORD nMinPage;
     WORD nMaxPage;
     WORD nCopies; /* out */
+};
+
+/* Offsets from the block's start to the driver's, the device's and the output's names; the
+   output is the file's whole name when printing to a file, else empty. */
+struct DEVNAMES {
+    WORD wDriverOffset;
+    WORD wDeviceOffset;
+    WORD wOutputOffset;
+    WORD wDefault;
 };
 
 /* 32-bit points and rectangles, for paper sizes that 16 bits cannot hold. */
