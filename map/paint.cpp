@@ -7,6 +7,7 @@
 #include "map/marker.h"
 #include "track/track.h"
 
+MAPVIEW mapView;
 HDC hDcMemory;
 HBITMAP hBmZelkMap;
 HDC hDcMain;

@@ -245,6 +245,43 @@ static int ScanNumber(LPCSTR sz, int i, float* pfValue)
 }
 
 /*
+ * The scan "%s %s %f %f" over a terminated copy: sets a bit in *pwAssigned for each target
+ * assigned and returns the index after the latitude, or -1 when the scan ended before it.
+ */
+static int ScanFields(LPCSTR szScan, LPSTR szDateToken, LPSTR szTimeToken, float* pfLon, float* pfLat,
+                      WORD* pwAssigned)
+{
+    BOOL bStored = FALSE;
+    int i = 0;
+
+    *pwAssigned = 0;
+    if ((i = ScanToken(szScan, i, szDateToken, &bStored)) < 0)
+        return -1;
+    if (bStored)
+        *pwAssigned |= PARSE_DATE;
+    if ((i = ScanToken(szScan, i, szTimeToken, &bStored)) < 0)
+        return -1;
+    if (bStored)
+        *pwAssigned |= PARSE_TIME;
+    if ((i = ScanNumber(szScan, i, pfLon)) < 0)
+        return -1;
+    *pwAssigned |= PARSE_LON;
+    if ((i = ScanNumber(szScan, i, pfLat)) < 0)
+        return -1;
+    *pwAssigned |= PARSE_LAT;
+    return i;
+}
+
+/* A record is at most one row's characters; the copy is terminated there. */
+static void CopyRecord(LPSTR szScan, LPCSTR szRecord)
+{
+    int nLength = (int)strnlen(szRecord, TRACK_ROW_CHARS);
+
+    memcpy(szScan, szRecord, nLength);
+    szScan[nLength] = 0;
+}
+
+/*
  * Reads a record (at most one row's characters) with "%s %s %f %f": the date token, the time
  * token, the longitude and the latitude. The scan ends at the first conversion that fails; the
  * result has a bit for each target assigned. A token of more than 10 characters is skipped.
@@ -252,27 +289,131 @@ static int ScanNumber(LPCSTR sz, int i, float* pfValue)
 WORD ParseRecord(LPCSTR szRecord, LPSTR szDateToken, LPSTR szTimeToken, float* pfLon, float* pfLat)
 {
     static char szScan[TRACK_ROW_CHARS + 1];
-    int nLength = (int)strnlen(szRecord, TRACK_ROW_CHARS);
     WORD wAssigned = 0;
-    BOOL bStored = FALSE;
-    int i = 0;
 
-    memcpy(szScan, szRecord, nLength);
-    szScan[nLength] = 0;
-    if ((i = ScanToken(szScan, i, szDateToken, &bStored)) < 0)
-        return wAssigned;
-    if (bStored)
-        wAssigned |= PARSE_DATE;
-    if ((i = ScanToken(szScan, i, szTimeToken, &bStored)) < 0)
-        return wAssigned;
-    if (bStored)
-        wAssigned |= PARSE_TIME;
-    if ((i = ScanNumber(szScan, i, pfLon)) < 0)
-        return wAssigned;
-    wAssigned |= PARSE_LON;
-    if (ScanNumber(szScan, i, pfLat) < 0)
-        return wAssigned;
-    return wAssigned | PARSE_LAT;
+    CopyRecord(szScan, szRecord);
+    ScanFields(szScan, szDateToken, szTimeToken, pfLon, pfLat, &wAssigned);
+    return wAssigned;
+}
+
+/* ---- the record tail: status, wind, pressure ------------------------------------------------ */
+
+#define WIND_DIGITS 3     /* knots: at most 999 */
+#define PRESSURE_DIGITS 4 /* mb: at most 9999 */
+
+static BOOL IsUpper(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+
+/* An unsigned run of 1 to nMaxDigits digits ending the token; returns the index after it or -1. */
+static int ScanCount(LPCSTR sz, int i, int nMaxDigits, int* pnValue)
+{
+    int nValue = 0;
+    int nStart = i;
+
+    while (IsDigit(sz[i]) && i - nStart < nMaxDigits)
+        nValue = nValue * 10 + (sz[i++] - '0');
+    if (i == nStart || !EndsToken(sz[i]))
+        return -1;
+    *pnValue = nValue;
+    return i;
+}
+
+/*
+ * The tail after the latitude: a blank, a status of two capitals, then optionally a blank and the
+ * wind, then optionally a blank and the pressure, and nothing more but white space. Anything
+ * else there is text of the user's and means no intensity.
+ */
+BOOL ParseIntensity(LPCSTR szRecord, INTENSITY* pIntensity)
+{
+    char szScan[TRACK_ROW_CHARS + 1];
+    char szToken[TRACK_FIELD_CHARS];
+    float fLon = 0.0f;
+    float fLat = 0.0f;
+    WORD wAssigned = 0;
+    INTENSITY in;
+    int i;
+
+    memset(pIntensity, 0, sizeof(*pIntensity));
+    memset(&in, 0, sizeof(in));
+    CopyRecord(szScan, szRecord);
+    i = ScanFields(szScan, szToken, szToken, &fLon, &fLat, &wAssigned);
+    if (i < 0 || !IsWhite(szScan[i]))
+        return FALSE;
+    i = SkipWhite(szScan, i);
+    if (!IsUpper(szScan[i]) || !IsUpper(szScan[i + 1]) || !EndsToken(szScan[i + 2]))
+        return FALSE;
+    in.szStatus[0] = szScan[i];
+    in.szStatus[1] = szScan[i + 1];
+    i = SkipWhite(szScan, i + 2);
+    if (szScan[i] != 0) {
+        if ((i = ScanCount(szScan, i, WIND_DIGITS, &in.nWind)) < 0)
+            return FALSE;
+        i = SkipWhite(szScan, i);
+    }
+    if (szScan[i] != 0) {
+        if ((i = ScanCount(szScan, i, PRESSURE_DIGITS, &in.nPressure)) < 0)
+            return FALSE;
+        i = SkipWhite(szScan, i);
+    }
+    if (szScan[i] != 0)
+        return FALSE;
+    *pIntensity = in;
+    return TRUE;
+}
+
+/* The statuses by kind: a code is two capitals, each list ends in an empty one. */
+static const char aszSubtropical[][TRACK_STATUS_CHARS] = { "SD", "SS", "" };
+static const char aszNotTropical[][TRACK_STATUS_CHARS] = { "EX", "LO", "WV", "DB", "PT", "IN", "DS", "MD", "" };
+
+static BOOL StatusIn(LPCSTR szStatus, const char aszList[][TRACK_STATUS_CHARS])
+{
+    int i;
+
+    for (i = 0; aszList[i][0] != 0; i++)
+        if (strcmp(szStatus, aszList[i]) == 0)
+            return TRUE;
+    return FALSE;
+}
+
+/* The Saffir-Simpson scale's lower bounds in knots, from tropical storm up. */
+static int WindCategory(int nWind)
+{
+    static const int anFloor[] = { 34, 64, 83, 96, 113, 137 };
+    static const int anCategory[] = { CAT_TS, CAT_H1, CAT_H2, CAT_H3, CAT_H4, CAT_H5 };
+    int nCategory = CAT_TD;
+    int i;
+
+    for (i = 0; i < (int)(sizeof(anFloor) / sizeof(anFloor[0])); i++)
+        if (nWind >= anFloor[i])
+            nCategory = anCategory[i];
+    return nCategory;
+}
+
+/*
+ * Subtropical and non-tropical stages keep their own colour whatever the wind: an extratropical
+ * gale is no hurricane. Any other status goes by the wind when there is one, else by its name.
+ */
+int IntensityCategory(const INTENSITY* pIntensity)
+{
+    LPCSTR szStatus = pIntensity->szStatus;
+
+    if (szStatus[0] == 0)
+        return CAT_NONE;
+    if (StatusIn(szStatus, aszSubtropical))
+        return CAT_SUBTROPICAL;
+    if (StatusIn(szStatus, aszNotTropical))
+        return CAT_NONTROPICAL;
+    if (pIntensity->nWind > 0)
+        return WindCategory(pIntensity->nWind);
+    if (strcmp(szStatus, "TD") == 0)
+        return CAT_TD;
+    if (strcmp(szStatus, "TS") == 0)
+        return CAT_TS;
+    if (strcmp(szStatus, "HU") == 0 || strcmp(szStatus, "TY") == 0)
+        return CAT_H1;
+    return CAT_NONE;
 }
 
 /* ---- editing a record in its row ----------------------------------------------------------- */

@@ -49,6 +49,35 @@ void StoreStormName(LPCSTR szName);
 LPCSTR StormName(void);
 
 /*
+ * The record tail: after the latitude a record may carry the position's status code, maximum
+ * wind in knots and minimum pressure in mb, joined by single blanks ("... 26.0 HU 70 985"); a
+ * part the source lacks is left out from that part on ("... HU 70", "... HU").
+ */
+#define TRACK_STATUS_CHARS 3
+typedef struct tagINTENSITY {
+    char szStatus[TRACK_STATUS_CHARS]; /* "HU", "TS"...; empty when the record has none */
+    int nWind;                         /* knots; 0 when the record has none */
+    int nPressure;                     /* mb; 0 when the record has none */
+} INTENSITY;
+
+#define CAT_NONE 0 /* no intensity: the marker as typed records have it */
+#define CAT_TD 1   /* tropical depression, under 34 kt */
+#define CAT_TS 2   /* tropical storm, 34 to 63 kt */
+#define CAT_H1 3   /* hurricane categories 1 to 5: 64, 83, 96, 113 and 137 kt up */
+#define CAT_H2 4
+#define CAT_H3 5
+#define CAT_H4 6
+#define CAT_H5 7
+#define CAT_SUBTROPICAL 8 /* SD, SS */
+#define CAT_NONTROPICAL 9 /* EX, LO, WV, DB and the other stages that are not tropical cyclones */
+#define CAT_COUNT 10
+
+/* reads the tail after the latitude; FALSE (and an empty INTENSITY) when there is none or it is not one */
+BOOL ParseIntensity(LPCSTR szRecord, INTENSITY* pIntensity);
+/* the category of a record's intensity: one of the CAT_ values */
+int IntensityCategory(const INTENSITY* pIntensity);
+
+/*
  * Whether the table differs from the one last opened, saved or cleared by New (all zero at
  * start); MarkTrackSaved takes the table as it is now as that one.
  */

@@ -345,3 +345,111 @@ TEST(EditRecord, EitherMarksTheTrackChanged) {
 }
 
 }  // namespace edit
+
+namespace {
+
+// The tail after the latitude: status, wind, pressure; anything else there is no intensity.
+struct TailCase {
+    const char* szRow;
+    BOOL bTail;
+    const char* szStatus;
+    int nWind;
+    int nPressure;
+    int nCategory;
+};
+
+const TailCase aTails[] = {
+    // the three parts, and the source lacking them from one part on
+    {"20050825 2230 80.1 26.0 HU 70 985", TRUE, "HU", 70, 985, CAT_H1},
+    {"20050825 2230 80.1 26.0 HU 70", TRUE, "HU", 70, 0, CAT_H1},
+    {"20050825 2230 80.1 26.0 HU", TRUE, "HU", 0, 0, CAT_H1},
+    {"20050824 1800 76.7 26.2 TS 60 990", TRUE, "TS", 60, 990, CAT_TS},
+    {"20050823 1800 75.1 23.1 TD 30 1008", TRUE, "TD", 30, 1008, CAT_TD},
+    // no tail at all: every typed record
+    {"20050825 2230 80.1 26.0", FALSE, "", 0, 0, CAT_NONE},
+    {"20050825 2230 80.1 26.0   ", FALSE, "", 0, 0, CAT_NONE},
+    {"19930620 07:00 79.20 14.07", FALSE, "", 0, 0, CAT_NONE},
+    // the Saffir-Simpson bounds in knots; the wind decides over TD, TS and HU
+    {"d t 80 26 TD 33", TRUE, "TD", 33, 0, CAT_TD},
+    {"d t 80 26 TD 34", TRUE, "TD", 34, 0, CAT_TS},
+    {"d t 80 26 TS 63", TRUE, "TS", 63, 0, CAT_TS},
+    {"d t 80 26 HU 64", TRUE, "HU", 64, 0, CAT_H1},
+    {"d t 80 26 HU 82", TRUE, "HU", 82, 0, CAT_H1},
+    {"d t 80 26 HU 83", TRUE, "HU", 83, 0, CAT_H2},
+    {"d t 80 26 HU 95", TRUE, "HU", 95, 0, CAT_H2},
+    {"d t 80 26 HU 96", TRUE, "HU", 96, 0, CAT_H3},
+    {"d t 80 26 HU 112", TRUE, "HU", 112, 0, CAT_H3},
+    {"d t 80 26 HU 113", TRUE, "HU", 113, 0, CAT_H4},
+    {"d t 80 26 HU 136", TRUE, "HU", 136, 0, CAT_H4},
+    {"d t 80 26 HU 137 902", TRUE, "HU", 137, 902, CAT_H5},
+    {"d t 80 26 HU 175 882", TRUE, "HU", 175, 882, CAT_H5},
+    // status alone: TD, TS, and a hurricane (or typhoon) of no known wind as category 1
+    {"d t 80 26 TD", TRUE, "TD", 0, 0, CAT_TD},
+    {"d t 80 26 TS", TRUE, "TS", 0, 0, CAT_TS},
+    {"d t 80 26 TY", TRUE, "TY", 0, 0, CAT_H1},
+    // subtropical and non-tropical stages keep their colour whatever the wind
+    {"d t 80 26 SD 30", TRUE, "SD", 30, 0, CAT_SUBTROPICAL},
+    {"d t 80 26 SS 50 1000", TRUE, "SS", 50, 1000, CAT_SUBTROPICAL},
+    {"d t 80 26 EX 70 970", TRUE, "EX", 70, 970, CAT_NONTROPICAL},
+    {"d t 80 26 LO 25", TRUE, "LO", 25, 0, CAT_NONTROPICAL},
+    {"d t 80 26 WV", TRUE, "WV", 0, 0, CAT_NONTROPICAL},
+    {"d t 80 26 DB 20 1010", TRUE, "DB", 20, 1010, CAT_NONTROPICAL},
+    {"d t 80 26 PT 45", TRUE, "PT", 45, 0, CAT_NONTROPICAL},
+    // a status the program does not know goes by the wind, and without one has no category
+    {"d t 80 26 XX 70", TRUE, "XX", 70, 0, CAT_H1},
+    {"d t 80 26 TC 40 995", TRUE, "TC", 40, 995, CAT_TS},
+    {"d t 80 26 ZZ", TRUE, "ZZ", 0, 0, CAT_NONE},
+    // a wind of 0 is none: a hurricane then goes by its status
+    {"d t 80 26 HU 0 985", TRUE, "HU", 0, 985, CAT_H1},
+    // white space of other kinds between the parts, and after them
+    {"d t 80 26\tHU  70\t985 \r\n", TRUE, "HU", 70, 985, CAT_H1},
+    // garbage after the latitude is no intensity
+    {"20050825 2230 80.1 26.0 Katrina", FALSE, "", 0, 0, CAT_NONE},
+    {"20050825 2230 80.1 26.0 HU 70 985 extra", FALSE, "", 0, 0, CAT_NONE},
+    {"20050825 2230 80.1 26.0 HU 70 985 1", FALSE, "", 0, 0, CAT_NONE},
+    {"20050825 2230 80.1 26.0HU 70 985", FALSE, "", 0, 0, CAT_NONE},
+    {"20050825 2230 80.1 26.0N HU 70", FALSE, "", 0, 0, CAT_NONE},
+    {"20050825 2230 80.1 26.0 hu 70", FALSE, "", 0, 0, CAT_NONE},
+    {"20050825 2230 80.1 26.0 H 70", FALSE, "", 0, 0, CAT_NONE},
+    {"20050825 2230 80.1 26.0 HUR 70", FALSE, "", 0, 0, CAT_NONE},
+    {"20050825 2230 80.1 26.0 HU70", FALSE, "", 0, 0, CAT_NONE},
+    {"20050825 2230 80.1 26.0 HU 70kt", FALSE, "", 0, 0, CAT_NONE},
+    {"20050825 2230 80.1 26.0 HU -999", FALSE, "", 0, 0, CAT_NONE},
+    {"20050825 2230 80.1 26.0 HU 70 -999", FALSE, "", 0, 0, CAT_NONE},
+    {"20050825 2230 80.1 26.0 HU 7.5", FALSE, "", 0, 0, CAT_NONE},
+    {"20050825 2230 80.1 26.0 HU 1000", FALSE, "", 0, 0, CAT_NONE},
+    {"20050825 2230 80.1 26.0 HU 70 10000", FALSE, "", 0, 0, CAT_NONE},
+    {"20050825 2230 80.1 26.0 70 985", FALSE, "", 0, 0, CAT_NONE},
+    {"20050825 2230 80.1 26.0 \xc9X 70", FALSE, "", 0, 0, CAT_NONE},
+    // a record whose position does not parse has no tail to read
+    {"20050825 2230 80.1 HU 70 985", FALSE, "", 0, 0, CAT_NONE},
+    {"20050825 2230 80,1 26.0 HU 70 985", FALSE, "", 0, 0, CAT_NONE},
+    {"", FALSE, "", 0, 0, CAT_NONE},
+};
+
+TEST(ParseIntensity, TableOfTails) {
+    for (const TailCase& c : aTails) {
+        INTENSITY in;
+        memset(&in, 0x5a, sizeof in);
+        EXPECT_EQ(ParseIntensity(c.szRow, &in), c.bTail) << c.szRow;
+        EXPECT_EQ(std::string(in.szStatus, strnlen(in.szStatus, sizeof in.szStatus)), c.szStatus) << c.szRow;
+        EXPECT_EQ(in.szStatus[TRACK_STATUS_CHARS - 1], 0) << c.szRow;
+        EXPECT_EQ(in.nWind, c.nWind) << c.szRow;
+        EXPECT_EQ(in.nPressure, c.nPressure) << c.szRow;
+        EXPECT_EQ(IntensityCategory(&in), c.nCategory) << c.szRow;
+    }
+}
+
+TEST(ParseIntensity, ReadsNoFurtherThanOneRow) {
+    // a row filled to its last character with no terminator, and garbage beyond it
+    std::string sRow = "20050825 2230 80.1 26.0 HU 70 985";
+    sRow += std::string(TRACK_ROW_CHARS - sRow.size(), ' ');
+    std::unique_ptr<char[]> row(new char[TRACK_ROW_CHARS + 8]);
+    memcpy(row.get(), sRow.data(), TRACK_ROW_CHARS);
+    memcpy(row.get() + TRACK_ROW_CHARS, "garbage", 8);
+    INTENSITY in;
+    EXPECT_TRUE(ParseIntensity(row.get(), &in));
+    EXPECT_EQ(in.nPressure, 985);
+}
+
+}  // namespace
