@@ -43,6 +43,13 @@ BOOL SplitRecord(int nRow, LPSTR szDate, LPSTR szTime, LPSTR szLon, LPSTR szLat,
  * same longitude and latitude) and the row still holds it; FALSE for a row that is not a record.
  */
 BOOL ReplaceRecord(int nRow, LPCSTR szDate, LPCSTR szTime, LPCSTR szLon, LPCSTR szLat);
+/*
+ * Record nRow in words, as far as it has them: "25 Aug 2005 22:30 UTC · 26.0° N 80.1° W ·
+ * hurricane category 1, 70 kt, 985 mb" (Windows-1252); a date or time not in the usual shape
+ * as typed. Cut to fit nBuffer; returns the length, 0 for a row that is not a record.
+ */
+#define TRACK_DETAILS_CHARS 192
+int DescribeRecord(int nRow, LPSTR szBuffer, int nBuffer);
 /* Takes record nRow out; the later records move up one. FALSE for a row that is not a record. */
 BOOL RemoveRecord(int nRow);
 void StoreStormName(LPCSTR szName);
