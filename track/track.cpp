@@ -481,6 +481,10 @@ BOOL ReplaceRecord(int nRow, LPCSTR szDate, LPCSTR szTime, LPCSTR szLon, LPCSTR 
 
     if (!SplitRecord(nRow, szOldDate, szOldTime, szOldLon, szOldLat, &pszTail))
         return FALSE;
+    /* the same four texts leave the row exactly as it stands, blanks and all */
+    if (strcmp(szDate, szOldDate) == 0 && strcmp(szTime, szOldTime) == 0 && strcmp(szLon, szOldLon) == 0 &&
+        strcmp(szLat, szOldLat) == 0)
+        return TRUE;
     CopyCut(szTail, pszTail, TRACK_ROW_CHARS);
     nLength = FormatRecord(szBuffer, szDate, szTime, szLon, szLat);
     nTail = (int)strlen(szTail);

@@ -40,7 +40,8 @@ BOOL SplitRecord(int nRow, LPSTR szDate, LPSTR szTime, LPSTR szLon, LPSTR szLat,
 /*
  * Puts the four fields in the place of record nRow, joined as a typed record is. The old record's
  * tail stays behind them when the position is the same (the same texts, or both parse to the
- * same longitude and latitude) and the row still holds it; FALSE for a row that is not a record.
+ * same longitude and latitude) and the row still holds it; the same four texts leave the row as
+ * it is. FALSE for a row that is not a record.
  */
 BOOL ReplaceRecord(int nRow, LPCSTR szDate, LPCSTR szTime, LPCSTR szLon, LPCSTR szLat);
 /*

@@ -287,6 +287,8 @@ TEST(EditRecord, ReplaceKeepsTheTailOnlyForTheSamePosition) {
         // a record without a tail, and every field empty as STORM DATA allows
         {"19930620 07:00 79.20 14.07", "19930621", "07:00", "79.20", "14.07", "19930621 07:00 79.20 14.07"},
         {"19930620 07:00 79.20 14.07", "", "", "", "", "   "},
+        // the texts it had: the row stays exactly as typed, its odd blanks included
+        {" 19930620  07:00 79.20\t14.07 x", "19930620", "07:00", "79.20", "14.07", " 19930620  07:00 79.20\t14.07 x"},
     };
     for (const Case& c : cases) {
         Fill({"first 0000 90 20", c.szOld, "last 0000 70 30"});
