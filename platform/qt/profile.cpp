@@ -15,13 +15,15 @@ namespace {
 
 bool isOurs(LPCSTR lpFileName) { return lpFileName && strcasecmp(lpFileName, "ZELKMAP.INI") == 0; }
 
-// QSettings reads its file as it is made: a folder, a pipe or a device of that name would be read
-// or waited on, so only a regular file, or none yet, is opened.
-bool fileIsSafe() {
+// The file QSettings("ZELKMAP", "ZELKMAP") keeps, named here so it can be looked at before
+// QSettings reads it, which it does as it is made: a folder, a pipe or a device of that name
+// would be read or waited on, so only a regular file, or none yet, is opened. Empty for none.
+QString settingsFile() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (folder.isEmpty()) return false;
-    const QFileInfo file(folder + QStringLiteral("/ZELKMAP/ZELKMAP.conf"));
-    return !file.exists() || file.isFile();
+    if (folder.isEmpty()) return {};
+    const QString path = folder + QStringLiteral("/ZELKMAP/ZELKMAP.conf");
+    const QFileInfo file(path);
+    return !file.exists() || file.isFile() ? path : QString();
 }
 
 }  // namespace
@@ -30,8 +32,9 @@ bool fileIsSafe() {
 using namespace zelk;
 
 int GetPrivateProfileInt(LPCSTR lpAppName, LPCSTR lpKeyName, int nDefault, LPCSTR lpFileName) {
-    if (!lpAppName || !lpKeyName || !qt::isOurs(lpFileName) || !qt::fileIsSafe()) return nDefault;
-    QSettings s(QStringLiteral("ZELKMAP"), QStringLiteral("ZELKMAP"));
+    const QString path = qt::isOurs(lpFileName) ? qt::settingsFile() : QString();
+    if (!lpAppName || !lpKeyName || path.isEmpty()) return nDefault;
+    QSettings s(path, QSettings::IniFormat);
     if (s.status() != QSettings::NoError) return nDefault;
     s.beginGroup(qt::toQString(lpAppName));
     const QVariant v = s.value(qt::toQString(lpKeyName));
@@ -43,8 +46,9 @@ int GetPrivateProfileInt(LPCSTR lpAppName, LPCSTR lpKeyName, int nDefault, LPCST
 }
 
 BOOL WritePrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCSTR lpFileName) {
-    if (!lpAppName || !lpKeyName || !qt::isOurs(lpFileName) || !qt::fileIsSafe()) return FALSE;
-    QSettings s(QStringLiteral("ZELKMAP"), QStringLiteral("ZELKMAP"));
+    const QString path = qt::isOurs(lpFileName) ? qt::settingsFile() : QString();
+    if (!lpAppName || !lpKeyName || path.isEmpty()) return FALSE;
+    QSettings s(path, QSettings::IniFormat);
     s.beginGroup(qt::toQString(lpAppName));
     if (lpString) {
         s.setValue(qt::toQString(lpKeyName), qt::toQString(lpString));
