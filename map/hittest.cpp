@@ -27,16 +27,12 @@ static int CountRecords(void)
     return n;
 }
 
+/* The rows compared whole, bytes after a terminator too: a difference there only costs a walk. */
 static BOOL SameAsSeen(const RECT* prcClient, int nRecords)
 {
-    int i;
-
     if (!bSeen || nRecords != nSeen || memcmp(prcClient, &rectSeen, sizeof(RECT)) != 0)
         return FALSE;
-    for (i = 0; i < nRecords; i++)
-        if (strcmp(szSeen[i], szData[i]) != 0)
-            return FALSE;
-    return TRUE;
+    return memcmp(szSeen, szData, (size_t)nRecords * TRACK_ROW_CHARS) == 0;
 }
 
 /* Every record's pixel as the paint pass finds it; a record without a position has none. */
