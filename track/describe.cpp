@@ -162,7 +162,7 @@ static int IntensityInWords(const INTENSITY* pIntensity, LPSTR szBuffer, int nLe
 int DescribeRecord(int nRow, LPSTR szBuffer, int nBuffer)
 {
     char szDate[TRACK_ROW_CHARS], szTime[TRACK_ROW_CHARS], szLon[TRACK_ROW_CHARS], szLat[TRACK_ROW_CHARS];
-    char szWords[TRACK_ROW_CHARS];
+    char szWords[TRACK_ROW_CHARS + 8]; /* a coordinate, its degree sign and hemisphere */
     char a[TRACK_FIELD_CHARS], b[TRACK_FIELD_CHARS];
     float fLon = 0.0f, fLat = 0.0f;
     LPCSTR pszTail;

@@ -88,13 +88,15 @@ TEST_F(InputTest, DefaultProcessingAsksForTheContextMenu) {
         user::events::key(hwnd, true, c.key, 0, false, c.modifiers);
         drain();
         ASSERT_EQ(count(WM_CONTEXTMENU), c.asks ? 1 : 0) << c.key << " with " << int(c.modifiers);
-        if (c.asks) EXPECT_EQ(g_log.back().lParam, -1) << "from the keyboard";
+        if (c.asks) {
+            EXPECT_EQ(g_log.back().lParam, -1) << "from the keyboard";
+        }
     }
 }
 
 TEST_F(InputTest, TimersComeAfterPaintsAndUntilKilled) {
     ASSERT_NE(SetTimer(hwnd, 7, 20, nullptr), 0u);
-    ASSERT_NE(SetTimer(hwnd, 8, 100000, nullptr), 0u);
+    ASSERT_NE(SetTimer(hwnd, 8, 60000, nullptr), 0u);
     InvalidateRect(hwnd, nullptr, FALSE);
     PostMessage(hwnd, WM_COMMAND, 1, 0);
     const auto start = std::chrono::steady_clock::now();
@@ -106,7 +108,7 @@ TEST_F(InputTest, TimersComeAfterPaintsAndUntilKilled) {
         DispatchMessage(&msg);
     }
     EXPECT_EQ(order, (std::vector<UINT>{WM_COMMAND, WM_PAINT, WM_TIMER}));
-    EXPECT_EQ(msg.wParam, 7) << "the timer due, not the one of 100 s";
+    EXPECT_EQ(msg.wParam, 7) << "the timer due, not the one of a minute";
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(19)) << "GetMessage waited for it";
     ASSERT_TRUE(GetMessage(&msg, 0, 0, 0));
     EXPECT_EQ(msg.message, WM_TIMER) << "again, every period";
@@ -116,7 +118,7 @@ TEST_F(InputTest, TimersComeAfterPaintsAndUntilKilled) {
     EXPECT_TRUE(KillTimer(hwnd, 8));
 
     // one set again takes its new period; a timer goes with its window
-    SetTimer(hwnd, 9, 100000, nullptr);
+    SetTimer(hwnd, 9, 60000, nullptr);
     SetTimer(hwnd, 9, 0, nullptr);
     ASSERT_TRUE(user::takeMessage(msg));
     EXPECT_EQ(msg.message, WM_TIMER);
@@ -126,7 +128,7 @@ TEST_F(InputTest, TimersComeAfterPaintsAndUntilKilled) {
 }
 
 TEST_F(InputTest, TheTimerTableIsFixedAndFreedSlotsAreUsedAgain) {
-    for (int i = 0; i < user::kMaxTimers; ++i) ASSERT_NE(SetTimer(hwnd, 100 + i, 100000, nullptr), 0u) << i;
+    for (int i = 0; i < user::kMaxTimers; ++i) ASSERT_NE(SetTimer(hwnd, 100 + i, 60000, nullptr), 0u) << i;
     EXPECT_EQ(SetTimer(hwnd, 99, 10, nullptr), 0u);
     EXPECT_NE(SetTimer(hwnd, 100, 5, nullptr), 0u) << "setting one again needs no new slot";
     ASSERT_TRUE(KillTimer(hwnd, 101));
