@@ -5,12 +5,12 @@
 // measured back to back in one iteration).
 #include "bench/map_window.h"
 #include "map/paint.h"
-#include "map/print.h"
+#include "map/picture.h"
 #include "track/track.h"
 
 #include "platform/gdi/printer.h"
 #include "platform/qt/app.h"
-#include "platform/qt/print_qt.h"
+#include "platform/qt/print.h"
 #include "platform/user/queue.h"
 
 #include <benchmark/benchmark.h>
@@ -136,7 +136,7 @@ BENCHMARK(PrintA4BesideTheFloor)->Unit(benchmark::kMillisecond)->Iterations(10)-
 }  // namespace
 
 int main(int argc, char** argv) {
-    zelk::qt::start("ZELKMAP");
+    zelk::qt::start();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

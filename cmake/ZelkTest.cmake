@@ -12,10 +12,17 @@ function(zelk_add_test source)
   string(REPLACE "/" "_" name ${name})
   add_executable(${name} ${source})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
-  # What only tests may look into; an archive, so a test that does not use it gets nothing of it.
-  if(TARGET zelk_user_testing)
-    target_link_libraries(${name} PRIVATE zelk_user_testing)
+  # What only tests may look into, the Qt back end's for tests of it; archives, so a test that does
+  # not use them gets nothing of them.
+  set(testing zelk_user_testing zelk_gdi_objects_testing)
+  if("zelk_qt" IN_LIST ARGN)
+    list(APPEND testing zelk_qt_testing)
   endif()
+  foreach(library IN LISTS testing)
+    if(TARGET ${library})
+      target_link_libraries(${name} PRIVATE ${library})
+    endif()
+  endforeach()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   add_test(NAME ${name} COMMAND ${name})
   # Tests that open windows use Qt's offscreen platform: no display is needed. Each keeps its

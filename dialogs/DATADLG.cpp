@@ -3,7 +3,7 @@
  * per OK and rebuilds the track table from its list, stores the storm name when it closes,
  * and runs the data help dialog from its Help button.
  */
-#include "dialogs/dialogs.h"
+#include "dialogs/DIALOGS.h"
 #include "platform.h"
 #include "res/zelkmap_ids.h"
 #include "track/track.h"
@@ -73,7 +73,7 @@ BOOL CALLBACK DATADLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam)
         return TRUE;
 
     case WM_HELP:
-        /* F1: the help topic about this dialog; the Help button keeps its own dialog */
+        /* the Help button keeps its own dialog of hints; F1 is the help file's */
         WinHelp(hDlg, ZELKMAP_HLP, HELP_CONTEXT, IDH_DATADLG);
         return TRUE;
     }

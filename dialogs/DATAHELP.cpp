@@ -2,7 +2,7 @@
  * DATAHELP.cpp -- the data help dialog: the storm data dialog's controls with sample values,
  * the sample record in the list, and the help paragraph in a box the user may scroll.
  */
-#include "dialogs/dialogs.h"
+#include "dialogs/DIALOGS.h"
 #include "platform.h"
 #include "res/zelkmap_ids.h"
 
@@ -38,7 +38,6 @@ BOOL CALLBACK DATAHELPDLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam
         return TRUE;
 
     case WM_HELP:
-        /* F1: the help topic about this dialog */
         WinHelp(hDlg, ZELKMAP_HLP, HELP_CONTEXT, IDH_DATAHELPDLG);
         return TRUE;
     }

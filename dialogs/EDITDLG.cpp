@@ -2,7 +2,7 @@
  * EDITDLG.cpp -- the edit position dialog: one record's Date, Time, Longitude and Latitude,
  * put back in its own row at OK.
  */
-#include "dialogs/dialogs.h"
+#include "dialogs/DIALOGS.h"
 #include "platform.h"
 #include "res/zelkmap_ids.h"
 #include "track/track.h"

@@ -3,7 +3,7 @@
  * types into the filter, its first match always selected; OK, Enter or a double click opens
  * the selected storm, Cancel opens none.
  */
-#include "dialogs/dialogs.h"
+#include "dialogs/DIALOGS.h"
 #include "files/stormfile.h"
 #include "platform.h"
 #include "res/zelkmap_ids.h"
@@ -88,7 +88,6 @@ BOOL CALLBACK PICKDLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam)
         return TRUE;
 
     case WM_HELP:
-        /* F1: the help topic about the picker */
         WinHelp(hDlg, ZELKMAP_HLP, HELP_CONTEXT, IDH_PICKDLG);
         return TRUE;
     }

@@ -2,10 +2,8 @@
  * RUNDLG.cpp -- a modal dialog run the one way the program runs them: through a procedure
  * instance made from the owner's instance, freed again when the dialog has ended.
  */
-#include "dialogs/dialogs.h"
+#include "dialogs/DIALOGS.h"
 #include "platform.h"
-
-static char szAppName[] = "ZELKMAP";
 
 int RunDialog(HWND hWndOwner, LPCSTR lpTemplate, FARPROC lpProc, FARPROC* pfpInstance)
 {
@@ -16,7 +14,7 @@ int RunDialog(HWND hWndOwner, LPCSTR lpTemplate, FARPROC lpProc, FARPROC* pfpIns
     *pfpInstance = MakeProcInstance(lpProc, hInstance);
     nResult = DialogBox(hInstance, lpTemplate, hWndOwner, *pfpInstance);
     if (nResult == -1)
-        MessageBox(hWndOwner, "The dialog could not be shown.", szAppName, MB_OK | MB_ICONEXCLAMATION);
+        TellFailure(hWndOwner, "The dialog could not be shown.", NULL);
     FreeProcInstance(*pfpInstance);
     *pfpInstance = 0;
     return nResult;

@@ -4,11 +4,11 @@
  * only once it is whole on the disk. Every failure is told in one message box that names the
  * file and the reason, and leaves the track in memory as it was.
  */
-#include "shell/filecmds.h"
-#include "dialogs/dialogs.h"
+#include "shell/FILECMDS.h"
+#include "dialogs/DIALOGS.h"
 #include "files/stormfile.h"
 #include "files/trackfile.h"
-#include "map/print.h"
+#include "map/picture.h"
 #include "platform.h"
 #include "res/zelkmap_ids.h"
 #include "track/track.h"
@@ -25,8 +25,6 @@
 
 char szFileName[FILE_NAME_CHARS];
 
-static char szAppName[] = "ZELKMAP";
-
 /* Filter pairs of the Open dialog, each a description and its patterns; other kinds join here. */
 static char szOpenFilter[] =
     "ZELKMAP tracks (*.trk)\0*.trk\0"
@@ -38,19 +36,19 @@ static char szSaveFilter[] = "ZELKMAP tracks (*.trk)\0*.trk\0All files (*.*)\0*.
 static char szSaveAsFilter[] = "ZELKMAP tracks (*.trk)\0*.trk\0PNG picture (*.png)\0*.png\0All files (*.*)\0*.*\0";
 #define SAVEAS_PICTURE 2
 
-static char szMessage[MESSAGE_CHARS];
+/* what failed and why, for TellFailure */
+static char szWhat[MESSAGE_CHARS];
+static char szWhy[MESSAGE_CHARS];
 static char szTrackText[TRACKFILE_MAX_WRITE];
 
-static void Complain(HWND hWnd, LPCSTR szText)
-{
-    MessageBox(hWnd, szText, szAppName, MB_OK | MB_ICONEXCLAMATION);
-}
-
-/* The system's words for why the last file call failed. */
+/* The system's words for why the last file call failed, as a sentence. */
 static void LastReason(LPSTR szReason)
 {
-    if (!FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, 0, GetLastError(), 0, szReason, REASON_CHARS, 0))
-        wsprintf(szReason, "error %lu", (DWORD)GetLastError());
+    char szWords[REASON_CHARS - 1]; /* room for the full stop */
+
+    if (!FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, 0, GetLastError(), 0, szWords, sizeof(szWords), 0))
+        wsprintf(szWords, "error %lu", (DWORD)GetLastError());
+    wsprintf(szReason, "%s.", (LPSTR)szWords);
 }
 
 /* Asks whether to save a changed track first: FALSE when the user cancels or the save fails. */
@@ -117,16 +115,17 @@ static char* ReadWholeFile(HWND hWnd, LPCSTR szFile, LONG* pcbBytes)
     hFile = _lopen(szFile, OF_READ);
     if (hFile == HFILE_ERROR) {
         LastReason(szReason);
-        wsprintf(szMessage, "Cannot open %s.\n\n%s.", szFile, szReason);
-        Complain(hWnd, szMessage);
+        wsprintf(szWhat, "Cannot open %s.", szFile);
+        TellFailure(hWnd, szWhat, szReason);
         return NULL;
     }
     cbFile = _llseek(hFile, 0, FILE_END);
     if (cbFile > FILE_MAX_BYTES) {
         _lclose(hFile);
-        wsprintf(szMessage, "Cannot open %s.\n\nIt is larger than %ld MiB, far larger than any storm file.", szFile,
+        wsprintf(szWhat, "Cannot open %s.", szFile);
+        wsprintf(szWhy, "It is larger than %ld MiB, far larger than any storm file.",
                  (LONG)(FILE_MAX_BYTES / (1024L * 1024L)));
-        Complain(hWnd, szMessage);
+        TellFailure(hWnd, szWhat, szWhy);
         return NULL;
     }
     /* one byte more than the size, so a file that grew meanwhile is seen and not cut */
@@ -136,17 +135,17 @@ static char* ReadWholeFile(HWND hWnd, LPCSTR szFile, LONG* pcbBytes)
     if (cbFile >= 0 && _llseek(hFile, 0, FILE_BEGIN) == 0) {
         pBytes = (char*)malloc((size_t)cbFile + 1);
         if (pBytes == NULL)
-            strcpy(szReason, "There is not enough memory for it");
+            strcpy(szReason, "There is not enough memory for it.");
         else
             *pcbBytes = _hread(hFile, pBytes, cbFile + 1);
     }
     if (*pcbBytes > cbFile)
-        strcpy(szReason, "It changed while it was read");
+        strcpy(szReason, "It changed while it was read.");
     else if (*pcbBytes < 0 && !szReason[0])
         LastReason(szReason);
     if (szReason[0]) {
-        wsprintf(szMessage, "Cannot read %s.\n\n%s.", szFile, szReason);
-        Complain(hWnd, szMessage);
+        wsprintf(szWhat, "Cannot read %s.", szFile);
+        TellFailure(hWnd, szWhat, szReason);
         free(pBytes);
         pBytes = NULL;
     }
@@ -177,11 +176,13 @@ static void TakeRows(STORMROWS* pRows)
 
 static void CannotOpen(HWND hWnd, LPCSTR szFile, const FILEERROR* pError)
 {
-    if (pError->nLine > 0)
-        wsprintf(szMessage, "Cannot open %s.\n\nLine %ld: %s", szFile, (LONG)pError->nLine, pError->szText);
-    else
-        wsprintf(szMessage, "Cannot open %s.\n\n%s", szFile, pError->szText);
-    Complain(hWnd, szMessage);
+    wsprintf(szWhat, "Cannot open %s.", szFile);
+    if (pError->nLine > 0) {
+        wsprintf(szWhy, "Line %ld: %s", (LONG)pError->nLine, (LPSTR)pError->szText);
+        TellFailure(hWnd, szWhat, szWhy);
+    } else {
+        TellFailure(hWnd, szWhat, pError->szText);
+    }
 }
 
 /* ---- the official best tracks: HURDAT2 archives and ATCF b-decks ---- */
@@ -207,19 +208,17 @@ static int PickStorm(HWND hWnd)
 /* Says how many positions the table could not hold, and which they were. */
 static void TellLeftOut(HWND hWnd, const StormTrack* pTrack)
 {
-    char szWhich[MESSAGE_CHARS / 2];
-
     if (pTrack->nPastLimit == 0)
-        wsprintf(szWhich, "The %ld positions off the map were left out.", (LONG)pTrack->nOffMap);
+        wsprintf(szWhy, "The %ld positions off the map were left out.", (LONG)pTrack->nOffMap);
     else if (pTrack->nOffMap == 0)
-        wsprintf(szWhich, "The %ld positions after the %ldth were left out.", (LONG)pTrack->nPastLimit,
+        wsprintf(szWhy, "The %ld positions after the %ldth were left out.", (LONG)pTrack->nPastLimit,
                  (LONG)TRACK_RECORD_ROWS);
     else
-        wsprintf(szWhich, "The %ld positions off the map were left out, and then the %ld after the %ldth.",
+        wsprintf(szWhy, "The %ld positions off the map were left out, and then the %ld after the %ldth.",
                  (LONG)pTrack->nOffMap, (LONG)pTrack->nPastLimit, (LONG)TRACK_RECORD_ROWS);
-    wsprintf(szMessage, "%s has %ld positions, and the track holds at most %ld.\n\n%s", pTrack->rows.szName,
-             (LONG)pTrack->nPositions, (LONG)TRACK_RECORD_ROWS, szWhich);
-    Complain(hWnd, szMessage);
+    wsprintf(szWhat, "%s has %ld positions, and the track holds at most %ld.", pTrack->rows.szName,
+             (LONG)pTrack->nPositions, (LONG)TRACK_RECORD_ROWS);
+    TellFailure(hWnd, szWhat, szWhy);
 }
 
 /*
@@ -263,7 +262,7 @@ static BOOL LoadBestTrack(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cbB
  * The one place where a file's bytes become the track: read whole first, and only a sound file
  * replaces the table. A track file then counts as saved in szFile. FALSE when it has said why not.
  */
-BOOL LoadStormBytes(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cbBytes)
+static BOOL LoadStormBytes(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cbBytes)
 {
     static STORMROWS rows;
     FILEERROR error;
@@ -291,8 +290,9 @@ BOOL OpenStormFile(HWND hWnd, LPCSTR szFile)
 
     /* a name from the command line has no dialog to keep it within szFileName */
     if (strlen(szFile) >= FILE_NAME_CHARS) {
-        wsprintf(szMessage, "Cannot open %s.\n\nIts name is too long for ZELKMAP.", szFile);
-        Complain(hWnd, szMessage);
+        wsprintf(szWhat, "Cannot open %s.", szFile);
+        wsprintf(szWhy, "Its name is too long for %s.", (LPSTR)szAppName);
+        TellFailure(hWnd, szWhat, szWhy);
         return FALSE;
     }
     pBytes = ReadWholeFile(hWnd, szFile, &cbBytes);
@@ -303,68 +303,77 @@ BOOL OpenStormFile(HWND hWnd, LPCSTR szFile)
     return bLoaded;
 }
 
-/* Writes the track to szFile, replacing any file of that name only once all of it is written. */
-static BOOL WriteStormFile(HWND hWnd, LPCSTR szFile)
+/* Writes one kind of file's data to hFile: FALSE when any of it could not be written. */
+typedef BOOL (*WRITEPROC)(HFILE hFile, const void* pData, LONG cbData);
+
+/*
+ * szFile written whole by pfnWrite, replacing any file of that name only once all of it is on
+ * the disk; when it fails it says why, naming szKind ("the track"), and the old file stays.
+ */
+static BOOL WriteWholeFile(HWND hWnd, LPCSTR szFile, LPCSTR szKind, WRITEPROC pfnWrite, const void* pData, LONG cbData)
 {
-    static STORMROWS rows;
     char szReason[REASON_CHARS];
-    FILEERROR error;
     HFILE hFile;
-    LONG cbText;
     BOOL bWritten;
 
-    TakeRows(&rows);
-    cbText = WriteTrackFile(&rows, szTrackText, sizeof(szTrackText), &error);
-    if (cbText < 0) {
-        wsprintf(szMessage, "Cannot save the track to %s.\n\n%s", szFile, error.szText);
-        Complain(hWnd, szMessage);
-        return FALSE;
-    }
     hFile = _lcreat(szFile, 0);
-    bWritten = hFile != HFILE_ERROR && _hwrite(hFile, szTrackText, cbText) == cbText;
+    bWritten = hFile != HFILE_ERROR && pfnWrite(hFile, pData, cbData);
     /* a failed write fails the close too, which then keeps the old file and says why */
     if (hFile != HFILE_ERROR)
         bWritten = _lclose(hFile) == 0 && bWritten;
     if (!bWritten) {
         LastReason(szReason);
-        wsprintf(szMessage,
-                 "Cannot save the track to %s.\n\n%s.\n\nA file of that name that was there before is unchanged.",
-                 szFile, szReason);
-        Complain(hWnd, szMessage);
+        wsprintf(szWhat, "Cannot save %s to %s.", szKind, szFile);
+        wsprintf(szWhy, "%s\n\nA file of that name that was there before is unchanged.", (LPSTR)szReason);
+        TellFailure(hWnd, szWhat, szWhy);
+    }
+    return bWritten;
+}
+
+static BOOL WriteText(HFILE hFile, const void* pData, LONG cbData)
+{
+    return _hwrite(hFile, (const char*)pData, cbData) == cbData;
+}
+
+static BOOL WritePicture(HFILE hFile, const void* pData, LONG cbData)
+{
+    (void)cbData;
+    return WriteBitmapPNG(hFile, *(const HBITMAP*)pData);
+}
+
+/* Writes the track to szFile, replacing any file of that name only once all of it is written. */
+static BOOL WriteStormFile(HWND hWnd, LPCSTR szFile)
+{
+    static STORMROWS rows;
+    FILEERROR error;
+    LONG cbText;
+
+    TakeRows(&rows);
+    cbText = WriteTrackFile(&rows, szTrackText, sizeof(szTrackText), &error);
+    if (cbText < 0) {
+        wsprintf(szWhat, "Cannot save the track to %s.", szFile);
+        TellFailure(hWnd, szWhat, error.szText);
         return FALSE;
     }
-    return TRUE;
+    return WriteWholeFile(hWnd, szFile, "the track", WriteText, szTrackText, cbText);
 }
 
 /* The client area's map as a PNG picture in szFile, replacing any file of that name only once
    all of it is written. */
 static BOOL SaveMapPicture(HWND hWnd, LPCSTR szFile)
 {
-    char szReason[REASON_CHARS];
     HBITMAP hBm;
-    HFILE hFile;
     BOOL bWritten;
 
     hBm = MapPicture(hWnd);
     if (!hBm) {
-        wsprintf(szMessage, "Cannot save the map to %s.\n\nThe window has no map to save.", szFile);
-        Complain(hWnd, szMessage);
+        wsprintf(szWhat, "Cannot save the map to %s.", szFile);
+        TellFailure(hWnd, szWhat, "The window has no map to save.");
         return FALSE;
     }
-    hFile = _lcreat(szFile, 0);
-    bWritten = hFile != HFILE_ERROR && WriteBitmapPNG(hFile, hBm);
-    if (hFile != HFILE_ERROR)
-        bWritten = _lclose(hFile) == 0 && bWritten;
+    bWritten = WriteWholeFile(hWnd, szFile, "the map", WritePicture, &hBm, 0);
     DeleteObject(hBm);
-    if (!bWritten) {
-        LastReason(szReason);
-        wsprintf(szMessage,
-                 "Cannot save the map to %s.\n\n%s.\n\nA file of that name that was there before is unchanged.", szFile,
-                 szReason);
-        Complain(hWnd, szMessage);
-        return FALSE;
-    }
-    return TRUE;
+    return bWritten;
 }
 
 /* The track written to szFile, which Save writes to from then on. */

@@ -5,7 +5,7 @@
  */
 #include "shell/MAPMENU.h"
 
-#include "dialogs/dialogs.h"
+#include "dialogs/DIALOGS.h"
 #include "map/marker.h"
 #include "map/paint.h"
 #include "res/zelkmap_ids.h"

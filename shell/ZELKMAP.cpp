@@ -4,15 +4,14 @@
  */
 #include "shell/ZELKMAP.h"
 
-#include "dialogs/dialogs.h"
+#include "dialogs/DIALOGS.h"
 #include "map/paint.h"
 #include "res/zelkmap_ids.h"
+#include "shell/FILECMDS.h"
 #include "shell/MAPMENU.h"
-#include "shell/filecmds.h"
-#include "shell/print.h"
+#include "shell/PRINTCMD.h"
 #include "track/track.h"
 
-char szClassName[] = "ZELKMAP";
 char szClassCapt[] = "Zelk Area Storm Tracking Map";
 HWND hWndMain;
 HACCEL hAccMain;
@@ -29,6 +28,8 @@ BOOL ABOUTDLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam);
 
 int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int nCmdShow)
 {
+    char szWhat[80];
+
     if (hPrevInstance)
         return 0;
     if (!InitApplication(hInstance))
@@ -39,8 +40,8 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
 
     if (!OpenMapView(hWndMain, hInstance, BM_ZELK_MAP)) {
         /* without its map the window would stay blank: say so and end as a failed start */
-        MessageBox(hWndMain, "The base map could not be loaded, so ZELKMAP cannot start.", szClassName,
-                   MB_OK | MB_ICONEXCLAMATION);
+        wsprintf(szWhat, "The base map could not be loaded, so %s cannot start.", (LPSTR)szAppName);
+        TellFailure(hWndMain, szWhat, NULL);
         CloseMapView();
         DestroyWindow(hWndMain);
         return 0;
@@ -78,7 +79,8 @@ int InitApplication(HINSTANCE hInstance)
     /* a small value is a system colour index plus one */
     wc.hbrBackground = (HBRUSH)(COLOR_INACTIVEBORDER + 1);
     wc.lpszMenuName = MNU_MAIN;
-    wc.lpszClassName = szClassName;
+    /* the class takes the program's name, which the window system gives all its windows */
+    wc.lpszClassName = szAppName;
 
     bResult = RegisterClass(&wc);
     return bResult;
@@ -87,7 +89,7 @@ int InitApplication(HINSTANCE hInstance)
 int InitInstance(HINSTANCE hInstance, short nCmdShow)
 {
     hWndMain =
-        CreateWindow(szClassName, szClassCapt, WS_OVERLAPPEDWINDOW, 0, 0, MAP_WIDTH, MAP_HEIGHT, 0, 0, hInstance, 0);
+        CreateWindow(szAppName, szClassCapt, WS_OVERLAPPEDWINDOW, 0, 0, MAP_WIDTH, MAP_HEIGHT, 0, 0, hInstance, 0);
     if (!hWndMain)
         return 0;
     /* no forced paint: the first WM_PAINT comes from the message loop, after the map is loaded */

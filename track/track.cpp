@@ -12,7 +12,7 @@ char szData[TRACK_ROWS][TRACK_ROW_CHARS];
 /* The table as last opened or saved: beside it, so a change is any difference, whoever made it. */
 static char szSaved[TRACK_ROWS][TRACK_ROW_CHARS];
 
-/* Sets every row to zero: the records and the storm name. */
+/* The name is a row of the table too: a track cleared has no name left. */
 void ClearTrack(void)
 {
     memset(szData, 0, sizeof(szData));

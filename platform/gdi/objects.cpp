@@ -89,8 +89,6 @@ void fillRect(HDC hdc, RECT r, Pixel colour) {
     if (s != nullptr) fillBox(*s, Box::of(r).intersect(drawableBox(*dc, *s)), colour);
 }
 
-int liveObjectCount() { return pens().live() + bitmaps().live() + deviceContexts().live(); }
-
 const Surface* bitmapSurface(HBITMAP hbm) {
     const Bitmap* b = bitmaps().find(hbm);
     return b != nullptr && wellFormed(b->surface) ? &b->surface : nullptr;

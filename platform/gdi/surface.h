@@ -39,9 +39,6 @@ Surface* surfaceOf(HDC hdc);
 // Fills a rectangle (clipped like drawing) with one colour; used for erasing backgrounds.
 void fillRect(HDC hdc, RECT r, Pixel colour);
 
-// Pens, bitmaps and device contexts alive now; tests see that no drawing object outlives a call.
-int liveObjectCount();
-
 // The pixels of a bitmap object, or nullptr for a bad handle.
 const Surface* bitmapSurface(HBITMAP hbm);
 

@@ -2,9 +2,10 @@
 
 #include "platform/qt/app_internal.h"
 #include "platform/qt/controls.h"
-#include "platform/qt/help_qt.h"
-#include "platform/qt/text_qt.h"
-#include "platform/qt/window_qt.h"
+#include "platform/qt/convert.h"
+#include "platform/qt/help.h"
+#include "platform/qt/text.h"
+#include "platform/qt/window.h"
 #include "platform/user/backend.h"
 #include "platform/user/window.h"
 
@@ -154,7 +155,6 @@ struct State {
     int argc = 1;
     char argv0[1] = {'\0'};  // an empty name, so Qt gives an empty title no name in its place
     char* argv[2] = {argv0, nullptr};
-    std::string name;
     std::unique_ptr<Application> app;
     QtBackend backend;
     QtHelpViewer help;
@@ -164,14 +164,13 @@ std::unique_ptr<State> g_state;
 
 }  // namespace
 
-std::string_view programName() { return g_state ? std::string_view(g_state->name) : std::string_view(); }
+QString programName() { return toQString(user::programName()); }
 
 int eventDepth() { return g_state && g_state->app ? g_state->app->depth : 0; }
 
-void start(std::string_view name) {
+void start() {
     if (g_state) return;
     g_state = std::make_unique<State>();
-    g_state->name = name;
     g_state->app = std::make_unique<Application>(g_state->argc, g_state->argv);
     user::setBackend(&g_state->backend);
     installTextRenderer();

@@ -3,6 +3,7 @@
 #include "platform.h"
 
 #include "platform/qt/app.h"
+#include "platform/qt/app_internal.h"
 #include "platform/qt/commdlg.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/modal.h"
@@ -73,8 +74,9 @@ private:
         QString why;
         if (toQString(name) != path)
             why = QStringLiteral(
-                "The name holds characters that ZELKMAP cannot hold (it keeps Windows-1252 text only). "
-                "Please choose another name.");
+                      "The name holds characters that %1 cannot hold (it keeps Windows-1252 text only). "
+                      "Please choose another name.")
+                      .arg(programName());
         else if (name.size() + 1 > ofn_.nMaxFile)
             why = QStringLiteral("The name is too long. Please choose a shorter one.");
         else if ((ofn_.Flags & OFN_PATHMUSTEXIST) && !QFileInfo(path).absoluteDir().exists())

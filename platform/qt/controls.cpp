@@ -2,7 +2,7 @@
 
 #include "platform/qt/convert.h"
 #include "platform/qt/dialog.h"
-#include "platform/qt/window_qt.h"
+#include "platform/qt/window.h"
 #include "platform/user/window.h"
 
 #include <QApplication>
@@ -67,41 +67,34 @@ Qt::ScrollBarPolicy barPolicy(DWORD style, DWORD bar, Qt::ScrollBarPolicy shown)
     return (style & bar) ? shown : Qt::ScrollBarAlwaysOff;
 }
 
-// One control's widget: it shows what the layer says and reports what the user does.
-class QtControl : public QObject, public user::ControlView {
-public:
-    QtControl(const ControlDesc& desc, QWidget* widget) : hwnd_(desc.hwnd), widget_(widget) {
-        widget->setGeometry(desc.rect.left, desc.rect.top, desc.rect.right - desc.rect.left,
-                            desc.rect.bottom - desc.rect.top);
-        widget->setEnabled(!(desc.style & WS_DISABLED));
-        widget->setVisible(desc.style & WS_VISIBLE);
-        widget->installEventFilter(new DialogKeyFilter(hwnd_, this));
-    }
-    ~QtControl() override {
-        if (!widget_) return;
-        // No report may come from a widget on its way out; it may be inside its own handler now.
-        widget_->blockSignals(true);
-        QObject::disconnect(widget_, nullptr, this, nullptr);
-        widget_->hide();
-        widget_->deleteLater();
-    }
+}  // namespace
 
-    void setText(std::string_view) override {}
-    void insertItem(int, std::string_view) override {}
-    void resetContent() override {}
-    void setSelection(int) override {}
-    void setEnabled(bool enabled) override {
-        if (widget_) widget_->setEnabled(enabled);
-    }
-    void takeFocus() override {
-        if (widget_) widget_->setFocus(Qt::TabFocusReason);
-    }
-    QWidget* widget() const { return widget_; }
+QtControl::QtControl(const ControlDesc& desc, QWidget* widget) : hwnd_(desc.hwnd), widget_(widget) {
+    widget->setGeometry(desc.rect.left, desc.rect.top, desc.rect.right - desc.rect.left,
+                        desc.rect.bottom - desc.rect.top);
+    widget->setEnabled(!(desc.style & WS_DISABLED));
+    widget->setVisible(desc.style & WS_VISIBLE);
+    widget->installEventFilter(new DialogKeyFilter(hwnd_, this));
+}
 
-protected:
-    HWND hwnd_;
-    QPointer<QWidget> widget_;
-};
+QtControl::~QtControl() {
+    if (!widget_) return;
+    // No report may come from a widget on its way out; it may be inside its own handler now.
+    widget_->blockSignals(true);
+    QObject::disconnect(widget_, nullptr, this, nullptr);
+    widget_->hide();
+    widget_->deleteLater();
+}
+
+void QtControl::setEnabled(bool enabled) {
+    if (widget_) widget_->setEnabled(enabled);
+}
+
+void QtControl::takeFocus() {
+    if (widget_) widget_->setFocus(Qt::TabFocusReason);
+}
+
+namespace {
 
 class SingleLineEdit final : public QtControl {
 public:
@@ -377,11 +370,6 @@ void QtControlBackend::activate(HWND window) {
     if (QWidget* client = native && clientWidget_ ? clientWidget_(native) : nullptr) {
         client->window()->activateWindow();
     }
-}
-
-QWidget* controlWidget(HWND control) {
-    const auto* view = dynamic_cast<const QtControl*>(user::controlView(control));
-    return view ? view->widget() : nullptr;
 }
 
 }  // namespace zelk::qt

@@ -4,6 +4,8 @@
 #include "platform/user/controls.h"
 
 #include <QLineEdit>
+#include <QObject>
+#include <QPointer>
 
 #include <functional>
 
@@ -31,9 +33,24 @@ private:
     ClientWidgetOf clientWidget_;
 };
 
-// The widget of a control, for tests that click and type on it; nullptr when the control has
-// none (a bad handle, or the headless back end).
-QWidget* controlWidget(HWND control);
+// One control's widget: it shows what the layer says and reports what the user does.
+class QtControl : public QObject, public user::ControlView {
+public:
+    QtControl(const user::ControlDesc& desc, QWidget* widget);
+    ~QtControl() override;
+
+    void setText(std::string_view) override {}
+    void insertItem(int, std::string_view) override {}
+    void resetContent() override {}
+    void setSelection(int) override {}
+    void setEnabled(bool enabled) override;
+    void takeFocus() override;
+    QWidget* widget() const { return widget_; }
+
+protected:
+    HWND hwnd_;
+    QPointer<QWidget> widget_;
+};
 
 // A single-line edit that, without ES_AUTOHSCROLL, takes no more text than its visible width
 // shows: typing stops, and a paste is cut, where the field is full. A line break ends a paste.

@@ -7,15 +7,24 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace {
 
 constexpr HINSTANCE kInstance = 0x0E00;
 constexpr HINSTANCE kPreviousInstance = 0x0D00;
-constexpr const char* kModuleName = "ZELKMAP";
 
 char g_emptyCommandLine[] = "";
+
+// The module's name is its executable's file name, as the system names a program's instances.
+std::string moduleName(const char* argv0) {
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) path = argv0 ? argv0 : "";
+    return path.filename().string();
+}
 
 // The command line the program sees: the first argument that names an existing file, in the
 // program's 8-bit text, or nothing. Every other argument, Qt's own options included, is ignored,
@@ -34,13 +43,13 @@ std::string fileArgument(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     // Held until the process ends; the system lets go of it however the process ends.
-    const auto lock = zelk::qt::InstanceLock::acquire(kModuleName);
+    const auto lock = zelk::qt::InstanceLock::acquire(moduleName(argc > 0 ? argv[0] : nullptr));
     if (lock.state() == zelk::qt::InstanceState::Another) {
         // The second start touches no window system at all, so nothing of the first can change.
         return WinMain(kInstance, kPreviousInstance, g_emptyCommandLine, SW_SHOWNORMAL);
     }
     std::string commandLine = fileArgument(argc, argv);
-    zelk::qt::start(kModuleName);
+    zelk::qt::start();
     const int status = WinMain(kInstance, 0, commandLine.data(), SW_SHOWNORMAL);
     zelk::qt::stop();
     return status;

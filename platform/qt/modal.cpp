@@ -1,7 +1,7 @@
 #include "platform/qt/modal.h"
 
 #include "platform/qt/app_internal.h"
-#include "platform/qt/window_qt.h"
+#include "platform/qt/window.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/queue.h"

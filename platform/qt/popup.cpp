@@ -1,7 +1,7 @@
 // TrackPopupMenu on a QMenu, run from the platform's modal loop until it closes.
 #include "platform.h"
 
-#include "platform/qt/menu_qt.h"
+#include "platform/qt/menu.h"
 #include "platform/qt/modal.h"
 #include "platform/user/dialog.h"
 #include "platform/user/menu.h"

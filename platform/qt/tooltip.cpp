@@ -3,7 +3,7 @@
 
 #include "platform/qt/convert.h"
 #include "platform/qt/modal.h"
-#include "platform/qt/window_qt.h"
+#include "platform/qt/window.h"
 #include "platform/user/dialog.h"
 #include "platform/user/window.h"
 

@@ -15,8 +15,4 @@ const gdi::Surface* iconSurface(HICON hIcon) {
     return &icons()[static_cast<std::size_t>(i)].pixels;
 }
 
-void unloadAllIcons() {
-    for (auto& slot : icons()) slot = IconSlot{};
-}
-
 }  // namespace zelk::user

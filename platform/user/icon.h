@@ -21,7 +21,4 @@ HCURSOR loadCursor(HINSTANCE hInstance, LPCSTR name);
 // The pixels of a loaded icon; nullptr for a bad handle.
 const gdi::Surface* iconSurface(HICON hIcon);
 
-// Forgets the loaded icons (tests).
-void unloadAllIcons();
-
 }  // namespace zelk::user

@@ -2,6 +2,7 @@
 
 #include "platform/user/backend.h"
 #include "platform/user/core.h"
+#include "platform/user/icon_table.h"
 #include "platform/user/window.h"
 
 namespace zelk::user::testing {
@@ -21,6 +22,10 @@ bool updateRegion(HWND hwnd, RECT& out) {
     if (!w || !w->hasUpdate) return false;
     out = w->update;
     return true;
+}
+
+void unloadAllIcons() {
+    for (auto& slot : icons()) slot = IconSlot{};
 }
 
 int liveWindowCount() {

@@ -1,5 +1,5 @@
 // Test only (zelk_user_testing; the program never links it): looking into windows, their
-// pixels, titles and update regions, and the window count.
+// pixels, titles and update regions, the window count, and forgetting the loaded icons.
 #pragma once
 
 #include "platform.h"
@@ -16,6 +16,8 @@ std::string windowTitle(HWND hwnd);
 // The bounding rectangle of the update region; false when the region is empty.
 bool updateRegion(HWND hwnd, RECT& out);
 int liveWindowCount();
+// Forgets the loaded icons.
+void unloadAllIcons();
 // Handles every window-system event waiting now, without blocking.
 void pumpWindowSystem();
 

@@ -20,6 +20,7 @@ struct ClassSlot {
 };
 
 std::array<ClassSlot, kMaxClasses> g_classes;
+std::string g_programName;
 std::array<Window, kMaxWindows> g_windows;
 std::array<std::uint8_t, kMaxWindows> g_generation{};
 
@@ -158,6 +159,7 @@ bool registerClass(WindowClass cls) {
     if (cls.name.empty() || !cls.proc || findClass(cls.name)) return false;
     for (auto& slot : g_classes) {
         if (slot.used) continue;
+        if (g_programName.empty()) g_programName = cls.name;
         slot.used = true;
         slot.cls = std::move(cls);
         return true;
@@ -165,8 +167,11 @@ bool registerClass(WindowClass cls) {
     return false;
 }
 
+std::string_view programName() { return g_programName; }
+
 void unregisterAllClasses() {
     for (auto& slot : g_classes) slot = ClassSlot{};
+    g_programName.clear();
 }
 
 Window* findWindow(HWND hwnd) {

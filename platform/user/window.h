@@ -87,9 +87,12 @@ struct Window {
 // RegisterClass's core: false for a missing name or procedure, a name already registered
 // (compared without regard to case), or a full table.
 bool registerClass(WindowClass cls);
+// The program's name: the name of the first class it registered, its main window's, kept until
+// the classes are forgotten; empty until then.
+std::string_view programName();
 // A registered class found without regard to case; nullptr when none.
 const WindowClass* findClass(std::string_view name);
-// Forgets every class (tests, and the end of a run).
+// Forgets every class and the program's name (tests, and the end of a run).
 void unregisterAllClasses();
 
 struct CreateParams {

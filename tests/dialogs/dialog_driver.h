@@ -8,7 +8,8 @@
 #include "platform.h"
 #include "platform/qt/app.h"
 #include "platform/qt/controls.h"
-#include "platform/qt/window_qt.h"
+#include "platform/qt/testing.h"
+#include "platform/qt/window.h"
 #include "platform/user/controls.h"
 #include "platform/user/core.h"
 #include "platform/user/dialog.h"
@@ -180,7 +181,7 @@ protected:
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
 
-    static void SetUpTestSuite() { qt::start("ZELKMAP"); }
+    static void SetUpTestSuite() { qt::start(); }
     static void TearDownTestSuite() { qt::stop(); }
 
     void SetUp() override {

@@ -2,7 +2,7 @@
 // the owner's instance.
 #pragma once
 
-#include "dialogs/dialogs.h"
+#include "dialogs/DIALOGS.h"
 #include "platform.h"
 #include "res/zelkmap_ids.h"
 

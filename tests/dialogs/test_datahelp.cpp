@@ -3,7 +3,7 @@
 #include "tests/dialogs/dialog_driver.h"
 #include "tests/dialogs/run_data_dialog.h"
 
-#include "dialogs/dialogs.h"
+#include "dialogs/DIALOGS.h"
 #include "platform/kernel/instances.h"
 #include "res/zelkmap_ids.h"
 #include "track/track.h"

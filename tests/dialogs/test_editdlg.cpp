@@ -3,8 +3,8 @@
 // nothing, and F1 and Help opening its help topic.
 #include "tests/dialogs/dialog_driver.h"
 
-#include "dialogs/dialogs.h"
-#include "platform/qt/help_qt.h"
+#include "dialogs/DIALOGS.h"
+#include "platform/qt/help.h"
 #include "res/zelkmap_ids.h"
 #include "track/track.h"
 

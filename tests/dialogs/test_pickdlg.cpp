@@ -3,8 +3,8 @@
 // and Cancel.
 #include "tests/dialogs/dialog_driver.h"
 
-#include "dialogs/dialogs.h"
-#include "platform/qt/help_qt.h"
+#include "dialogs/DIALOGS.h"
+#include "platform/qt/help.h"
 #include "res/zelkmap_ids.h"
 #include "tests/files/fixture.h"
 

@@ -13,8 +13,8 @@
 #include "platform/gdi/surface.h"
 #include "platform/kernel/instances.h"
 #include "res/zelkmap_ids.h"
+#include "shell/FILECMDS.h"
 #include "shell/ZELKMAP.h"
-#include "shell/filecmds.h"
 #include "track/track.h"
 
 #include <QAction>
@@ -284,7 +284,7 @@ class ProgramTest : public ::testing::Test {
 protected:
     static constexpr HINSTANCE kInstance = 0x0E00;
 
-    static void SetUpTestSuite() { qt::start("ZELKMAP"); }
+    static void SetUpTestSuite() { qt::start(); }
     static void TearDownTestSuite() { qt::stop(); }
 
     void SetUp() override {

@@ -3,7 +3,7 @@
 // and the window goes when the program ends.
 #include "tests/e2e/session.h"
 
-#include "platform/qt/help_qt.h"
+#include "platform/qt/help.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,5 +1,6 @@
 // The projection of a position onto the client area, and the position marker on a surface.
 #include "map/marker.h"
+#include "platform/gdi/objects_testing.h"
 #include "platform/gdi/surface.h"
 #include "tests/platform/gdi/pixels.h"
 

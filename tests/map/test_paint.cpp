@@ -3,6 +3,7 @@
 #include "map/paint.h"
 #include "track/track.h"
 
+#include "platform/gdi/objects_testing.h"
 #include "platform/gdi/surface.h"
 #include "platform/kernel/resources.h"
 #include "platform/user/testing.h"

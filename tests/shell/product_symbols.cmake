@@ -6,8 +6,11 @@ if(NOT status EQUAL 0)
 endif()
 set(seams
   "zelk::user::testing::"   # platform/user/testing.h
+  "unloadAllIcons"          # platform/user/testing.h
+  "liveObjectCount"         # platform/gdi/objects_testing.h
+  "controlWidget"           # platform/qt/testing.h
+  "forgetPrinterChoice"     # platform/qt/testing.h
   "allowWideRegisters"      # platform/gdi/wide_testing.h
-  "answerDialogsWith"       # platform/qt/modal_testing.h
   "__wrap_" "__real_"       # the linker's wrapping, tests' and benchmarks' alone
   "zelk_first_frame"        # bench/startup
   "benchmark::" "testing::" "QTest")
@@ -19,7 +22,9 @@ foreach(seam IN LISTS seams)
   endif()
 endforeach()
 if(found)
-  message(FATAL_ERROR "${PROGRAM} carries test or benchmark symbols: ${found}")
+  # on a line of its own, which CMake does not rewrap as it does an error's text
+  message(NOTICE "${PROGRAM} carries test or benchmark symbols: ${found}")
+  message(FATAL_ERROR "test or benchmark symbols found")
 endif()
 string(LENGTH "${symbols}" length)
 if(length LESS 1000)

@@ -1,4 +1,5 @@
 // LoadBitmap finds a BITMAP resource by name in the embedded resources and decodes it.
+#include "platform/gdi/objects_testing.h"
 #include "platform/gdi/surface.h"
 
 #include <gtest/gtest.h>

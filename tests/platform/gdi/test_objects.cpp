@@ -1,4 +1,5 @@
 // Handles of pens, bitmaps and device contexts: selection, deletion, bad handles, live counts.
+#include "platform/gdi/objects_testing.h"
 #include "platform/gdi/surface.h"
 
 #include <gtest/gtest.h>

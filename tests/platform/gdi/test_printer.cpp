@@ -1,5 +1,6 @@
 // Printer device contexts: the job's order, what reaches the device, failures, and the page
 // surface that exists only inside a page; text through the back end's renderer.
+#include "platform/gdi/objects_testing.h"
 #include "platform/gdi/printer.h"
 #include "tests/platform/gdi/pixels.h"
 

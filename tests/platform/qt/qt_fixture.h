@@ -3,7 +3,7 @@
 
 #include "platform.h"
 #include "platform/qt/app.h"
-#include "platform/qt/window_qt.h"
+#include "platform/qt/window.h"
 #include "platform/user/queue.h"
 #include "platform/user/testing.h"
 #include "platform/user/window.h"
@@ -35,7 +35,7 @@ inline LONG SeeingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 class QtTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { qt::start("ZELKMAP"); }
+    static void SetUpTestSuite() { qt::start(); }
     static void TearDownTestSuite() { qt::stop(); }
 
     void SetUp() override { g_seen.clear(); }

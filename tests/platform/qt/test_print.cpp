@@ -5,8 +5,10 @@
 #include "tests/platform/qt/pdf_page.h"
 #include "tests/platform/qt/print_dialogs.h"
 
+#include "platform/gdi/objects_testing.h"
 #include "platform/gdi/surface.h"
-#include "platform/qt/print_qt.h"
+#include "platform/qt/print.h"
+#include "platform/qt/testing.h"
 
 #include <QDir>
 #include <QFile>

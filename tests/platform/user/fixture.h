@@ -6,6 +6,7 @@
 #include "platform/user/backend.h"
 #include "platform/user/icon.h"
 #include "platform/user/queue.h"
+#include "platform/user/testing.h"
 #include "platform/user/window.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +80,7 @@ protected:
     void TearDown() override {
         user::destroyAllWindows();
         user::unregisterAllClasses();
-        user::unloadAllIcons();
+        user::testing::unloadAllIcons();
         user::resetQueue();
         user::setBackend(nullptr);
         g_react = nullptr;

@@ -1,6 +1,7 @@
 // Update regions and painting: BeginPaint's clip and erase, EndPaint's hand-over, resizing.
 #include "fixture.h"
 
+#include "platform/gdi/objects_testing.h"
 #include "platform/gdi/surface.h"
 #include "platform/user/syscolor.h"
 #include "platform/user/testing.h"

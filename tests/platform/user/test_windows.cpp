@@ -49,6 +49,21 @@ TEST_F(WindowTest, RegisterClassRefusesWhatCannotMakeAWindow) {
     EXPECT_FALSE(RegisterClass(nullptr));
 }
 
+// The platform layer names the program's windows and settings after its first class.
+TEST_F(WindowTest, TheProgramsNameIsItsFirstClassRegistered) {
+    EXPECT_EQ(user::programName(), "");
+    WNDCLASS noProc{};
+    noProc.lpszClassName = "NOPROC";
+    EXPECT_FALSE(RegisterClass(&noProc));
+    EXPECT_EQ(user::programName(), "") << "a class refused names nothing";
+    ASSERT_TRUE(registerClass("ZELKMAP"));
+    ASSERT_TRUE(registerClass("OTHER"));
+    EXPECT_FALSE(registerClass("zelkmap"));
+    EXPECT_EQ(user::programName(), "ZELKMAP");
+    user::unregisterAllClasses();
+    EXPECT_EQ(user::programName(), "");
+}
+
 TEST_F(WindowTest, CreateWindowSendsWmCreateBeforeItReturns) {
     ASSERT_TRUE(registerClass("C"));
     const HWND hwnd = create("C");

@@ -1,9 +1,10 @@
 // PrintDlg and PageSetupDlg on QPrintDialog and QPageSetupDialog, and the printer device that
 // takes the layer's finished pages to a QPrinter, or to a PDF file written whole.
-#include "platform/qt/print_qt.h"
+#include "platform/qt/print.h"
 
 #include "platform/gdi/printer.h"
 #include "platform/kernel/files.h"
+#include "platform/qt/app_internal.h"
 #include "platform/qt/commdlg.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/modal.h"
@@ -26,11 +27,12 @@
 #include <utility>
 
 namespace zelk::qt {
+
+std::optional<PrinterChoice> g_printerChoice;
+
 namespace {
 
-std::optional<PrinterChoice> g_choice;
-
-QSettings settings() { return QSettings(QStringLiteral("ZELKMAP"), QStringLiteral("ZELKMAP")); }
+QSettings settings() { return QSettings(programName(), programName()); }
 
 PrinterChoice loadChoice() {
     QPrinter defaults(QPrinter::HighResolution);
@@ -143,7 +145,7 @@ private:
         pdf_->setPageLayout(printer_->pageLayout());
         pdf_->setResolution(printer_->resolution());
         pdf_->setTitle(toQString(name));
-        pdf_->setCreator(QStringLiteral("ZELKMAP"));
+        pdf_->setCreator(programName());
         paged_ = pdf_.get();
         return paged_;
     }
@@ -186,8 +188,8 @@ void takeChoices(QPageSetupDialog& dialog) {
 }  // namespace
 
 PrinterChoice& printerChoice() {
-    if (!g_choice) g_choice = loadChoice();
-    return *g_choice;
+    if (!g_printerChoice) g_printerChoice = loadChoice();
+    return *g_printerChoice;
 }
 
 void savePrinterChoice() {
@@ -207,8 +209,6 @@ void savePrinterChoice() {
                QStringLiteral("%1 %2 %3 %4").arg(m.left()).arg(m.top()).arg(m.right()).arg(m.bottom()));
     s.sync();
 }
-
-void forgetPrinterChoice() { g_choice.reset(); }
 
 HDC printerDC(std::unique_ptr<QPrinter> printer) {
     printer->setResolution(kPrintDpi);

@@ -1,9 +1,9 @@
-#include "platform/qt/window_qt.h"
+#include "platform/qt/window.h"
 
 #include "platform/qt/app_internal.h"
 #include "platform/qt/convert.h"
-#include "platform/qt/keys_qt.h"
-#include "platform/qt/menu_qt.h"
+#include "platform/qt/keys.h"
+#include "platform/qt/menu.h"
 #include "platform/user/syscolor.h"
 
 #include <QCloseEvent>

@@ -1,4 +1,4 @@
-#include "platform/qt/text_qt.h"
+#include "platform/qt/text.h"
 
 #include "platform/gdi/printer.h"
 #include "platform/qt/convert.h"

@@ -1,25 +1,19 @@
 /*
- * print.cpp -- one page per print job: the printed map under its heading line. The printer
+ * PRINTCMD.cpp -- one page per print job: the printed map under its heading line. The printer
  * device context lives from PrintDlg to the end of its job and no longer.
  */
-#include "shell/print.h"
+#include "shell/PRINTCMD.h"
 
-#include "map/print.h"
+#include "dialogs/DIALOGS.h"
+#include "map/picture.h"
 
 #include <string.h>
-
-static char szCaption[] = "ZELKMAP";
-
-static void SayFailure(HWND hWnd, LPCSTR lpText)
-{
-    MessageBox(hWnd, lpText, szCaption, MB_OK | MB_ICONEXCLAMATION);
-}
 
 /* A dialog that did not end with OK: nothing to say when the user cancelled it. */
 static void DialogFailed(HWND hWnd, LPCSTR lpText)
 {
     if (CommDlgExtendedError() != 0)
-        SayFailure(hWnd, lpText);
+        TellFailure(hWnd, lpText, NULL);
 }
 
 BOOL PrintMap(HWND hWnd)
@@ -39,7 +33,7 @@ BOOL PrintMap(HWND hWnd)
     }
 
     di.cbSize = sizeof di;
-    di.lpszDocName = szCaption;
+    di.lpszDocName = szAppName;
     bPrinted = StartDoc(pd.hDC, &di) > 0;
     bPrinted = bPrinted && StartPage(pd.hDC) > 0;
     bPrinted = bPrinted && DrawPrintedPage(pd.hDC, hWnd);
@@ -47,7 +41,7 @@ BOOL PrintMap(HWND hWnd)
     bPrinted = bPrinted && EndDoc(pd.hDC) > 0;
     if (!bPrinted) {
         AbortDoc(pd.hDC);
-        SayFailure(hWnd, "The map could not be printed: the printer or its file refused the page.");
+        TellFailure(hWnd, "The map could not be printed: the printer or its file refused the page.", NULL);
     }
     DeleteDC(pd.hDC);
     return bPrinted;

@@ -1,8 +1,8 @@
 /*
- * print.cpp -- the map as a picture and as a printed page, drawn with the paint pass's own
+ * picture.cpp -- the map as a picture and as a printed page, drawn with the paint pass's own
  * calls: pixels are enlarged by whole factors only, so the markers stay crisp squares.
  */
-#include "map/print.h"
+#include "map/picture.h"
 
 #include "map/paint.h"
 #include "track/track.h"

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QPrinter;
 
@@ -25,8 +26,8 @@ struct PrinterChoice {
 // The run's choice: read from the user's settings on first use, then kept.
 PrinterChoice& printerChoice();
 void savePrinterChoice();
-// Forgets the run's choice, so the next use reads the settings again (tests).
-void forgetPrinterChoice();
+// empty until the first use reads the settings
+extern std::optional<PrinterChoice> g_printerChoice;
 
 void applyChoice(const PrinterChoice& choice, QPrinter& printer);
 // A printer device context that prints on the printer (what PrintDlg hands back, with the

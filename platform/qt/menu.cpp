@@ -1,4 +1,4 @@
-#include "platform/qt/menu_qt.h"
+#include "platform/qt/menu.h"
 
 #include "platform/qt/convert.h"
 #include "platform/user/backend.h"

@@ -1,9 +1,9 @@
 /*
- * print.h -- File > Print, Page setup and Printer setup.
+ * PRINTCMD.h -- File > Print, Page setup and Printer setup.
  * Each says why in a message box when it fails; a cancelled dialog changes nothing.
  */
-#ifndef ZELK_SHELL_PRINT_H
-#define ZELK_SHELL_PRINT_H
+#ifndef ZELK_PRINTCMD_H
+#define ZELK_PRINTCMD_H
 
 #include "platform.h"
 

@@ -1,5 +1,5 @@
 /*
- * filecmds.h -- the File menu's Open, Save and Save as (a track, or the map as a picture), for
+ * FILECMDS.h -- the File menu's Open, Save and Save as (a track, or the map as a picture), for
  * the frame window procedure.
  */
 #ifndef ZELK_FILECMDS_H
@@ -15,7 +15,6 @@ extern char szFileName[FILE_NAME_CHARS];
 BOOL QuerySave(HWND hWnd);
 BOOL GetTrackFileName(HWND hWnd, LPSTR szFile, BOOL bSave);
 BOOL OpenStormFile(HWND hWnd, LPCSTR szFile);
-BOOL LoadStormBytes(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cbBytes);
 BOOL SaveStormFile(HWND hWnd, BOOL bAskName);
 BOOL SaveStormFileAs(HWND hWnd);
 void ForgetStormFile(void);

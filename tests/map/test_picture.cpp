@@ -1,5 +1,5 @@
 // The printed page's heading line and where the page puts the enlarged map.
-#include "map/print.h"
+#include "map/picture.h"
 #include "track/track.h"
 
 #include <gtest/gtest.h>

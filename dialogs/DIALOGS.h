@@ -1,5 +1,5 @@
 /*
- * dialogs.h -- the storm data dialog (DLG_DATA), the data help dialog (DLG_DATA_HELP), the storm
+ * DIALOGS.h -- the storm data dialog (DLG_DATA), the data help dialog (DLG_DATA_HELP), the storm
  * picker (DLG_PICK_STORM) and the edit position dialog (DLG_EDIT_POSITION), and RunDialog, which
  * runs a dialog modally with DialogBox
  * through a procedure instance.
@@ -9,6 +9,12 @@
 
 #include "files/stormfile.h"
 #include "platform.h"
+
+/* The program's name, the caption of its main window's class and of its messages, and the one
+   way to tell that something failed: lpWhat, then after a blank line lpWhy unless it is NULL or
+   empty. Both are the shell's (shell/FAILURE.cpp), seen here so the dialogs tell theirs alike. */
+extern char szAppName[];
+void TellFailure(HWND hWnd, LPCSTR lpWhat, LPCSTR lpWhy);
 
 /* the procedure instance of DATAHELPDLGPROC while the data help dialog runs */
 extern FARPROC fpDataHelpProc;

@@ -1,7 +1,7 @@
-#include "platform/qt/help_qt.h"
+#include "platform/qt/help.h"
 
 #include "platform/qt/app_internal.h"
-#include "platform/qt/window_qt.h"
+#include "platform/qt/window.h"
 #include "platform/user/window.h"
 
 #include <QCloseEvent>

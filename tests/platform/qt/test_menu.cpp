@@ -2,7 +2,7 @@
 #include "qt_fixture.h"
 
 #include "platform/qt/convert.h"
-#include "platform/qt/menu_qt.h"
+#include "platform/qt/menu.h"
 #include "res/zelkmap_ids.h"
 
 #include <QAction>

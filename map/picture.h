@@ -1,9 +1,9 @@
 /*
- * print.h -- the map as a picture of the client area, and the printed page: that picture
+ * picture.h -- the map as a picture of the client area, and the printed page: that picture
  * enlarged by the largest whole factor that fits, centred under a heading line.
  */
-#ifndef ZELK_PRINT_H
-#define ZELK_PRINT_H
+#ifndef ZELK_MAP_PICTURE_H
+#define ZELK_MAP_PICTURE_H
 
 #include "platform.h"
 

@@ -1,4 +1,4 @@
-#include "platform/qt/keys_qt.h"
+#include "platform/qt/keys.h"
 
 #include "platform/qt/convert.h"
 

@@ -1,0 +1,9 @@
+#include "platform/gdi/objects_testing.h"
+
+#include "platform/gdi/state.h"
+
+namespace zelk::gdi {
+
+int liveObjectCount() { return pens().live() + bitmaps().live() + deviceContexts().live(); }
+
+}  // namespace zelk::gdi
