@@ -11,7 +11,10 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QToolTip>
+
+#include <algorithm>
 
 namespace zelk::qt {
 namespace {
@@ -66,9 +69,16 @@ BOOL ShowToolTip(HWND hWnd, int x, int y, LPCSTR lpszText) {
     if (qt::g_tip && qt::g_tip->parentWidget() != client->window()) delete qt::g_tip;
     if (!qt::g_tip) qt::g_tip = new qt::TipLabel(client->window());
     qt::g_tip->setText(qt::toQString(lpszText));
-    qt::g_tip->adjustSize();
-    // below and right of the pointer, clear of its arrow, as the system's own tips stand
-    qt::g_tip->move(client->mapToGlobal(QPoint(x + 2, y + 20)));
+    qt::g_tip->ensurePolished();  // the tip font and frame count in its size
+    qt::g_tip->resize(qt::g_tip->sizeHint());
+    // below and right of the pointer, clear of its arrow, as the system's own tips stand; kept on the screen
+    QPoint at = client->mapToGlobal(QPoint(x + 2, y + 20));
+    if (const QScreen* screen = client->screen()) {
+        const QRect room = screen->availableGeometry();
+        if (at.x() + qt::g_tip->width() > room.right()) at.setX(std::max(room.left(), room.right() - qt::g_tip->width()));
+        if (at.y() + qt::g_tip->height() > room.bottom()) at.setY(client->mapToGlobal(QPoint(x, y)).y() - qt::g_tip->height() - 4);
+    }
+    qt::g_tip->move(at);
     qt::g_tip->show();
     qt::g_tip->raise();
     return TRUE;

@@ -220,6 +220,23 @@ TEST(Topics, CommandsDescribesEveryMenuItemAndEveryButtonOfTheDialogs) {
     }
 }
 
+TEST(Topics, TheMapMenuTopicNamesEveryItemAndEveryButtonOfEditPosition) {
+    const std::string topic = topicText("mapmenu.html");
+    for (const char* item : {"Track line", "Intensity colours", "Daily labels", "Legend", "Edit position...",
+                             "Remove position"})
+        EXPECT_NE(topic.find("<b>" + std::string(item) + "</b>"), std::string::npos) << item;
+    const auto data = findResource(ResType::Dialog, DLG_EDIT_POSITION);
+    const auto tpl = data ? parseDialogTemplate(*data) : std::nullopt;
+    ASSERT_TRUE(tpl);
+    int buttons = 0;
+    for (const DialogItemTemplate& c : tpl->items) {
+        if (c.className != "BUTTON") continue;
+        ++buttons;
+        EXPECT_NE(topic.find("<dt><b>" + shown(c.text) + "</b></dt>"), std::string::npos) << c.text;
+    }
+    EXPECT_EQ(buttons, 3);
+}
+
 TEST(Topics, KeyboardNamesEveryKeyOfTheAcceleratorTable) {
     const std::string keyboard = topicText("keyboard.html");
     const auto data = findResource(ResType::Accelerator, ACC_MAIN);
