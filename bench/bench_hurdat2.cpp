@@ -4,7 +4,8 @@
 // Run: bash scripts/bench-hurdat2.sh (installs python3-pandas), or build-test/bench/bench_hurdat2.
 // Counters: ms (the median read), extra_kib (the most memory in use beyond the file's own bytes),
 // pandas_ms (the median of pandas' reads) and ratio (pandas_ms over ms).
-#include "files/stormfile.h"
+#include "files/hurdat2.h"
+#include "files/stormlist.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,7 +28,7 @@ std::size_t g_live = 0;
 std::size_t g_peak = 0;
 
 constexpr int kStorms = 1900;
-constexpr int kPickLineChars = 80;
+constexpr int kPickLineChars = 96;
 
 std::string ReadWhole(const char* path) {
     std::ifstream in(path, std::ios::binary);
@@ -40,20 +41,21 @@ std::string ReadWhole(const char* path) {
 // new id; that gives the whole archive's shape: 1,900 storms in about 55,000 lines.
 std::string MakeFullSizeFile() {
     const std::string sample = ReadWhole(ZELK_HURDAT2_SAMPLE);
-    std::vector<StormEntry> storms;
+    STORMINDEX storms;
     FILEERROR error{};
-    if (!IndexHurdat2(sample, storms, &error)) return {};
+    if (!IndexHurdat2(sample.data(), static_cast<long>(sample.size()), &storms, &error)) return {};
     std::string out;
     out.reserve(7u << 20);
     for (int i = 0; i < kStorms; ++i) {
-        const StormEntry& s = storms[static_cast<std::size_t>(i) % storms.size()];
+        const STORMENTRY& s = storms.pStorms[i % storms.nStorms];
         const int nYear = 1851 + i / 11;
-        const unsigned nPositions = std::min<unsigned>(s.nPositions, 1 + static_cast<unsigned>(i * 7919) % 69);
+        const unsigned nPositions =
+            std::min<unsigned>(static_cast<unsigned>(s.nPositions), 1 + static_cast<unsigned>(i * 7919) % 69);
         char szHeader[64];
-        std::snprintf(szHeader, sizeof szHeader, "%.2s%02d%04d,%19.*s,%7u,\n", s.sId.data(), i % 11 + 1, nYear,
-                      static_cast<int>(s.sName.size()), s.sName.data(), nPositions);
+        std::snprintf(szHeader, sizeof szHeader, "%.2s%02d%04d,%19.*s,%7u,\n", s.pId, i % 11 + 1, nYear,
+                      static_cast<int>(s.cbName), s.pName, nPositions);
         out += szHeader;
-        std::size_t at = sample.find('\n', s.nOffset) + 1;
+        std::size_t at = sample.find('\n', static_cast<std::size_t>(s.nOffset)) + 1;
         for (unsigned n = 0; n < nPositions; ++n) {
             const std::size_t end = sample.find('\n', at);
             char szYear[5];
@@ -62,6 +64,7 @@ std::string MakeFullSizeFile() {
             at = end + 1;
         }
     }
+    FreeHurdat2Index(&storms);
     return out;
 }
 
@@ -71,13 +74,15 @@ const std::string& FullSizeFile() {
 }
 
 // What the program does on opening the file: the index, then one picker line for each storm.
-std::size_t ReadAndFillPicker(const std::string& text, std::vector<StormEntry>& storms, std::vector<char>& lines) {
+// The caller frees the index.
+std::size_t ReadAndFillPicker(const std::string& text, STORMINDEX* pStorms, std::vector<char>& lines) {
     FILEERROR error{};
-    if (!IndexHurdat2(text, storms, &error)) return 0;
-    lines.resize(storms.size() * kPickLineChars);
-    for (std::size_t i = 0; i < storms.size(); ++i)
-        FormatStormLine(storms[i], lines.data() + i * kPickLineChars, kPickLineChars);
-    return storms.size();
+    if (!IndexHurdat2(text.data(), static_cast<long>(text.size()), pStorms, &error)) return 0;
+    lines.resize(static_cast<std::size_t>(pStorms->nStorms) * kPickLineChars);
+    for (int i = 0; i < pStorms->nStorms; ++i)
+        FormatStormLine(&pStorms->pStorms[i], lines.data() + static_cast<std::size_t>(i) * kPickLineChars,
+                        kPickLineChars);
+    return static_cast<std::size_t>(pStorms->nStorms);
 }
 
 double Median(std::vector<double> v) {
@@ -87,10 +92,11 @@ double Median(std::vector<double> v) {
 
 double ReadMs(const std::string& text) {
     const auto start = std::chrono::steady_clock::now();
-    std::vector<StormEntry> storms;
+    STORMINDEX storms;
     std::vector<char> lines;
-    benchmark::DoNotOptimize(ReadAndFillPicker(text, storms, lines));
+    benchmark::DoNotOptimize(ReadAndFillPicker(text, &storms, lines));
     benchmark::ClobberMemory();
+    FreeHurdat2Index(&storms);
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -109,18 +115,22 @@ void ReadIndexAndPickerLines(benchmark::State& state) {
     const std::string& text = FullSizeFile();
     for (auto _ : state) {
         // from nothing, as on each File > Open
-        std::vector<StormEntry> storms;
+        STORMINDEX storms;
         std::vector<char> lines;
-        benchmark::DoNotOptimize(ReadAndFillPicker(text, storms, lines));
+        benchmark::DoNotOptimize(ReadAndFillPicker(text, &storms, lines));
+        FreeHurdat2Index(&storms);
     }
-    // The most memory in use at once beyond the file.
-    std::vector<StormEntry> storms;
+    // The most memory in use at once beyond the file: what new counts, and the index's own block
+    // (C memory from realloc, which new does not see), at its last and largest size.
+    STORMINDEX storms;
     std::vector<char> lines;
     const std::size_t before = g_live;
     g_peak = g_live;
-    ReadAndFillPicker(text, storms, lines);
-    state.counters["extra_kib"] = static_cast<double>(g_peak - before) / 1024.0;
-    state.counters["storms"] = static_cast<double>(storms.size());
+    ReadAndFillPicker(text, &storms, lines);
+    const std::size_t index = storms.pStorms ? malloc_usable_size(storms.pStorms) : 0;
+    state.counters["extra_kib"] = static_cast<double>(g_peak - before + index) / 1024.0;
+    state.counters["storms"] = static_cast<double>(storms.nStorms);
+    FreeHurdat2Index(&storms);
     state.counters["lines"] = static_cast<double>(std::count(text.begin(), text.end(), '\n'));
     state.counters["file_mb"] = static_cast<double>(text.size()) / 1e6;
 }

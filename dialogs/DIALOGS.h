@@ -7,7 +7,7 @@
 #ifndef ZELK_DIALOGS_H
 #define ZELK_DIALOGS_H
 
-#include "files/stormfile.h"
+#include "files/hurdat2.h"
 #include "platform.h"
 
 /* The program's name, the caption of its main window's class and of its messages, and the one
@@ -28,7 +28,7 @@ BOOL CALLBACK DATAHELPDLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam
 
 /* The storm picker (DLG_PICK_STORM): the caller sets the storms it offers before DialogBox;
    when it ends, nPickedStorm is the index of the storm chosen, or -1. */
-extern const StormEntry* lpPickStorms;
+extern const STORMENTRY* lpPickStorms;
 extern int nPickStorms;
 extern int nPickedStorm;
 

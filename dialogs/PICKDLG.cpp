@@ -4,14 +4,14 @@
  * the selected storm, Cancel opens none.
  */
 #include "dialogs/DIALOGS.h"
-#include "files/stormfile.h"
+#include "files/stormlist.h"
 #include "platform.h"
 #include "res/zelkmap_ids.h"
 
 #define PICK_FILTER_CHARS 64
-#define PICK_LINE_CHARS 80
+#define PICK_LINE_CHARS 96
 
-const StormEntry* lpPickStorms;
+const STORMENTRY* lpPickStorms;
 int nPickStorms;
 int nPickedStorm = -1;
 
@@ -24,9 +24,9 @@ static void FillPickList(HWND hDlg, LPCSTR szFilter)
 
     SendDlgItemMessage(hDlg, IDD_PICKLIST, LB_RESETCONTENT, 0, 0L);
     for (i = 0; i < nPickStorms; i++) {
-        if (!StormMatches(lpPickStorms[i], szFilter))
+        if (!StormMatches(&lpPickStorms[i], szFilter))
             continue;
-        FormatStormLine(lpPickStorms[i], szLine, PICK_LINE_CHARS);
+        FormatStormLine(&lpPickStorms[i], szLine, PICK_LINE_CHARS);
         SendDlgItemMessage(hDlg, IDD_PICKLIST, LB_ADDSTRING, 0, (LPARAM)(LPSTR)szLine);
         SendDlgItemMessage(hDlg, IDD_PICKLIST, LB_SETITEMDATA, (WPARAM)nShown, (LPARAM)i);
         nShown++;

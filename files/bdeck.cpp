@@ -3,206 +3,207 @@
  * wind-radii threshold ("AL, 12, 2005082522, 30, BEST,   0, 260N,  801W, ..."). The lines of
  * one time give one position; lines of other techniques (an a-deck's aids) are passed over.
  */
+#include "files/bdeck.h"
+
 #include "files/scan.h"
 
-#include <cstdio>
-#include <cstring>
-
-using namespace zelk::files;
-
-namespace {
+#include <stdio.h>
+#include <string.h>
 
 /* the fields read: basin, number, date and hour, minutes, technique, forecast hour, latitude,
    longitude, and the name, which short lines leave out */
-constexpr int kFieldsNeeded = 8;
-constexpr int kNameField = 27;
+#define DECK_FIELDS_NEEDED 8
+#define DECK_NAME_FIELD 27
 
-struct Deck {
-    std::string_view sBasin, sNumber, sName;
-    int nYear = 0;
-};
+typedef struct tagDECK {
+    FIELD basin;
+    FIELD number;
+    FIELD name;
+    int nYear;
+} DECK;
 
-struct Line {
-    std::string_view asField[kNameField + 1];
-    int nFields = 0;
-};
+typedef struct tagDECKLINE {
+    FIELD aField[DECK_NAME_FIELD + 1];
+    int nFields;
+} DECKLINE;
 
-bool IsUpperLetters(std::string_view s)
+static BOOL IsAlnum(const FIELD* pField)
 {
-    for (char c : s)
-        if (c < 'A' || c > 'Z')
-            return false;
-    return !s.empty();
-}
+    long i;
+    char c;
 
-bool IsAlnum(std::string_view s)
-{
-    for (char c : s)
+    for (i = 0; i < pField->cb; i++) {
+        c = pField->p[i];
         if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
-            return false;
-    return !s.empty();
+            return FALSE;
+    }
+    return pField->cb > 0;
 }
 
-void Split(std::string_view sLine, Line* pLine)
+static void Split(const LINE* pLine, DECKLINE* pDeckLine)
 {
-    FieldCursor fields(sLine);
-    pLine->nFields = 0;
-    std::string_view f;
-    while (fields.next(f)) {
-        if (pLine->nFields <= kNameField)
-            pLine->asField[pLine->nFields] = f;
-        pLine->nFields++;
-    }
+    pDeckLine->nFields = SplitFields(pLine->pStart, pLine->pEnd, pDeckLine->aField, DECK_NAME_FIELD + 1);
+}
+
+/* "AL, 12, 2005082318,   , BEST,   0, 231N,  751W, ...": a basin, a date and a latitude */
+BOOL LooksLikeBDeck(const char* pBytes, long cbBytes)
+{
+    FIELD aField[DECK_FIELDS_NEEDED];
+    const FIELD* pDtg = &aField[2];
+    const FIELD* pLat = &aField[6];
+    LINE line;
+
+    StartLines(&line, pBytes, pBytes + (cbBytes > 0 ? cbBytes : 0), 0);
+    if (!NextFilledLine(&line) || SplitFields(line.pStart, line.pEnd, aField, DECK_FIELDS_NEEDED) < DECK_FIELDS_NEEDED)
+        return FALSE;
+    return IsBasin(aField[0].p, aField[0].cb) && AllDigits(pDtg->p, pDtg->cb) && (pDtg->cb == 8 || pDtg->cb == 10) &&
+           pLat->cb > 0 && (pLat->p[pLat->cb - 1] == 'N' || pLat->p[pLat->cb - 1] == 'S');
 }
 
 /* "231N" in tenths of a degree: "23.1", negative for the letter cMinus */
-BOOL ParseTenths(std::string_view sField, char cPlus, char cMinus, double fLimit, LPCSTR szWhat, int nLine, LPSTR szOut,
-                 double* pfValue, FILEERROR* pError)
+static BOOL ParseTenths(const FIELD* pField, char cPlus, char cMinus, double fLimit, LPCSTR szWhat, long nLine,
+                        LPSTR szOut, double* pfValue, FILEERROR* pError)
 {
-    const int nSize = static_cast<int>(sField.size());
-    if (sField.empty() || (sField.back() != cPlus && sField.back() != cMinus)) {
-        SetError(pError, nLine, "the %s \"%.*s\" has no hemisphere letter %c or %c", szWhat, nSize, sField.data(),
-                 cPlus, cMinus);
-        return FALSE;
-    }
-    const std::string_view sDigits = sField.substr(0, sField.size() - 1);
+    const int cb = (int)pField->cb;
     char szNumber[TRACK_FIELD_CHARS];
-    if (!AllDigits(sDigits) || sDigits.size() > 5) {
-        SetError(pError, nLine, "the %s \"%.*s\" is not in tenths of a degree", szWhat, nSize, sField.data());
-        return FALSE;
-    }
+    char cLetter = cb > 0 ? pField->p[cb - 1] : '\0';
+    long nDigits = cb - 1;
+    long n = 0;
+
+    if (cb == 0 || (cLetter != cPlus && cLetter != cMinus))
+        return SetError(pError, nLine, "The %s \"%.*s\" has no hemisphere letter %c or %c.", szWhat, cb, pField->p,
+                        cPlus, cMinus);
+    if (!AllDigits(pField->p, nDigits) || nDigits > 5)
+        return SetError(pError, nLine, "The %s \"%.*s\" is not in tenths of a degree.", szWhat, cb, pField->p);
     /* "5" is half a degree: "0.5" */
-    const std::size_t nWhole = sDigits.size() - 1;
-    std::size_t n = 0;
-    if (nWhole == 0)
+    if (nDigits == 1)
         szNumber[n++] = '0';
-    memcpy(szNumber + n, sDigits.data(), nWhole);
-    n += nWhole;
+    memcpy(szNumber + n, pField->p, (size_t)(nDigits - 1));
+    n += nDigits - 1;
     szNumber[n++] = '.';
-    szNumber[n++] = sDigits.back();
-    if (!DegreesText(std::string_view(szNumber, n), sField.back() == cMinus, szOut, pfValue) || *pfValue > fLimit ||
-        *pfValue < -fLimit) {
-        SetError(pError, nLine, "the %s \"%.*s\" is out of range", szWhat, nSize, sField.data());
-        return FALSE;
-    }
+    szNumber[n++] = pField->p[nDigits - 1];
+    if (!DegreesText(szNumber, n, cLetter == cMinus, szOut, pfValue) || *pfValue > fLimit || *pfValue < -fLimit)
+        return SetError(pError, nLine, "The %s \"%.*s\" is out of range.", szWhat, cb, pField->p);
     return TRUE;
 }
 
-BOOL ParseTime(const Line& line, int nLine, Position* pPosition, FILEERROR* pError)
+static BOOL ParseTime(const DECKLINE* pDeckLine, long nLine, POSITION* pPosition, FILEERROR* pError)
 {
-    const std::string_view sDtg = line.asField[2], sMinutes = line.asField[3];
-    if (sDtg.size() == 8 && AllDigits(sDtg)) {
-        SetError(pError, nLine, "the date \"%.*s\" has a two-digit year", (int)sDtg.size(), sDtg.data());
-        return FALSE;
-    }
-    if (sDtg.size() != 10 || !IsDate(sDtg.substr(0, 8)) || (sDtg[8] - '0') * 10 + (sDtg[9] - '0') > 23 ||
-        !AllDigits(sDtg.substr(8))) {
-        SetError(pError, nLine, "the date and hour \"%.*s\" is not YYYYMMDDHH", (int)sDtg.size(), sDtg.data());
-        return FALSE;
-    }
-    uint32_t nMinutes = 0;
-    if (!sMinutes.empty() && (sMinutes.size() > 2 || !ParseCount(sMinutes, &nMinutes) || nMinutes > 59)) {
-        SetError(pError, nLine, "the minutes \"%.*s\" are not 0 to 59", (int)sMinutes.size(), sMinutes.data());
-        return FALSE;
-    }
-    memcpy(pPosition->szDate, sDtg.data(), 8);
-    pPosition->szDate[8] = 0;
-    pPosition->szTime[0] = sDtg[8];
-    pPosition->szTime[1] = sDtg[9];
-    pPosition->szTime[2] = static_cast<char>('0' + nMinutes / 10);
-    pPosition->szTime[3] = static_cast<char>('0' + nMinutes % 10);
-    pPosition->szTime[4] = 0;
+    const FIELD* pDtg = &pDeckLine->aField[2];
+    const FIELD* pMinutes = &pDeckLine->aField[3];
+    const char* p = pDtg->p;
+    unsigned long nMinutes = 0;
+
+    if (pDtg->cb == 8 && AllDigits(p, 8))
+        return SetError(pError, nLine, "The date \"%.*s\" has a two-digit year.", (int)pDtg->cb, p);
+    if (pDtg->cb != 10 || !IsDate(p, 8) || (p[8] - '0') * 10 + (p[9] - '0') > 23 || !AllDigits(p + 8, 2))
+        return SetError(pError, nLine, "The date and hour \"%.*s\" is not YYYYMMDDHH.", (int)pDtg->cb, p);
+    if (pMinutes->cb > 0 && (pMinutes->cb > 2 || !ParseCount(pMinutes->p, pMinutes->cb, &nMinutes) || nMinutes > 59))
+        return SetError(pError, nLine, "The minutes \"%.*s\" are not 0 to 59.", (int)pMinutes->cb, pMinutes->p);
+    memcpy(pPosition->szDate, p, 8);
+    pPosition->szDate[8] = '\0';
+    pPosition->szTime[0] = p[8];
+    pPosition->szTime[1] = p[9];
+    pPosition->szTime[2] = (char)('0' + nMinutes / 10);
+    pPosition->szTime[3] = (char)('0' + nMinutes % 10);
+    pPosition->szTime[4] = '\0';
     return TRUE;
 }
 
 /* A southern hemisphere season runs from July to June and is named after the year it ends in. */
-int SeasonYear(std::string_view sBasin, LPCSTR szDate)
+static int SeasonYear(const FIELD* pBasin, LPCSTR szDate)
 {
     const int nYear = (szDate[0] - '0') * 1000 + (szDate[1] - '0') * 100 + (szDate[2] - '0') * 10 + (szDate[3] - '0');
     const int nMonth = (szDate[4] - '0') * 10 + (szDate[5] - '0');
-    return sBasin == "SH" && nMonth >= 7 ? nYear + 1 : nYear;
+
+    return FieldIs(pBasin, "SH") && nMonth >= 7 ? nYear + 1 : nYear;
 }
 
-BOOL IsBestTrack(const Line& line)
+static BOOL IsBestTrack(const DECKLINE* pDeckLine)
 {
-    return line.asField[4] == "BEST" && (line.asField[5] == "0" || line.asField[5] == "00" || line.asField[5] == "000");
+    const FIELD* pHour = &pDeckLine->aField[5];
+
+    return FieldIs(&pDeckLine->aField[4], "BEST") &&
+           (FieldIs(pHour, "0") || FieldIs(pHour, "00") || FieldIs(pHour, "000"));
 }
 
-/* Every best-track line is checked; each new time is handed to `visit` as one position. */
-template <typename Visit>
-BOOL WalkDeck(std::string_view sText, Deck* pDeck, FILEERROR* pError, Visit visit)
+/*
+ * Checks every best-track line of the deck and counts its positions, one for each new time, in
+ * *pnPositions; with pTrack, puts them into it as well.
+ */
+static BOOL ReadDeck(const char* pBytes, long cbBytes, DECK* pDeck, long* pnPositions, STORMTRACK* pTrack,
+                     FILEERROR* pError)
 {
-    LineCursor lines(sText);
-    std::string_view sLine;
+    DECKLINE deckLine;
+    const FIELD* aField = deckLine.aField;
     char szLastTime[13] = "";
-    Line line;
-    bool bAny = false;
-    while (lines.nextFilled(sLine)) {
-        const int nLine = lines.line();
-        Split(sLine, &line);
-        if (line.nFields < kFieldsNeeded || !IsUpperLetters(line.asField[0]) || line.asField[0].size() != 2 ||
-            !IsAlnum(line.asField[1]) || line.asField[1].size() != 2) {
-            SetError(pError, nLine,
-                     "not a b-deck line (basin, number, date, minutes, technique, hour, latitude, "
-                     "longitude...)");
-            return FALSE;
-        }
-        if (!IsBestTrack(line))
+    char szTime[13];
+    POSITION position;
+    double fNorth;
+    double fWest;
+    LINE line;
+
+    memset(pDeck, 0, sizeof(*pDeck));
+    *pnPositions = 0;
+    StartLines(&line, pBytes, pBytes + cbBytes, 0);
+    while (NextFilledLine(&line)) {
+        Split(&line, &deckLine);
+        if (deckLine.nFields < DECK_FIELDS_NEEDED || !IsBasin(aField[0].p, aField[0].cb) || !IsAlnum(&aField[1]) ||
+            aField[1].cb != 2)
+            return SetError(pError, line.nLine,
+                            "Not a b-deck line (basin, number, date, minutes, technique, hour, latitude, "
+                            "longitude...).");
+        if (!IsBestTrack(&deckLine))
             continue;
-        Position p;
-        double fNorth, fWest;
-        if (!ParseTime(line, nLine, &p, pError) ||
-            !ParseTenths(line.asField[6], 'N', 'S', 90.0, "latitude", nLine, p.szLat, &fNorth, pError) ||
-            !ParseTenths(line.asField[7], 'W', 'E', 180.0, "longitude", nLine, p.szLon, &fWest, pError))
+        if (!ParseTime(&deckLine, line.nLine, &position, pError) ||
+            !ParseTenths(&aField[6], 'N', 'S', 90.0, "latitude", line.nLine, position.szLat, &fNorth, pError) ||
+            !ParseTenths(&aField[7], 'W', 'E', 180.0, "longitude", line.nLine, position.szLon, &fWest, pError))
             return FALSE;
-        if (!bAny) {
-            pDeck->sBasin = line.asField[0];
-            pDeck->sNumber = line.asField[1];
-            pDeck->nYear = SeasonYear(pDeck->sBasin, p.szDate);
-        } else if (line.asField[0] != pDeck->sBasin || line.asField[1] != pDeck->sNumber) {
-            SetError(pError, nLine, "storm %.*s %.*s in the b-deck of storm %.*s %.*s", (int)line.asField[0].size(),
-                     line.asField[0].data(), (int)line.asField[1].size(), line.asField[1].data(),
-                     (int)pDeck->sBasin.size(), pDeck->sBasin.data(), (int)pDeck->sNumber.size(),
-                     pDeck->sNumber.data());
-            return FALSE;
+        if (*pnPositions == 0) {
+            pDeck->basin = aField[0];
+            pDeck->number = aField[1];
+            pDeck->nYear = SeasonYear(&pDeck->basin, position.szDate);
+        } else if (!SameField(&aField[0], &pDeck->basin) || !SameField(&aField[1], &pDeck->number)) {
+            return SetError(pError, line.nLine, "Storm %.*s %.*s in the b-deck of storm %.*s %.*s.", (int)aField[0].cb,
+                            aField[0].p, (int)aField[1].cb, aField[1].p, (int)pDeck->basin.cb, pDeck->basin.p,
+                            (int)pDeck->number.cb, pDeck->number.p);
         }
-        if (line.nFields > kNameField && HasZeroByte(line.asField[kNameField])) {
-            SetError(pError, nLine, "the storm's name holds a zero byte, which text does not hold");
-            return FALSE;
-        }
+        if (deckLine.nFields > DECK_NAME_FIELD && HasZeroByte(aField[DECK_NAME_FIELD].p, aField[DECK_NAME_FIELD].cb))
+            return SetError(pError, line.nLine, "The storm's name holds a zero byte, which text does not hold.");
         /* the name changes as the storm grows (INVEST, NINE, IKE): the last one is its name */
-        if (line.nFields > kNameField && !line.asField[kNameField].empty())
-            pDeck->sName = line.asField[kNameField];
+        if (deckLine.nFields > DECK_NAME_FIELD && aField[DECK_NAME_FIELD].cb > 0)
+            pDeck->name = aField[DECK_NAME_FIELD];
         /* one line for each wind threshold of the same time: one position */
-        char szTime[13];
-        memcpy(szTime, p.szDate, 8);
-        memcpy(szTime + 8, p.szTime, 5);
-        if (bAny && strcmp(szTime, szLastTime) == 0)
+        memcpy(szTime, position.szDate, 8);
+        memcpy(szTime + 8, position.szTime, 5);
+        if (*pnPositions > 0 && strcmp(szTime, szLastTime) == 0)
             continue;
-        memcpy(szLastTime, szTime, sizeof szTime);
-        p.bOnMap = OnMap(fWest, fNorth);
-        bAny = true;
-        visit(p);
+        memcpy(szLastTime, szTime, sizeof(szTime));
+        position.bOnMap = OnMap(fWest, fNorth);
+        ++*pnPositions;
+        if (pTrack)
+            AddPosition(pTrack, &position);
     }
-    if (!bAny) {
-        SetError(pError, lines.line(), "the file holds no best-track position");
-        return FALSE;
-    }
+    if (*pnPositions == 0)
+        return SetError(pError, line.nLine, "The file holds no best-track position.");
     return TRUE;
 }
 
-}  // namespace
-
-BOOL ReadBDeck(std::string_view sText, StormTrack* pTrack, FILEERROR* pError)
+BOOL ReadBDeck(const char* pBytes, long cbBytes, STORMTRACK* pTrack, FILEERROR* pError)
 {
-    Deck deck;
-    int nPositions = 0;
-    if (!WalkDeck(sText, &deck, pError, [&](const Position&) { nPositions++; }))
-        return FALSE;
-    TrackBuilder builder(pTrack, nPositions);
-    WalkDeck(sText, &deck, pError, [&](const Position& p) { builder.add(p); });
     char szId[16];
-    const int nId = snprintf(szId, sizeof szId, "%.2s%.2s%04d", deck.sBasin.data(), deck.sNumber.data(), deck.nYear);
-    NameRow(deck.sName, std::string_view(szId, static_cast<std::size_t>(nId)), deck.nYear, pTrack->rows.szName);
+    long nPositions;
+    DECK deck;
+    int nId;
+
+    if (cbBytes < 0)
+        cbBytes = 0;
+    /* the whole deck is checked, and its positions counted, before the track is touched */
+    if (!ReadDeck(pBytes, cbBytes, &deck, &nPositions, NULL, pError))
+        return FALSE;
+    StartTrack(pTrack, nPositions);
+    ReadDeck(pBytes, cbBytes, &deck, &nPositions, pTrack, pError);
+    nId = snprintf(szId, sizeof(szId), "%.2s%.2s%04d", deck.basin.p, deck.number.p, deck.nYear);
+    NameRow(deck.name.p, deck.name.cb, szId, nId, deck.nYear, pTrack->rows.szName);
     return TRUE;
 }

@@ -4,297 +4,285 @@
  * ("20050823, 1800,  , TD, 23.1N,  75.1W,  30, 1008, ..."). Editions differ in whether data
  * lines end with a comma; only the first six fields are read.
  */
+#include "files/hurdat2.h"
+
 #include "files/scan.h"
 
-#include <cstdio>
-#include <cstring>
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
 
-using namespace zelk::files;
+/* the header's id, name and count, and a fourth field that only a last comma may leave empty */
+#define HEADER_FIELDS 4
+/* date, time, record, status, latitude, longitude; the record and status are not used */
+#define DATA_FIELDS 6
 
-namespace {
+typedef struct tagHEADER {
+    FIELD id;
+    FIELD name;
+    unsigned long nCount;
+} HEADER;
 
-struct Header {
-    std::string_view sId;
-    std::string_view sName;
-    uint32_t nCount;
-};
+/* what the index keeps of a storm's positions */
+typedef struct tagSTORMSUM {
+    long nOnMap;
+    long nFirstDate;
+} STORMSUM;
 
 /* two letters for the basin, two digits for the number, four for the year: AL041992 */
-bool IsStormId(std::string_view s)
+static BOOL IsStormId(const FIELD* pField)
 {
-    if (s.size() != 8)
-        return false;
-    for (int i = 0; i < 2; i++)
-        if (s[i] < 'A' || s[i] > 'Z')
-            return false;
-    return AllDigits(s.substr(2));
+    return pField->cb == 8 && IsBasin(pField->p, 2) && AllDigits(pField->p + 2, 6);
 }
 
-int YearOf(std::string_view sId)
+static int YearOf(const char* pId)
 {
-    return (sId[4] - '0') * 1000 + (sId[5] - '0') * 100 + (sId[6] - '0') * 10 + (sId[7] - '0');
+    return (pId[4] - '0') * 1000 + (pId[5] - '0') * 100 + (pId[6] - '0') * 10 + (pId[7] - '0');
 }
 
 /* A header has three fields, and a fourth only when it is the empty one after a last comma. */
-bool SplitHeader(std::string_view sLine, Header* pHeader, std::string_view* pCount)
+static BOOL SplitHeader(const LINE* pLine, HEADER* pHeader, FIELD* pCount)
 {
-    FieldCursor fields(sLine);
-    std::string_view f;
-    int n = 0;
-    while (fields.next(f)) {
-        if (n == 0)
-            pHeader->sId = f;
-        else if (n == 1)
-            pHeader->sName = f;
-        else if (n == 2)
-            *pCount = f;
-        else if (n > 3 || !f.empty())
-            return false;
-        n++;
-    }
-    return n >= 3;
+    FIELD aField[HEADER_FIELDS];
+    int n = SplitFields(pLine->pStart, pLine->pEnd, aField, HEADER_FIELDS);
+
+    if (n < 3 || n > 4 || (n == 4 && aField[3].cb != 0))
+        return FALSE;
+    pHeader->id = aField[0];
+    pHeader->name = aField[1];
+    *pCount = aField[2];
+    return TRUE;
 }
 
-bool LooksLikeHeader(std::string_view sLine)
+static BOOL IsHeaderLine(const LINE* pLine)
 {
+    const char* p = pLine->pStart;
+    HEADER header;
+    FIELD count;
+
     /* a data line starts with its date: most lines are told by their first letter */
-    const std::string_view sStart = Trim(sLine);
-    if (sStart.empty() || sStart[0] < 'A' || sStart[0] > 'Z')
-        return false;
-    Header h;
-    std::string_view sCount;
-    return SplitHeader(sLine, &h, &sCount) && IsStormId(h.sId);
+    while (p < pLine->pEnd && (*p == ' ' || *p == '\t'))
+        p++;
+    if (p == pLine->pEnd || *p < 'A' || *p > 'Z')
+        return FALSE;
+    return SplitHeader(pLine, &header, &count) && IsStormId(&header.id);
 }
 
-BOOL ParseHeader(std::string_view sLine, int nLine, Header* pHeader, FILEERROR* pError)
+BOOL LooksLikeHurdat2(const char* pBytes, long cbBytes)
 {
-    std::string_view sCount;
-    if (!SplitHeader(sLine, pHeader, &sCount) || !IsStormId(pHeader->sId)) {
-        SetError(pError, nLine, "not a storm's header line (id, name, number of positions)");
-        return FALSE;
-    }
-    if (HasZeroByte(pHeader->sName)) {
-        SetError(pError, nLine, "the storm's name holds a zero byte, which text does not hold");
-        return FALSE;
-    }
-    if (!ParseCount(sCount, &pHeader->nCount) || pHeader->nCount == 0) {
-        SetError(pError, nLine, "the number of positions \"%.*s\" is not a count", (int)sCount.size(), sCount.data());
-        return FALSE;
-    }
+    LINE line;
+    HEADER header;
+    FIELD count;
+    unsigned long nCount;
+
+    StartLines(&line, pBytes, pBytes + (cbBytes > 0 ? cbBytes : 0), 0);
+    return NextFilledLine(&line) && IsHeaderLine(&line) && SplitHeader(&line, &header, &count) &&
+           ParseCount(count.p, count.cb, &nCount);
+}
+
+static BOOL ParseHeader(const LINE* pLine, HEADER* pHeader, FILEERROR* pError)
+{
+    FIELD count;
+
+    if (!SplitHeader(pLine, pHeader, &count) || !IsStormId(&pHeader->id))
+        return SetError(pError, pLine->nLine, "Not a storm's header line (id, name, number of positions).");
+    if (HasZeroByte(pHeader->name.p, pHeader->name.cb))
+        return SetError(pError, pLine->nLine, "The storm's name holds a zero byte, which text does not hold.");
+    if (!ParseCount(count.p, count.cb, &pHeader->nCount) || pHeader->nCount == 0)
+        return SetError(pError, pLine->nLine, "The number of positions \"%.*s\" is not a count.", (int)count.cb,
+                        count.p);
     return TRUE;
 }
 
 /* "28.0N" or "94.8W": the number, then the hemisphere's letter */
-BOOL ParseCoordinate(std::string_view sField, char cPlus, char cMinus, double fLimit, LPCSTR szWhat, int nLine,
-                     LPSTR szOut, double* pfValue, FILEERROR* pError)
+static BOOL ParseCoordinate(const FIELD* pField, char cPlus, char cMinus, double fLimit, LPCSTR szWhat, long nLine,
+                            LPSTR szOut, double* pfValue, FILEERROR* pError)
 {
-    if (sField.empty()) {
-        SetError(pError, nLine, "the %s is missing", szWhat);
-        return FALSE;
-    }
-    const char cLetter = sField.back();
-    if (cLetter != cPlus && cLetter != cMinus) {
-        SetError(pError, nLine, "the %s \"%.*s\" has no hemisphere letter %c or %c", szWhat, (int)sField.size(),
-                 sField.data(), cPlus, cMinus);
-        return FALSE;
-    }
-    if (!DegreesText(Trim(sField.substr(0, sField.size() - 1)), cLetter == cMinus, szOut, pfValue)) {
-        SetError(pError, nLine, "the %s \"%.*s\" is not a number of degrees", szWhat, (int)sField.size(),
-                 sField.data());
-        return FALSE;
-    }
-    if (*pfValue > fLimit || *pfValue < -fLimit) {
-        SetError(pError, nLine, "the %s \"%.*s\" is out of range", szWhat, (int)sField.size(), sField.data());
-        return FALSE;
-    }
+    const int cb = (int)pField->cb;
+    const char* pNumber = pField->p;
+    const char* pLetter;
+    char cLetter;
+
+    if (cb == 0)
+        return SetError(pError, nLine, "The %s is missing.", szWhat);
+    pLetter = pField->p + cb - 1;
+    cLetter = *pLetter;
+    if (cLetter != cPlus && cLetter != cMinus)
+        return SetError(pError, nLine, "The %s \"%.*s\" has no hemisphere letter %c or %c.", szWhat, cb, pField->p,
+                        cPlus, cMinus);
+    while (pNumber < pLetter && (*pNumber == ' ' || *pNumber == '\t'))
+        pNumber++;
+    while (pLetter > pNumber && (pLetter[-1] == ' ' || pLetter[-1] == '\t'))
+        pLetter--;
+    if (!DegreesText(pNumber, (long)(pLetter - pNumber), cLetter == cMinus, szOut, pfValue))
+        return SetError(pError, nLine, "The %s \"%.*s\" is not a number of degrees.", szWhat, cb, pField->p);
+    if (*pfValue > fLimit || *pfValue < -fLimit)
+        return SetError(pError, nLine, "The %s \"%.*s\" is out of range.", szWhat, cb, pField->p);
     return TRUE;
 }
 
-BOOL ParseDataLine(std::string_view sLine, int nLine, Position* pPosition, FILEERROR* pError)
+static BOOL ParseDataLine(const LINE* pLine, POSITION* pPosition, FILEERROR* pError)
 {
-    /* date, time, record, status, latitude, longitude; the record and status are not used */
-    std::string_view asField[6] = { {}, {}, {}, {}, {}, {} };
-    FieldCursor fields(sLine);
-    if (!fields.next(asField[0]) || !fields.next(asField[1]) || !fields.next(asField[2]) || !fields.next(asField[3]) ||
-        !fields.next(asField[4]) || !fields.next(asField[5])) {
-        SetError(pError, nLine, "a position needs a date, time, record, status, latitude and longitude");
+    FIELD aField[DATA_FIELDS];
+    double fNorth;
+    double fWest;
+
+    if (SplitFields(pLine->pStart, pLine->pEnd, aField, DATA_FIELDS) < DATA_FIELDS)
+        return SetError(pError, pLine->nLine, "A position needs a date, time, record, status, latitude and longitude.");
+    if (!IsDate(aField[0].p, aField[0].cb))
+        return SetError(pError, pLine->nLine, "The date \"%.*s\" is not YYYYMMDD.", (int)aField[0].cb, aField[0].p);
+    if (!IsTime(aField[1].p, aField[1].cb))
+        return SetError(pError, pLine->nLine, "The time \"%.*s\" is not hhmm.", (int)aField[1].cb, aField[1].p);
+    if (!ParseCoordinate(&aField[4], 'N', 'S', 90.0, "latitude", pLine->nLine, pPosition->szLat, &fNorth, pError) ||
+        !ParseCoordinate(&aField[5], 'W', 'E', 180.0, "longitude", pLine->nLine, pPosition->szLon, &fWest, pError))
         return FALSE;
-    }
-    if (!IsDate(asField[0])) {
-        SetError(pError, nLine, "the date \"%.*s\" is not YYYYMMDD", (int)asField[0].size(), asField[0].data());
-        return FALSE;
-    }
-    if (!IsTime(asField[1])) {
-        SetError(pError, nLine, "the time \"%.*s\" is not hhmm", (int)asField[1].size(), asField[1].data());
-        return FALSE;
-    }
-    double fNorth, fWest;
-    if (!ParseCoordinate(asField[4], 'N', 'S', 90.0, "latitude", nLine, pPosition->szLat, &fNorth, pError) ||
-        !ParseCoordinate(asField[5], 'W', 'E', 180.0, "longitude", nLine, pPosition->szLon, &fWest, pError))
-        return FALSE;
-    memcpy(pPosition->szDate, asField[0].data(), 8);
-    pPosition->szDate[8] = 0;
-    memcpy(pPosition->szTime, asField[1].data(), 4);
-    pPosition->szTime[4] = 0;
+    memcpy(pPosition->szDate, aField[0].p, 8);
+    pPosition->szDate[8] = '\0';
+    memcpy(pPosition->szTime, aField[1].p, 4);
+    pPosition->szTime[4] = '\0';
     pPosition->bOnMap = OnMap(fWest, fNorth);
     return TRUE;
 }
 
-/*
- * Reads one storm from its header line on: the header, then exactly its count of data lines.
- * Each data line is handed to `visit`; the cursor is left after the storm's last line.
- */
-template <typename Visit>
-BOOL WalkStorm(LineCursor& lines, std::string_view sHeader, Header* pHeader, FILEERROR* pError, Visit visit)
+static long DateNumber(LPCSTR szDate)
 {
-    const int nHeaderLine = lines.line();
-    if (!ParseHeader(sHeader, nHeaderLine, pHeader, pError))
-        return FALSE;
-    std::string_view sLine;
-    for (uint32_t i = 0; i < pHeader->nCount; i++) {
-        if (!lines.nextFilled(sLine)) {
-            SetError(pError, nHeaderLine, "%.*s ends after %u of its %u positions", (int)pHeader->sId.size(),
-                     pHeader->sId.data(), i, pHeader->nCount);
-            return FALSE;
-        }
-        if (LooksLikeHeader(sLine)) {
-            SetError(pError, lines.line(), "a new storm begins after %u of the %u positions of %.*s", i,
-                     pHeader->nCount, (int)pHeader->sId.size(), pHeader->sId.data());
-            return FALSE;
-        }
-        Position p;
-        if (!ParseDataLine(sLine, lines.line(), &p, pError))
-            return FALSE;
-        visit(p);
-    }
-    return TRUE;
-}
+    long n = 0;
+    int i;
 
-bool IsUnnamed(std::string_view sName)
-{
-    return sName.empty() || sName == "UNNAMED";
-}
-
-uint32_t DateNumber(LPCSTR szDate)
-{
-    uint32_t n = 0;
-    for (int i = 0; i < 8; i++)
-        n = n * 10 + static_cast<uint32_t>(szDate[i] - '0');
+    for (i = 0; i < 8; i++)
+        n = n * 10 + (szDate[i] - '0');
     return n;
 }
 
-}  // namespace
-
-BOOL IndexHurdat2(std::string_view sText, std::vector<StormEntry>& storms, FILEERROR* pError)
+/*
+ * Reads one storm from its header line, *pLine, on: the header, then exactly its count of data
+ * lines, *pLine left on the last. Each position goes into *pTrack when there is one, and is
+ * summed up in *pSum.
+ */
+static BOOL ReadStorm(LINE* pLine, HEADER* pHeader, STORMSUM* pSum, STORMTRACK* pTrack, FILEERROR* pError)
 {
-    storms.clear();
-    if (sText.size() > UINT32_MAX) {
-        SetError(pError, 0, "the file is too large");
+    const long nHeaderLine = pLine->nLine;
+    POSITION position;
+    unsigned long i;
+
+    if (!ParseHeader(pLine, pHeader, pError))
         return FALSE;
-    }
-    LineCursor lines(sText);
-    std::string_view sLine;
-    while (lines.nextFilled(sLine)) {
-        StormEntry e{};
-        e.nOffset = static_cast<uint32_t>(lines.offset());
-        e.nLine = static_cast<uint32_t>(lines.line());
-        if (!storms.empty() && !LooksLikeHeader(sLine)) {
-            const StormEntry& last = storms.back();
-            SetError(pError, lines.line(), "%.*s has more positions than its count of %u", (int)last.sId.size(),
-                     last.sId.data(), last.nPositions);
+    pSum->nOnMap = 0;
+    pSum->nFirstDate = 0;
+    if (pTrack)
+        StartTrack(pTrack, (long)pHeader->nCount);
+    for (i = 0; i < pHeader->nCount; i++) {
+        if (!NextFilledLine(pLine))
+            return SetError(pError, nHeaderLine, "%.*s ends after %lu of its %lu positions.", (int)pHeader->id.cb,
+                            pHeader->id.p, i, pHeader->nCount);
+        if (IsHeaderLine(pLine))
+            return SetError(pError, pLine->nLine, "A new storm begins after %lu of the %lu positions of %.*s.", i,
+                            pHeader->nCount, (int)pHeader->id.cb, pHeader->id.p);
+        if (!ParseDataLine(pLine, &position, pError))
             return FALSE;
+        if (i == 0)
+            pSum->nFirstDate = DateNumber(position.szDate);
+        pSum->nOnMap += position.bOnMap;
+        if (pTrack)
+            AddPosition(pTrack, &position);
+    }
+    return TRUE;
+}
+
+static BOOL AddEntry(STORMINDEX* pIndex, const STORMENTRY* pEntry)
+{
+    STORMENTRY* pMore;
+    int nRoom;
+
+    if (pIndex->nStorms == pIndex->nRoom) {
+        nRoom = pIndex->nRoom ? 2 * pIndex->nRoom : 64;
+        pMore = (STORMENTRY*)realloc(pIndex->pStorms, (size_t)nRoom * sizeof(STORMENTRY));
+        if (pMore == NULL)
+            return FALSE;
+        pIndex->pStorms = pMore;
+        pIndex->nRoom = nRoom;
+    }
+    pIndex->pStorms[pIndex->nStorms++] = *pEntry;
+    return TRUE;
+}
+
+static BOOL FailIndex(STORMINDEX* pIndex)
+{
+    FreeHurdat2Index(pIndex);
+    return FALSE;
+}
+
+BOOL IndexHurdat2(const char* pBytes, long cbBytes, STORMINDEX* pIndex, FILEERROR* pError)
+{
+    const STORMENTRY* pLast;
+    STORMENTRY entry;
+    HEADER header;
+    STORMSUM sum;
+    LINE line;
+
+    memset(pIndex, 0, sizeof(*pIndex));
+    if (cbBytes < 0 || (unsigned long)cbBytes > UINT32_MAX)
+        return SetError(pError, 0, "The file is too large.");
+    StartLines(&line, pBytes, pBytes + cbBytes, 0);
+    while (NextFilledLine(&line)) {
+        memset(&entry, 0, sizeof(entry));
+        entry.nOffset = (long)(line.pStart - pBytes);
+        entry.nLine = line.nLine;
+        if (pIndex->nStorms > 0 && !IsHeaderLine(&line)) {
+            pLast = &pIndex->pStorms[pIndex->nStorms - 1];
+            SetError(pError, line.nLine, "%.8s has more positions than its count of %ld.", pLast->pId,
+                     pLast->nPositions);
+            return FailIndex(pIndex);
         }
-        Header h;
-        bool bFirst = true;
-        if (!WalkStorm(lines, sLine, &h, pError, [&](const Position& p) {
-                if (bFirst)
-                    e.nFirstDate = DateNumber(p.szDate);
-                bFirst = false;
-            }))
-            return FALSE;
-        e.sId = h.sId;
-        e.sName = h.sName;
-        e.nPositions = h.nCount;
-        e.nYear = static_cast<uint16_t>(YearOf(h.sId));
-        storms.push_back(e);
+        if (!ReadStorm(&line, &header, &sum, NULL, pError))
+            return FailIndex(pIndex);
+        entry.pId = header.id.p;
+        entry.pName = header.name.p;
+        entry.cbName = header.name.cb;
+        entry.nPositions = (long)header.nCount;
+        entry.nOnMap = sum.nOnMap;
+        entry.nFirstDate = sum.nFirstDate;
+        entry.nYear = YearOf(header.id.p);
+        if (!AddEntry(pIndex, &entry)) {
+            SetError(pError, 0, "There is not enough memory to list the file's storms.");
+            return FailIndex(pIndex);
+        }
     }
-    if (storms.empty()) {
-        SetError(pError, 1, "the file holds no storm");
-        return FALSE;
-    }
+    if (pIndex->nStorms == 0)
+        return SetError(pError, 1, "The file holds no storm.");
     return TRUE;
 }
 
-BOOL ReadHurdat2Storm(std::string_view sText, const StormEntry& storm, StormTrack* pTrack, FILEERROR* pError)
+void FreeHurdat2Index(STORMINDEX* pIndex)
 {
-    if (storm.nOffset >= sText.size()) {
-        SetError(pError, static_cast<int>(storm.nLine), "the storm is not in the file");
+    free(pIndex->pStorms);
+    memset(pIndex, 0, sizeof(*pIndex));
+}
+
+static BOOL IsUnnamed(const FIELD* pName)
+{
+    return pName->cb == 0 || FieldIs(pName, "UNNAMED");
+}
+
+BOOL ReadHurdat2Storm(const char* pBytes, long cbBytes, const STORMENTRY* pStorm, STORMTRACK* pTrack, FILEERROR* pError)
+{
+    HEADER header;
+    STORMSUM sum;
+    LINE line;
+
+    if (pStorm->nOffset < 0 || pStorm->nOffset >= cbBytes)
+        return SetError(pError, pStorm->nLine, "The storm is not in the file.");
+    /* the whole storm is checked before the track is touched */
+    StartLines(&line, pBytes + pStorm->nOffset, pBytes + cbBytes, pStorm->nLine - 1);
+    NextLine(&line);
+    if (!ReadStorm(&line, &header, &sum, NULL, pError))
         return FALSE;
-    }
-    int nOnMap = 0;
-    Header h;
-    std::string_view sLine;
-    {
-        /* first the positions are counted, to know whether any must be left out */
-        LineCursor lines(sText, storm.nOffset, static_cast<int>(storm.nLine) - 1);
-        lines.next(sLine);
-        if (!WalkStorm(lines, sLine, &h, pError, [&](const Position& p) { nOnMap += p.bOnMap; }))
-            return FALSE;
-    }
-    LineCursor lines(sText, storm.nOffset, static_cast<int>(storm.nLine) - 1);
-    lines.next(sLine);
-    TrackBuilder builder(pTrack, static_cast<int>(h.nCount));
-    WalkStorm(lines, sLine, &h, pError, [&](const Position& p) { builder.add(p); });
-    NameRow(IsUnnamed(h.sName) ? std::string_view{} : h.sName, h.sId, YearOf(h.sId), pTrack->rows.szName);
-    return TRUE;
-}
-
-int FormatStormLine(const StormEntry& storm, LPSTR szLine, int nMax)
-{
-    const int n = snprintf(szLine, static_cast<std::size_t>(nMax), "%.*s  %.*s  %u  %u positions  from %08u",
-                           (int)storm.sId.size(), storm.sId.data(), (int)storm.sName.size(), storm.sName.data(),
-                           storm.nYear, storm.nPositions, storm.nFirstDate);
-    return n < nMax ? n : nMax - 1;
-}
-
-namespace {
-
-char Folded(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool ContainsFolded(std::string_view sHay, std::string_view sWord)
-{
-    if (sWord.size() > sHay.size())
-        return false;
-    for (std::size_t at = 0; at + sWord.size() <= sHay.size(); at++) {
-        std::size_t i = 0;
-        while (i < sWord.size() && Folded(sHay[at + i]) == Folded(sWord[i]))
-            i++;
-        if (i == sWord.size())
-            return true;
-    }
-    return false;
-}
-
-}  // namespace
-
-BOOL StormMatches(const StormEntry& storm, LPCSTR szFilter)
-{
-    char szYear[8];
-    snprintf(szYear, sizeof szYear, "%u", storm.nYear);
-    std::string_view sRest = szFilter ? szFilter : "";
-    while (!sRest.empty()) {
-        const std::size_t nStart = sRest.find_first_not_of(" \t");
-        if (nStart == std::string_view::npos)
-            break;
-        sRest.remove_prefix(nStart);
-        const std::size_t nEnd = sRest.find_first_of(" \t");
-        const std::string_view sWord = sRest.substr(0, nEnd);
-        if (!ContainsFolded(storm.sId, sWord) && !ContainsFolded(storm.sName, sWord) && !ContainsFolded(szYear, sWord))
-            return FALSE;
-        sRest.remove_prefix(sWord.size());
-    }
+    StartLines(&line, pBytes + pStorm->nOffset, pBytes + cbBytes, pStorm->nLine - 1);
+    NextLine(&line);
+    ReadStorm(&line, &header, &sum, pTrack, pError);
+    if (IsUnnamed(&header.name))
+        NameRow(NULL, 0, header.id.p, header.id.cb, YearOf(header.id.p), pTrack->rows.szName);
+    else
+        NameRow(header.name.p, header.name.cb, header.id.p, header.id.cb, YearOf(header.id.p), pTrack->rows.szName);
     return TRUE;
 }

@@ -1,81 +1,164 @@
 /*
- * scan.cpp -- lines, fields, coordinates and the gathering of positions, for both readers.
+ * scan.cpp -- lines, fields, numbers, coordinates, the gathering of positions and the error,
+ * for every reader of files/.
  */
 #include "files/scan.h"
 
-#include <algorithm>
+#include "track/extent.h"
+
+#include <stdarg.h>
+#include <stdio.h>
+#include <string.h>
 #include <charconv>
-#include <cstdarg>
-#include <cstdio>
-#include <cstring>
 
-namespace zelk::files {
-
-bool LineCursor::next(std::string_view& line)
+static BOOL IsSpace(char c)
 {
-    if (at_ >= text_.size())
-        return false;
-    start_ = at_;
-    const std::size_t end = text_.find('\n', at_);
-    const std::size_t stop = end == std::string_view::npos ? text_.size() : end;
-    line = text_.substr(at_, stop - at_);
-    if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
-    at_ = end == std::string_view::npos ? text_.size() : end + 1;
-    ++line_;
-    return true;
+    return c == ' ' || c == '\t';
 }
 
-bool LineCursor::nextFilled(std::string_view& line)
+void StartLines(LINE* pLine, const char* p, const char* pFileEnd, long nLine)
 {
-    while (next(line))
-        if (!IsBlank(line))
-            return true;
-    return false;
+    memset(pLine, 0, sizeof(*pLine));
+    pLine->pStart = p;
+    pLine->pEnd = p;
+    pLine->pNext = p;
+    pLine->pFileEnd = pFileEnd;
+    pLine->nLine = nLine;
 }
 
-BOOL IsBlank(std::string_view s)
+BOOL NextLine(LINE* pLine)
 {
-    for (char c : s)
-        if (!IsSpace(c) && c != '\r')
+    const char* p = pLine->pNext;
+    const char* pFeed;
+
+    if (p >= pLine->pFileEnd)
+        return FALSE;
+    pFeed = (const char*)memchr(p, '\n', (size_t)(pLine->pFileEnd - p));
+    pLine->pStart = p;
+    pLine->bEnded = pFeed != NULL;
+    pLine->pEnd = pFeed ? pFeed : pLine->pFileEnd;
+    pLine->pNext = pFeed ? pFeed + 1 : pLine->pFileEnd;
+    if (pLine->pEnd > pLine->pStart && pLine->pEnd[-1] == '\r')
+        pLine->pEnd--;
+    pLine->nLine++;
+    return TRUE;
+}
+
+BOOL NextFilledLine(LINE* pLine)
+{
+    while (NextLine(pLine))
+        if (!IsBlank(pLine->pStart, (long)(pLine->pEnd - pLine->pStart)))
+            return TRUE;
+    return FALSE;
+}
+
+int SplitFields(const char* pStart, const char* pEnd, FIELD* aField, int nMax)
+{
+    const char* p = pStart;
+    const char* pComma;
+    const char* pFirst;
+    const char* pLast;
+    int n = 0;
+
+    for (;;) {
+        /* fields are short: a plain loop beats a library search */
+        pComma = p;
+        while (pComma < pEnd && *pComma != ',')
+            pComma++;
+        if (n < nMax) {
+            pFirst = p;
+            pLast = pComma;
+            while (pFirst < pLast && IsSpace(*pFirst))
+                pFirst++;
+            while (pLast > pFirst && IsSpace(pLast[-1]))
+                pLast--;
+            aField[n].p = pFirst;
+            aField[n].cb = (long)(pLast - pFirst);
+        }
+        n++;
+        if (pComma == pEnd)
+            return n;
+        p = pComma + 1;
+    }
+}
+
+BOOL FieldIs(const FIELD* pField, LPCSTR szText)
+{
+    size_t cb = strlen(szText);
+
+    return (size_t)pField->cb == cb && memcmp(pField->p, szText, cb) == 0;
+}
+
+BOOL SameField(const FIELD* pA, const FIELD* pB)
+{
+    return pA->cb == pB->cb && memcmp(pA->p, pB->p, (size_t)pA->cb) == 0;
+}
+
+BOOL IsBlank(const char* p, long cb)
+{
+    long i;
+
+    for (i = 0; i < cb; i++)
+        if (!IsSpace(p[i]) && p[i] != '\r')
             return FALSE;
     return TRUE;
 }
 
-BOOL AllDigits(std::string_view s)
+BOOL AllDigits(const char* p, long cb)
 {
-    if (s.empty())
+    long i;
+
+    if (cb <= 0)
         return FALSE;
-    for (char c : s)
-        if (c < '0' || c > '9')
+    for (i = 0; i < cb; i++)
+        if (p[i] < '0' || p[i] > '9')
             return FALSE;
     return TRUE;
 }
 
-BOOL ParseCount(std::string_view s, uint32_t* pnValue)
+BOOL IsBasin(const char* p, long cb)
 {
-    if (!AllDigits(s))
-        return FALSE;
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), *pnValue);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+    return cb == 2 && p[0] >= 'A' && p[0] <= 'Z' && p[1] >= 'A' && p[1] <= 'Z';
 }
 
-static int TwoDigits(std::string_view s, std::size_t at)
+BOOL HasZeroByte(const char* p, long cb)
 {
-    return (s[at] - '0') * 10 + (s[at + 1] - '0');
+    return cb > 0 && memchr(p, '\0', (size_t)cb) != NULL;
 }
 
-BOOL IsDate(std::string_view s)
+BOOL ParseCount(const char* p, long cb, unsigned long* pnValue)
 {
-    if (s.size() != 8 || !AllDigits(s))
+    uint32_t nValue = 0;
+
+    if (!AllDigits(p, cb))
         return FALSE;
-    const int nMonth = TwoDigits(s, 4), nDay = TwoDigits(s, 6);
+    const auto r = std::from_chars(p, p + cb, nValue);
+    if (r.ec != std::errc() || r.ptr != p + cb)
+        return FALSE;
+    *pnValue = nValue;
+    return TRUE;
+}
+
+static int TwoDigits(const char* p)
+{
+    return (p[0] - '0') * 10 + (p[1] - '0');
+}
+
+BOOL IsDate(const char* p, long cb)
+{
+    int nMonth;
+    int nDay;
+
+    if (cb != 8 || !AllDigits(p, cb))
+        return FALSE;
+    nMonth = TwoDigits(p + 4);
+    nDay = TwoDigits(p + 6);
     return nMonth >= 1 && nMonth <= 12 && nDay >= 1 && nDay <= 31;
 }
 
-BOOL IsTime(std::string_view s)
+BOOL IsTime(const char* p, long cb)
 {
-    return s.size() == 4 && AllDigits(s) && TwoDigits(s, 0) < 24 && TwoDigits(s, 2) < 60;
+    return cb == 4 && AllDigits(p, cb) && TwoDigits(p) < 24 && TwoDigits(p + 2) < 60;
 }
 
 BOOL OnMap(double fWest, double fNorth)
@@ -83,107 +166,117 @@ BOOL OnMap(double fWest, double fNorth)
     return fWest >= MAP_EAST_EDGE && fWest <= MAP_WEST_EDGE && fNorth >= MAP_SOUTH_EDGE && fNorth <= MAP_NORTH_EDGE;
 }
 
-/* The whole degrees and the decimals, each all digits (one of them may be empty); false if not. */
-static bool ParseParts(std::string_view sPart, uint32_t* pnValue)
+/* The whole degrees or the decimals: all digits, or none. */
+static BOOL ParsePart(const char* p, long cb, uint32_t* pnValue)
 {
-    const auto r = std::from_chars(sPart.data(), sPart.data() + sPart.size(), *pnValue);
-    return sPart.empty() || (r.ec == std::errc() && r.ptr == sPart.data() + sPart.size());
+    if (cb == 0)
+        return TRUE;
+    const auto r = std::from_chars(p, p + cb, *pnValue);
+    return r.ec == std::errc() && r.ptr == p + cb;
 }
 
 /* Digits with at most one point, copied as they are, so the record keeps the data's precision. */
-BOOL DegreesText(std::string_view sNumber, BOOL bNegative, LPSTR szOut, double* pfValue)
+BOOL DegreesText(const char* p, long cb, BOOL bNegative, LPSTR szOut, double* pfValue)
 {
-    /* the sign and the number fit a record field of 10 characters */
-    if (sNumber.empty() || sNumber.size() > TRACK_FIELD_CHARS - 2 || sNumber == ".")
-        return FALSE;
-    const std::size_t nPoint = sNumber.find('.');
-    const std::string_view sWhole = sNumber.substr(0, nPoint);
-    const std::string_view sDecimals =
-        nPoint == std::string_view::npos ? std::string_view{} : sNumber.substr(nPoint + 1);
-    uint32_t nWhole = 0, nDecimals = 0;
-    if (!ParseParts(sWhole, &nWhole) || !ParseParts(sDecimals, &nDecimals))
-        return FALSE;
     /* at most 8 digits each: exact in a double */
     static const double afScale[] = { 1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9 };
-    *pfValue = nWhole + nDecimals / afScale[sDecimals.size()];
+    const char* pPoint;
+    long cbWhole;
+    long cbDecimals;
+    uint32_t nWhole = 0;
+    uint32_t nDecimals = 0;
+
+    /* the sign and the number fit a record field of 10 characters */
+    if (cb <= 0 || cb > TRACK_FIELD_CHARS - 2 || (cb == 1 && p[0] == '.'))
+        return FALSE;
+    pPoint = (const char*)memchr(p, '.', (size_t)cb);
+    cbWhole = pPoint ? (long)(pPoint - p) : cb;
+    cbDecimals = pPoint ? cb - cbWhole - 1 : 0;
+    if (!ParsePart(p, cbWhole, &nWhole) || !ParsePart(p + cbWhole + 1, cbDecimals, &nDecimals))
+        return FALSE;
+    *pfValue = nWhole + nDecimals / afScale[cbDecimals];
     /* zero has no sign */
     if (bNegative && *pfValue != 0) {
         *pfValue = -*pfValue;
         *szOut++ = '-';
     }
-    memcpy(szOut, sNumber.data(), sNumber.size());
-    szOut[sNumber.size()] = 0;
+    memcpy(szOut, p, (size_t)cb);
+    szOut[cb] = '\0';
     return TRUE;
 }
 
-TrackBuilder::TrackBuilder(StormTrack* track, int nPositions)
-    : track_(track), keepOffMap_(nPositions <= TRACK_RECORD_ROWS)
+void StartTrack(STORMTRACK* pTrack, long nPositions)
 {
-    memset(track_, 0, sizeof *track_);
-    track_->nPositions = nPositions;
+    memset(pTrack, 0, sizeof(*pTrack));
+    pTrack->nPositions = (int)nPositions;
 }
 
-void TrackBuilder::add(const Position& p)
+void AddPosition(STORMTRACK* pTrack, const POSITION* pPosition)
 {
-    if (!keepOffMap_ && !p.bOnMap) {
-        track_->nOffMap++;
-        return;
-    }
-    if (track_->rows.nRecords == TRACK_RECORD_ROWS) {
-        track_->nPastLimit++;
-        return;
-    }
     char szBuffer[TRACK_BUFFER_CHARS];
-    FormatRecord(szBuffer, p.szDate, p.szTime, p.szLon, p.szLat);
-    memcpy(track_->rows.szRecords[track_->rows.nRecords++], szBuffer, strlen(szBuffer) + 1);
+
+    if (pTrack->nPositions > TRACK_RECORD_ROWS && !pPosition->bOnMap) {
+        pTrack->nOffMap++;
+        return;
+    }
+    if (pTrack->rows.nRecords == TRACK_RECORD_ROWS) {
+        pTrack->nPastLimit++;
+        return;
+    }
+    FormatRecord(szBuffer, pPosition->szDate, pPosition->szTime, pPosition->szLon, pPosition->szLat);
+    memcpy(pTrack->rows.szRecords[pTrack->rows.nRecords++], szBuffer, strlen(szBuffer) + 1);
 }
 
 static char Lower(char c)
 {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c;
 }
+
 static char Upper(char c)
 {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    return c >= 'a' && c <= 'z' ? (char)(c - 'a' + 'A') : c;
 }
-static bool IsLetter(char c)
+
+static BOOL IsLetter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-void NameRow(std::string_view sName, std::string_view sId, int nYear, LPSTR szRow)
+void NameRow(const char* pName, long cbName, const char* pId, long cbId, int nYear, LPSTR szRow)
 {
     /* the name is cut so that the year still fits the row */
-    const std::size_t nRoom = TRACK_NAME_CHARS - 1 - 5;
-    if (sName.empty()) {
-        const std::size_t n = sId.size() < TRACK_NAME_CHARS - 1 ? sId.size() : TRACK_NAME_CHARS - 1;
-        memcpy(szRow, sId.data(), n);
-        szRow[n] = 0;
+    const long nRoom = TRACK_NAME_CHARS - 1 - 5;
+    BOOL bWordStart = TRUE;
+    long n = 0;
+    long i;
+
+    if (cbName == 0) {
+        n = cbId < TRACK_NAME_CHARS - 1 ? cbId : TRACK_NAME_CHARS - 1;
+        memcpy(szRow, pId, (size_t)n);
+        szRow[n] = '\0';
         return;
     }
-    std::size_t n = 0;
-    bool bWordStart = true;
-    for (char c : sName.substr(0, nRoom)) {
-        szRow[n++] = bWordStart ? Upper(c) : Lower(c);
-        bWordStart = !IsLetter(c);
+    for (i = 0; i < cbName && i < nRoom; i++) {
+        szRow[n++] = bWordStart ? Upper(pName[i]) : Lower(pName[i]);
+        bWordStart = !IsLetter(pName[i]);
     }
-    snprintf(szRow + n, TRACK_NAME_CHARS - n, " %d", nYear);
+    snprintf(szRow + n, (size_t)(TRACK_NAME_CHARS - n), " %d", nYear);
 }
 
-void SetError(FILEERROR* pError, int nLine, LPCSTR szFormat, ...)
+BOOL SetError(FILEERROR* pError, long nLine, LPCSTR szFormat, ...)
 {
-    if (pError == nullptr)
-        return;
     va_list args;
-    va_start(args, szFormat);
-    pError->nLine = nLine;
-    const int n = vsnprintf(pError->szText, sizeof pError->szText - 1, szFormat, args);
-    va_end(args);
-    /* each message is a sentence: a capital letter first and a full stop at the end */
-    pError->szText[0] = Upper(pError->szText[0]);
-    const std::size_t nEnd = n < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), sizeof pError->szText - 2);
-    pError->szText[nEnd] = '.';
-    pError->szText[nEnd + 1] = 0;
-}
+    int n;
 
-}  // namespace zelk::files
+    if (pError == NULL)
+        return FALSE;
+    pError->nLine = nLine;
+    va_start(args, szFormat);
+    n = vsnprintf(pError->szText, sizeof(pError->szText), szFormat, args);
+    va_end(args);
+    if (n >= (int)sizeof(pError->szText)) {
+        pError->szText[sizeof(pError->szText) - 2] = '.';
+        pError->szText[sizeof(pError->szText) - 1] = '\0';
+    }
+    return FALSE;
+}

@@ -1,127 +1,79 @@
 /*
- * scan.h -- what the best-track readers share: lines and comma-separated fields as views into
- * the file's bytes, coordinates turned into record text, and the storm's positions gathered
- * into the table's 99 rows. Nothing here allocates.
+ * scan.h -- what every reader of files/ shares: the file's lines and a line's comma-separated
+ * fields as pointers into its bytes, numbers and dates checked in place, coordinates turned
+ * into record text, a storm's positions gathered into the table's 99 rows, and the one way a
+ * reader says what is wrong. Nothing here allocates.
  */
 #ifndef ZELK_FILES_SCAN_H
 #define ZELK_FILES_SCAN_H
 
-#include "files/stormfile.h"
+#include "files/stormrows.h"
 
-#include <string_view>
+/* One line of the file: its text without the line end (LF or CR LF), and where the next starts. */
+typedef struct tagLINE {
+    const char* pStart;
+    const char* pEnd;
+    const char* pNext;    /* where the next line starts */
+    const char* pFileEnd; /* the end of the file's bytes */
+    long nLine;           /* its number, from 1; 0 before the first */
+    BOOL bEnded;          /* a line feed ends it */
+} LINE;
 
-namespace zelk::files {
+/* Sets *pLine before the line that starts at p, the line after line nLine. */
+void StartLines(LINE* pLine, const char* p, const char* pFileEnd, long nLine);
+/* The next line into *pLine; FALSE at the end of the file. */
+BOOL NextLine(LINE* pLine);
+/* The next line that holds more than blanks; FALSE at the end of the file. */
+BOOL NextFilledLine(LINE* pLine);
 
-/* The file's lines in order, without their line end (LF or CR LF), numbered from 1. */
-class LineCursor {
-public:
-    explicit LineCursor(std::string_view text, std::size_t at = 0, int line = 0) : text_(text), at_(at), line_(line)
-    {
-    }
-    bool next(std::string_view& line);
-    /* the next line that is not blank; false at the end of the file */
-    bool nextFilled(std::string_view& line);
-    int line() const
-    {
-        return line_;
-    }
-    std::size_t offset() const
-    {
-        return start_;
-    } /* where the last line given starts */
+/* cb bytes from p: a field, without the blanks around it */
+typedef struct tagFIELD {
+    const char* p;
+    long cb;
+} FIELD;
 
-private:
-    std::string_view text_;
-    std::size_t at_;
-    std::size_t start_ = 0;
-    int line_;
-};
+/* The comma-separated fields of pStart to pEnd, at most nMax of them into aField; returns how
+   many the line has, which is one more than its commas. */
+int SplitFields(const char* pStart, const char* pEnd, FIELD* aField, int nMax);
+BOOL FieldIs(const FIELD* pField, LPCSTR szText);
+BOOL SameField(const FIELD* pA, const FIELD* pB);
 
-inline bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-inline std::string_view Trim(std::string_view s)
-{
-    std::size_t nStart = 0, nEnd = s.size();
-    while (nStart < nEnd && IsSpace(s[nStart]))
-        nStart++;
-    while (nEnd > nStart && IsSpace(s[nEnd - 1]))
-        nEnd--;
-    return s.substr(nStart, nEnd - nStart);
-}
-
-/* The comma-separated fields of a line, each without the blanks around it. Inline, since a
-   reader spends most of its time here. */
-class FieldCursor {
-public:
-    explicit FieldCursor(std::string_view line) : rest_(line)
-    {
-    }
-    bool next(std::string_view& field)
-    {
-        if (done_)
-            return false;
-        /* fields are short: a plain loop beats a library search */
-        std::size_t nComma = 0;
-        while (nComma < rest_.size() && rest_[nComma] != ',')
-            nComma++;
-        field = Trim(rest_.substr(0, nComma));
-        done_ = nComma == rest_.size();
-        rest_.remove_prefix(done_ ? nComma : nComma + 1);
-        return true;
-    }
-
-private:
-    std::string_view rest_;
-    bool done_ = false;
-};
-BOOL IsBlank(std::string_view s);
-BOOL AllDigits(std::string_view s);
+BOOL IsBlank(const char* p, long cb);
+BOOL AllDigits(const char* p, long cb);
+/* the two upper-case letters of a basin: AL, EP, SH */
+BOOL IsBasin(const char* p, long cb);
 /* a zero byte would end the name row's text there: a name holding one is not text */
-inline BOOL HasZeroByte(std::string_view s)
-{
-    return s.find('\0') != std::string_view::npos;
-}
-/* a whole field of digits into a number; false when it is empty, has other characters or is too big */
-BOOL ParseCount(std::string_view s, uint32_t* pnValue);
-
+BOOL HasZeroByte(const char* p, long cb);
+/* a whole field of digits into a number; FALSE when it is empty, has other characters or is too big */
+BOOL ParseCount(const char* p, long cb, unsigned long* pnValue);
 /* YYYYMMDD with a month from 01 to 12 and a day from 01 to 31 */
-BOOL IsDate(std::string_view s);
+BOOL IsDate(const char* p, long cb);
 /* hhmm from 0000 to 2359 */
-BOOL IsTime(std::string_view s);
+BOOL IsTime(const char* p, long cb);
 
 /* A position ready for the table: record text, and whether it lies on the fixed map. */
-struct Position {
+typedef struct tagPOSITION {
     char szDate[9];
     char szTime[5];
     char szLon[TRACK_FIELD_CHARS];
     char szLat[TRACK_FIELD_CHARS];
-    bool bOnMap;
-};
+    BOOL bOnMap;
+} POSITION;
 
 BOOL OnMap(double fWest, double fNorth);
 /* "28.0" and the letter: the text for the record (E and S negative) and its value there */
-BOOL DegreesText(std::string_view sNumber, BOOL bNegative, LPSTR szOut, double* pfValue);
+BOOL DegreesText(const char* p, long cb, BOOL bNegative, LPSTR szOut, double* pfValue);
 
-/* Gathers a storm's positions into the table's rows by the rule for more than 99: when the
-   storm has too many, those off the map go first, then those after the 99th. */
-class TrackBuilder {
-public:
-    TrackBuilder(StormTrack* track, int nPositions);
-    void add(const Position& p);
+/* Empties *pTrack for a storm of nPositions; AddPosition then gathers them by the rule for more
+   than 99: when the storm has too many, those off the map go first, then those after the 99th. */
+void StartTrack(STORMTRACK* pTrack, long nPositions);
+void AddPosition(STORMTRACK* pTrack, const POSITION* pPosition);
 
-private:
-    StormTrack* track_;
-    bool keepOffMap_;
-};
+/* "ANDREW" and 1992 give "Andrew 1992"; no name (cbName 0) gives the id alone. */
+void NameRow(const char* pName, long cbName, const char* pId, long cbId, int nYear, LPSTR szRow);
 
-/* "ANDREW" and 1992 give "Andrew 1992"; no name gives the id alone. */
-void NameRow(std::string_view sName, std::string_view sId, int nYear, LPSTR szRow);
-
-void SetError(FILEERROR* pError, int nLine, LPCSTR szFormat, ...);
-
-}  // namespace zelk::files
+/* What is wrong, as one sentence with its capital and full stop, on line nLine (0: the whole
+   file); always FALSE. A text too long for the error ends, cut, with a full stop. */
+BOOL SetError(FILEERROR* pError, long nLine, LPCSTR szFormat, ...);
 
 #endif

@@ -1,6 +1,7 @@
 /*
  * stormrows.h -- what every file reader gives and every writer takes: a storm's name and its
- * position records in the track table's own 8-bit text, and the error a reader reports.
+ * position records in the track table's own 8-bit text, a best-track storm as it goes into
+ * them, and the error a reader reports.
  */
 #ifndef ZELK_STORMROWS_H
 #define ZELK_STORMROWS_H
@@ -23,5 +24,13 @@ typedef struct tagFILEERROR {
     long nLine;                    /* the line it is about, from 1; 0 for the file as a whole */
     char szText[FILE_ERROR_CHARS]; /* what is wrong, one sentence without the line number */
 } FILEERROR;
+
+/* one storm, as it goes into the track table, and what of it the table could not hold */
+typedef struct tagSTORMTRACK {
+    STORMROWS rows;
+    int nPositions; /* positions in the file */
+    int nOffMap;    /* left out because they lie off the map */
+    int nPastLimit; /* left out after the 99th */
+} STORMTRACK;
 
 #endif

@@ -4,44 +4,11 @@
  */
 #include "files/trackfile.h"
 
+#include "files/scan.h"
 #include "files/utf8.h"
 
-#include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
-
-/* One line of the input: its text without the line end, and where the next line starts. */
-typedef struct tagLINE {
-    const char* pStart;
-    const char* pEnd;
-    const char* pNext;
-    BOOL bEnded; /* a line feed ends it */
-} LINE;
-
-static BOOL Fail(FILEERROR* pError, long nLine, const char* szFormat, ...)
-{
-    va_list args;
-
-    pError->nLine = nLine;
-    va_start(args, szFormat);
-    vsnprintf(pError->szText, sizeof(pError->szText), szFormat, args);
-    va_end(args);
-    return FALSE;
-}
-
-static LINE NextLine(const char* p, const char* pEnd)
-{
-    LINE line;
-    const char* pFeed = (const char*)memchr(p, '\n', (size_t)(pEnd - p));
-
-    line.pStart = p;
-    line.bEnded = pFeed != NULL;
-    line.pEnd = pFeed ? pFeed : pEnd;
-    line.pNext = pFeed ? pFeed + 1 : pEnd;
-    if (line.pEnd > line.pStart && line.pEnd[-1] == '\r')
-        line.pEnd--;
-    return line;
-}
 
 /* The line's text in Windows-1252 into szOut, at most nMax characters; szWhat names it in a message. */
 static BOOL DecodeLine(const LINE* pLine, long nLine, char* szOut, int nMax, const char* szWhat, FILEERROR* pError)
@@ -55,17 +22,17 @@ static BOOL DecodeLine(const LINE* pLine, long nLine, char* szOut, int nMax, con
     while (p < pLine->pEnd) {
         nTaken = Utf8To1252(p, pLine->pEnd, &c, &nCode);
         if (nTaken == UTF8_BAD)
-            return Fail(pError, nLine, "The %s holds bytes that are not UTF-8 text.", szWhat);
+            return SetError(pError, nLine, "The %s holds bytes that are not UTF-8 text.", szWhat);
         if (nTaken == UTF8_NO_1252)
-            return Fail(pError, nLine,
-                        "The %s holds the character U+%04lX, which ZELKMAP's text (Windows-1252) cannot hold.", szWhat,
-                        nCode);
+            return SetError(pError, nLine,
+                            "The %s holds the character U+%04lX, which ZELKMAP's text (Windows-1252) cannot hold.",
+                            szWhat, nCode);
         if (c == '\0')
-            return Fail(pError, nLine, "The %s holds a zero byte, which text does not hold.", szWhat);
+            return SetError(pError, nLine, "The %s holds a zero byte, which text does not hold.", szWhat);
         if (c == '\r')
-            return Fail(pError, nLine, "The %s holds a carriage return.", szWhat);
+            return SetError(pError, nLine, "The %s holds a carriage return.", szWhat);
         if (n == nMax)
-            return Fail(pError, nLine, "The %s is longer than %d characters.", szWhat, nMax);
+            return SetError(pError, nLine, "The %s is longer than %d characters.", szWhat, nMax);
         szOut[n++] = c;
         p += nTaken;
     }
@@ -83,65 +50,71 @@ static BOOL CheckFirstLine(const LINE* pLine, FILEERROR* pError)
     char szVersion[16];
 
     if (cbLine <= cbMagic || memcmp(pLine->pStart, szMagic, cbMagic) != 0)
-        return Fail(pError, 1, "This is not a ZELKMAP track file: it does not begin with \"%s%d\".", szMagic,
-                    TRACKFILE_VERSION);
+        return SetError(pError, 1, "This is not a ZELKMAP track file: it does not begin with \"%s%d\".", szMagic,
+                        TRACKFILE_VERSION);
     for (p = pLine->pStart + cbMagic; p < pLine->pEnd; p++)
         if (*p < '0' || *p > '9')
-            return Fail(pError, 1, "This is not a ZELKMAP track file: it does not begin with \"%s%d\".", szMagic,
-                        TRACKFILE_VERSION);
+            return SetError(pError, 1, "This is not a ZELKMAP track file: it does not begin with \"%s%d\".", szMagic,
+                            TRACKFILE_VERSION);
     snprintf(szVersion, sizeof(szVersion), "%d", TRACKFILE_VERSION);
     if (cbLine - cbMagic != strlen(szVersion) || memcmp(pLine->pStart + cbMagic, szVersion, strlen(szVersion)) != 0)
-        return Fail(pError, 1, "The track file is of another version of the format; this ZELKMAP reads version %d.",
-                    TRACKFILE_VERSION);
+        return SetError(pError, 1, "The track file is of another version of the format; this ZELKMAP reads version %d.",
+                        TRACKFILE_VERSION);
     return TRUE;
 }
 
 static BOOL CheckEnded(const LINE* pLine, long nLine, FILEERROR* pError)
 {
     if (!pLine->bEnded)
-        return Fail(pError, nLine, "The file ends in the middle of this line; it may be cut short.");
+        return SetError(pError, nLine, "The file ends in the middle of this line; it may be cut short.");
     return TRUE;
+}
+
+BOOL LooksLikeTrackFile(const char* pBytes, long cbBytes)
+{
+    const size_t cbMagic = strlen(TRACKFILE_MAGIC);
+
+    if (cbBytes >= 3 && memcmp(pBytes, "\xEF\xBB\xBF", 3) == 0) {
+        pBytes += 3;
+        cbBytes -= 3;
+    }
+    return cbBytes >= (long)cbMagic && memcmp(pBytes, TRACKFILE_MAGIC, cbMagic) == 0;
 }
 
 BOOL ReadTrackFile(const char* pBytes, long cbBytes, STORMROWS* pRows, FILEERROR* pError)
 {
     const char* p = pBytes;
-    const char* pEnd;
     LINE line;
-    long nLine;
 
     memset(pRows, 0, sizeof(*pRows));
     memset(pError, 0, sizeof(*pError));
     if (cbBytes < 0 || cbBytes > FILE_MAX_BYTES)
-        return Fail(pError, 0, "The file is larger than %ld MiB, far too large for a track file.",
-                    FILE_MAX_BYTES / (1024L * 1024L));
+        return SetError(pError, 0, "The file is larger than %ld MiB, far too large for a track file.",
+                        FILE_MAX_BYTES / (1024L * 1024L));
     if (cbBytes == 0)
-        return Fail(pError, 1, "The file is empty: it is not a ZELKMAP track file.");
-    pEnd = p + cbBytes;
+        return SetError(pError, 1, "The file is empty: it is not a ZELKMAP track file.");
     if (cbBytes >= 3 && memcmp(p, "\xEF\xBB\xBF", 3) == 0)
         p += 3;
 
-    line = NextLine(p, pEnd);
+    StartLines(&line, p, pBytes + cbBytes, 0);
+    NextLine(&line);
     if (!CheckFirstLine(&line, pError) || !CheckEnded(&line, 1, pError))
         return FALSE;
 
-    p = line.pNext;
-    if (p == pEnd)
-        return Fail(pError, 2, "The file ends before the storm name; it may be cut short.");
-    line = NextLine(p, pEnd);
+    if (!NextLine(&line))
+        return SetError(pError, 2, "The file ends before the storm name; it may be cut short.");
     if (!DecodeLine(&line, 2, pRows->szName, TRACK_NAME_CHARS - 1, "storm name", pError) ||
         !CheckEnded(&line, 2, pError))
         return FALSE;
 
-    for (p = line.pNext, nLine = 3; p < pEnd; p = line.pNext, nLine++) {
+    while (NextLine(&line)) {
         if (pRows->nRecords == TRACK_RECORD_ROWS)
-            return Fail(pError, nLine, "The file holds more than %d position records.", TRACK_RECORD_ROWS);
-        line = NextLine(p, pEnd);
+            return SetError(pError, line.nLine, "The file holds more than %d position records.", TRACK_RECORD_ROWS);
         if (line.pEnd == line.pStart)
-            return Fail(pError, nLine, "The line is empty where a position record should be.");
-        if (!DecodeLine(&line, nLine, pRows->szRecords[pRows->nRecords], TRACK_ROW_CHARS - 1, "position record",
+            return SetError(pError, line.nLine, "The line is empty where a position record should be.");
+        if (!DecodeLine(&line, line.nLine, pRows->szRecords[pRows->nRecords], TRACK_ROW_CHARS - 1, "position record",
                         pError) ||
-            !CheckEnded(&line, nLine, pError))
+            !CheckEnded(&line, line.nLine, pError))
             return FALSE;
         pRows->nRecords++;
     }
@@ -177,9 +150,9 @@ static int WriteLine(const char* szText, char* pOut, long cbOut, long* pnAt)
 static long WriteFailed(int nWhy, FILEERROR* pError, long nLine, const char* szWhat)
 {
     if (nWhy == WRITE_FULL)
-        Fail(pError, nLine, "There is no room for the file's text.");
+        SetError(pError, nLine, "There is no room for the file's text.");
     else
-        Fail(pError, nLine, "The %s holds a line break, which a track file cannot hold.", szWhat);
+        SetError(pError, nLine, "The %s holds a line break, which a track file cannot hold.", szWhat);
     return -1;
 }
 

@@ -22,6 +22,9 @@
 /* Room enough for any table's file: the first line, then every character at its widest. */
 #define TRACKFILE_MAX_WRITE (32 + 3 * TRACK_NAME_CHARS + TRACK_RECORD_ROWS * (3 * TRACK_ROW_CHARS + 1))
 
+/* Whether the bytes begin as a track file does, with its first line (after a byte-order mark). */
+BOOL LooksLikeTrackFile(const char* pBytes, long cbBytes);
+
 /*
  * Reads a whole track file from the cbBytes bytes at pBytes into *pRows. FALSE, with *pError
  * saying what is wrong and on which line, when the bytes are not a whole, sound track file;

@@ -27,10 +27,10 @@ std::string_view lastLine(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<char> bytes(data, data + size);  // exactly the input, so a read past it is seen
     const std::string_view text(bytes.data(), bytes.size());
-    static StormTrack track, again;
+    static STORMTRACK track, again;
     track = sentinelTrack();
     FILEERROR error{};
-    if (!ReadBDeck(text, &track, &error)) {
+    if (!ReadBDeck(text.data(), static_cast<long>(text.size()), &track, &error)) {
         checkError(error, text);
         ZELK_CHECK(std::memcmp(&track, &sentinelTrack(), sizeof track) == 0);
         return 0;
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view last = lastLine(text);
     if (last.empty()) return 0;
     const std::string repeated = std::string(text) + std::string(last) + "\n";
-    ZELK_CHECK(ReadBDeck(repeated, &again, &error));
+    ZELK_CHECK(ReadBDeck(repeated.data(), static_cast<long>(repeated.size()), &again, &error));
     ZELK_CHECK(sameTrack(track, again));
     return 0;
 }

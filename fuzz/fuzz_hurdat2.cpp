@@ -14,22 +14,26 @@ namespace {
 
 constexpr std::size_t kStormsRead = 8;  // the first storms of a long index are enough
 
-bool inside(std::string_view part, std::string_view whole) {
-    return part.empty() || (part.data() >= whole.data() && part.data() + part.size() <= whole.data() + whole.size());
+bool inside(const char* p, long cb, std::string_view whole) {
+    return cb == 0 || (cb > 0 && p >= whole.data() && p + cb <= whole.data() + whole.size());
 }
 
-void checkStorm(std::string_view text, const StormEntry& storm) {
-    ZELK_CHECK(inside(storm.sId, text) && inside(storm.sName, text));
-    ZELK_CHECK(storm.nOffset < text.size() && storm.nLine >= 1);
-    char line[128];
-    const int n = FormatStormLine(storm, line, sizeof line);
-    ZELK_CHECK(n >= 0 && n < static_cast<int>(sizeof line) && static_cast<int>(std::strlen(line)) == n);
-    ZELK_CHECK(StormMatches(storm, std::string(storm.sId).c_str()) && StormMatches(storm, ""));
+std::string_view idOf(const STORMENTRY& storm) { return std::string_view(storm.pId, 8); }
+std::string_view nameOf(const STORMENTRY& storm) { return std::string_view(storm.pName, storm.cbName); }
 
-    static StormTrack track;
+void checkStorm(std::string_view text, const STORMENTRY& storm) {
+    ZELK_CHECK(inside(storm.pId, 8, text) && inside(storm.pName, storm.cbName, text));
+    ZELK_CHECK(storm.nOffset >= 0 && static_cast<std::size_t>(storm.nOffset) < text.size() && storm.nLine >= 1);
+    ZELK_CHECK(storm.nOnMap >= 0 && storm.nOnMap <= storm.nPositions);
+    char line[128];
+    const int n = FormatStormLine(&storm, line, sizeof line);
+    ZELK_CHECK(n >= 0 && n < static_cast<int>(sizeof line) && static_cast<int>(std::strlen(line)) == n);
+    ZELK_CHECK(StormMatches(&storm, std::string(idOf(storm)).c_str()) && StormMatches(&storm, ""));
+
+    static STORMTRACK track;
     track = sentinelTrack();
     FILEERROR error{};
-    if (!ReadHurdat2Storm(text, storm, &track, &error)) {
+    if (!ReadHurdat2Storm(text.data(), static_cast<long>(text.size()), &storm, &track, &error)) {
         checkError(error, text);
         ZELK_CHECK(std::memcmp(&track, &sentinelTrack(), sizeof track) == 0);
         return;
@@ -43,24 +47,30 @@ void checkStorm(std::string_view text, const StormEntry& storm) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<char> bytes(data, data + size);  // exactly the input, so a read past it is seen
     const std::string_view text(bytes.data(), bytes.size());
-    std::vector<StormEntry> storms;
+    STORMINDEX storms;
     FILEERROR error{};
-    if (!IndexHurdat2(text, storms, &error)) {
+    if (!IndexHurdat2(text.data(), static_cast<long>(text.size()), &storms, &error)) {
         checkError(error, text);
+        ZELK_CHECK(storms.pStorms == nullptr && storms.nStorms == 0);
         return 0;
     }
-    ZELK_CHECK(!storms.empty());
-    for (std::size_t i = 0; i < storms.size() && i < kStormsRead; ++i) checkStorm(text, storms[i]);
+    ZELK_CHECK(storms.nStorms > 0 && storms.nStorms <= storms.nRoom);
+    for (int i = 0; i < storms.nStorms && i < static_cast<int>(kStormsRead); ++i) checkStorm(text, storms.pStorms[i]);
 
-    if (text.back() != '\n') return 0;
-    const std::string twice = std::string(text) + std::string(text);
-    std::vector<StormEntry> again;
-    ZELK_CHECK(IndexHurdat2(twice, again, &error));
-    ZELK_CHECK(again.size() == 2 * storms.size());
-    for (std::size_t i = 0; i < storms.size(); ++i) {
-        const StormEntry& a = again[i + storms.size()];
-        ZELK_CHECK(a.sId == storms[i].sId && a.sName == storms[i].sName && a.nPositions == storms[i].nPositions);
-        ZELK_CHECK(a.nFirstDate == storms[i].nFirstDate && a.nOffset == storms[i].nOffset + text.size());
+    if (text.back() == '\n') {
+        const std::string twice = std::string(text) + std::string(text);
+        STORMINDEX again;
+        ZELK_CHECK(IndexHurdat2(twice.data(), static_cast<long>(twice.size()), &again, &error));
+        ZELK_CHECK(again.nStorms == 2 * storms.nStorms);
+        for (int i = 0; i < storms.nStorms; ++i) {
+            const STORMENTRY& a = again.pStorms[i + storms.nStorms];
+            const STORMENTRY& s = storms.pStorms[i];
+            ZELK_CHECK(idOf(a) == idOf(s) && nameOf(a) == nameOf(s) && a.nPositions == s.nPositions);
+            ZELK_CHECK(a.nOnMap == s.nOnMap && a.nFirstDate == s.nFirstDate &&
+                       a.nOffset == s.nOffset + static_cast<long>(text.size()));
+        }
+        FreeHurdat2Index(&again);
     }
+    FreeHurdat2Index(&storms);
     return 0;
 }

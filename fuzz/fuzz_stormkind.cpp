@@ -1,7 +1,7 @@
 // The kind of a file: a track file when it begins with the track file's first line (after a
 // byte-order mark, maybe); otherwise told from its first line that is not blank, the same
 // whatever follows that line and however many blank lines come before it.
-#include "files/stormfile.h"
+#include "files/stormkind.h"
 #include "files/trackfile.h"
 #include "fuzz/check.h"
 
@@ -26,12 +26,14 @@ std::size_t afterFirstFilledLine(std::string_view text) {
     return std::string_view::npos;
 }
 
+int kindOf(std::string_view text) { return SniffStormFile(text.data(), static_cast<long>(text.size())); }
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<char> bytes(data, data + size);  // exactly the input, so a read past it is seen
     const std::string_view text(bytes.data(), bytes.size());
-    const int kind = SniffStormFile(text);
+    const int kind = kindOf(text);
     ZELK_CHECK(kind == FILE_UNKNOWN || kind == FILE_TRACK || kind == FILE_HURDAT2 || kind == FILE_BDECK);
     const std::string_view bom = "\xEF\xBB\xBF";
     const std::string_view start = text.substr(0, bom.size()) == bom ? text.substr(bom.size()) : text;
@@ -39,12 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (kind == FILE_TRACK) return 0;
 
     const std::string blanksFirst = "\n  \n\t\r\n" + std::string(text);
-    ZELK_CHECK(SniffStormFile(blanksFirst) == kind);
+    ZELK_CHECK(kindOf(blanksFirst) == kind);
 
     const std::size_t next = afterFirstFilledLine(text);
     if (next != std::string_view::npos) {
-        ZELK_CHECK(SniffStormFile(text.substr(0, next)) == kind);
-        ZELK_CHECK(SniffStormFile(std::string(text.substr(0, next)) + "AL,x\n") == kind);
+        ZELK_CHECK(kindOf(text.substr(0, next)) == kind);
+        ZELK_CHECK(kindOf(std::string(text.substr(0, next)) + "AL,x\n") == kind);
     }
     return 0;
 }

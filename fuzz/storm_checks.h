@@ -4,7 +4,9 @@
 // leaves the track it was given as it was.
 #pragma once
 
-#include "files/stormfile.h"
+#include "files/bdeck.h"
+#include "files/hurdat2.h"
+#include "files/stormlist.h"
 #include "fuzz/check.h"
 #include "track/track.h"
 
@@ -17,7 +19,7 @@ namespace zelk::fuzz {
 
 inline bool terminatedWithin(const char* text, std::size_t room) { return std::memchr(text, '\0', room) != nullptr; }
 
-inline void checkTrack(const StormTrack& track) {
+inline void checkTrack(const STORMTRACK& track) {
     const STORMROWS& rows = track.rows;
     ZELK_CHECK(rows.nRecords >= 0 && rows.nRecords <= TRACK_RECORD_ROWS);
     ZELK_CHECK(track.nOffMap >= 0 && track.nPastLimit >= 0);
@@ -43,7 +45,7 @@ inline void checkTrack(const StormTrack& track) {
     ZELK_CHECK(std::strcmp(StormName(), rows.szName) == 0);
 }
 
-inline bool sameTrack(const StormTrack& a, const StormTrack& b) {
+inline bool sameTrack(const STORMTRACK& a, const STORMTRACK& b) {
     if (a.rows.nRecords != b.rows.nRecords || std::strcmp(a.rows.szName, b.rows.szName) != 0) return false;
     if (a.nPositions != b.nPositions || a.nOffMap != b.nOffMap || a.nPastLimit != b.nPastLimit) return false;
     for (int i = 0; i < a.rows.nRecords; ++i)
@@ -52,9 +54,9 @@ inline bool sameTrack(const StormTrack& a, const StormTrack& b) {
 }
 
 // What a reader that fails must leave exactly as it was.
-inline const StormTrack& sentinelTrack() {
-    static const StormTrack sentinel = [] {
-        StormTrack t;
+inline const STORMTRACK& sentinelTrack() {
+    static const STORMTRACK sentinel = [] {
+        STORMTRACK t;
         std::memset(&t, 0x5A, sizeof t);
         return t;
     }();

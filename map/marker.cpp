@@ -3,15 +3,13 @@
  */
 #include "map/marker.h"
 
+#include "track/extent.h"
+
 #include <cmath>
 #include <cstdint>
 
 #define RIGHT_MARGIN 0.024  /* of the client width */
 #define BOTTOM_MARGIN 0.045 /* of the client height */
-#define WEST_EDGE 100.0f    /* degrees west at the plot area's left edge */
-#define LON_SPAN 40.0f      /* degrees across the plot area */
-#define NORTH_EDGE 40.0f    /* degrees north at the plot area's top edge */
-#define LAT_SPAN 26.0f      /* degrees down the plot area */
 #define MARKER_REACH 6      /* the glyph covers 6 pixels either side of its centre */
 #define MARKER_COLOUR 0x00FFFF00L
 
@@ -46,12 +44,12 @@ short YOffset(short nBottom)
  */
 float EastWestFraction(float fEastWest)
 {
-    return (float)(((double)WEST_EDGE - fEastWest) / LON_SPAN);
+    return (float)((MAP_WEST_EDGE - fEastWest) / MAP_LON_SPAN);
 }
 
 float NorthSouthFraction(float fNorthSouth)
 {
-    return (float)(((double)NORTH_EDGE - fNorthSouth) / LAT_SPAN);
+    return (float)((MAP_NORTH_EDGE - fNorthSouth) / MAP_LAT_SPAN);
 }
 
 static BOOL FitsShort(double f)

@@ -6,7 +6,9 @@
  */
 #include "shell/FILECMDS.h"
 #include "dialogs/DIALOGS.h"
-#include "files/stormfile.h"
+#include "files/bdeck.h"
+#include "files/hurdat2.h"
+#include "files/stormkind.h"
 #include "files/trackfile.h"
 #include "map/picture.h"
 #include "platform.h"
@@ -16,9 +18,6 @@
 #include <ctype.h>
 #include <stdlib.h>
 #include <string.h>
-
-#include <string_view>
-#include <vector>
 
 #define MESSAGE_CHARS 1024
 #define REASON_CHARS 160
@@ -190,23 +189,23 @@ static void CannotOpen(HWND hWnd, LPCSTR szFile, const FILEERROR* pError)
 FARPROC fpPickProc;
 
 /* the storms of the archive being opened, only while it is */
-static std::vector<StormEntry> storms;
+static STORMINDEX stormIndex;
 
 /* The storm to open from an archive: its only one, or the one the user picks; -1 for none. */
 static int PickStorm(HWND hWnd)
 {
-    if (storms.size() == 1)
+    if (stormIndex.nStorms == 1)
         return 0;
-    lpPickStorms = storms.data();
-    nPickStorms = (int)storms.size();
+    lpPickStorms = stormIndex.pStorms;
+    nPickStorms = stormIndex.nStorms;
     nPickedStorm = -1;
     /* a picker that cannot be shown is said by RunDialog, and opens no storm */
     RunDialog(hWnd, DLG_PICK_STORM, PICKDLGPROC, &fpPickProc);
-    return nPickedStorm >= 0 && (size_t)nPickedStorm < storms.size() ? nPickedStorm : -1;
+    return nPickedStorm >= 0 && nPickedStorm < stormIndex.nStorms ? nPickedStorm : -1;
 }
 
 /* Says how many positions the table could not hold, and which they were. */
-static void TellLeftOut(HWND hWnd, const StormTrack* pTrack)
+static void TellLeftOut(HWND hWnd, const STORMTRACK* pTrack)
 {
     if (pTrack->nPastLimit == 0)
         wsprintf(szWhy, "The %ld positions off the map were left out.", (LONG)pTrack->nOffMap);
@@ -227,20 +226,21 @@ static void TellLeftOut(HWND hWnd, const StormTrack* pTrack)
  */
 static BOOL LoadBestTrack(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cbBytes, int nKind)
 {
-    static StormTrack track;
-    const std::string_view sText(pBytes, (size_t)cbBytes);
+    static STORMTRACK track;
     FILEERROR error;
     BOOL bRead;
     int nStorm;
 
     if (nKind == FILE_BDECK) {
-        bRead = ReadBDeck(sText, &track, &error);
+        bRead = ReadBDeck(pBytes, cbBytes, &track, &error);
     } else {
-        bRead = IndexHurdat2(sText, storms, &error);
+        bRead = IndexHurdat2(pBytes, cbBytes, &stormIndex, &error);
         nStorm = bRead ? PickStorm(hWnd) : -1;
         if (bRead && nStorm >= 0)
-            bRead = ReadHurdat2Storm(sText, storms[nStorm], &track, &error);
-        std::vector<StormEntry>().swap(storms);
+            bRead = ReadHurdat2Storm(pBytes, cbBytes, &stormIndex.pStorms[nStorm], &track, &error);
+        FreeHurdat2Index(&stormIndex);
+        lpPickStorms = NULL;
+        nPickStorms = 0;
         if (bRead && nStorm < 0)
             return FALSE; /* no storm picked: everything stays as it was */
     }
@@ -268,7 +268,7 @@ static BOOL LoadStormBytes(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cb
     FILEERROR error;
     int nKind;
 
-    nKind = SniffStormFile(std::string_view(pBytes, cbBytes > 0 ? (size_t)cbBytes : 0));
+    nKind = SniffStormFile(pBytes, cbBytes);
     if (nKind == FILE_HURDAT2 || nKind == FILE_BDECK)
         return LoadBestTrack(hWnd, szFile, pBytes, cbBytes, nKind);
     if (!ReadTrackFile(pBytes, cbBytes, &rows, &error)) {

@@ -27,6 +27,7 @@
 #ifndef ZELK_PLATFORM_H
 #define ZELK_PLATFORM_H
 
+#include <cstddef> /* NULL, which the classic header always brought */
 #include <cstdint>
 
 /* ---- types ---------------------------------------------------------------------------- */
@@ -41,6 +42,9 @@ typedef WORD WPARAM;
 typedef std::intptr_t LPARAM;
 typedef char* LPSTR;
 typedef const char* LPCSTR;
+typedef uint16_t WCHAR; /* a UTF-16 code unit */
+typedef WCHAR* LPWSTR;
+typedef const WCHAR* LPCWSTR;
 typedef DWORD COLORREF;
 
 typedef WORD HANDLE;
@@ -489,6 +493,9 @@ typedef int HFILE;
 #define ERROR_FILENAME_EXCED_RANGE 206
 #define ERROR_BAD_FILE_TYPE 222
 #define ERROR_DIRECTORY 267
+#define ERROR_INVALID_PARAMETER 87
+#define ERROR_INSUFFICIENT_BUFFER 122
+#define ERROR_NO_UNICODE_TRANSLATION 1113
 #define FORMAT_MESSAGE_FROM_SYSTEM 0x00001000
 
 /* Opens an existing regular file for reading; a folder or a device is refused. */
@@ -505,11 +512,35 @@ LONG _hwrite(HFILE hFile, const void* lpBuffer, LONG lBytes);
 LONG _llseek(HFILE hFile, LONG lOffset, int iOrigin);
 /* 0 when the file is closed, and for a written file in place; HFILE_ERROR when not. */
 HFILE _lclose(HFILE hFile);
-/* Why the last file call failed, one of the ERROR_ numbers or another of the system's. */
+/* Why the last file or text call failed, one of the ERROR_ numbers or another of the system's. */
 DWORD GetLastError(void);
+void SetLastError(DWORD dwErrCode);
 /* The system's words for an error number (FORMAT_MESSAGE_FROM_SYSTEM); their length, 0 for none. */
 DWORD FormatMessage(DWORD dwFlags, const void* lpSource, DWORD dwMessageId, DWORD dwLanguageId, LPSTR lpBuffer,
                     DWORD nSize, void* Arguments);
+
+/* ---- text: the program's 8-bit code page and UTF-16, UTF-8 ----------------------------- */
+
+/*
+ * The program's 8-bit text is Windows-1252 (CP_ACP, code page 1252), whose five undefined bytes keep
+ * their C1 code points, so every byte has exactly one character; files and the file system
+ * hold UTF-8 (CP_UTF8). Lengths count bytes and code units; -1 is up to and with the zero.
+ * With cchWideChar or cbMultiByte 0 the call returns the room needed and writes nothing.
+ */
+#define CP_ACP 0 /* the program's code page: 1252, which the calls take by its number too */
+#define CP_UTF8 65001
+#define MB_ERR_INVALID_CHARS 0x0008 /* ill-formed UTF-8 fails with ERROR_NO_UNICODE_TRANSLATION */
+
+/* Code page 1252 or UTF-8 to UTF-16; without MB_ERR_INVALID_CHARS ill-formed UTF-8 gives U+FFFD. */
+int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int cbMultiByte, LPWSTR lpWideCharStr,
+                        int cchWideChar);
+/*
+ * UTF-16 to code page 1252 or UTF-8. For 1252 a character without a byte (a surrogate pair is
+ * one character) becomes *lpDefaultChar, or '?' when it is NULL, and sets *lpUsedDefaultChar;
+ * UTF-8 takes neither and writes a lone surrogate as U+FFFD.
+ */
+int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int cchWideChar, LPSTR lpMultiByteStr,
+                        int cbMultiByte, LPCSTR lpDefaultChar, BOOL* lpUsedDefaultChar);
 
 /* ---- common dialogs and message boxes -------------------------------------------------- */
 

@@ -75,22 +75,7 @@ HFILE keep(File f) {
 }
 
 // The 8-bit name as the file system spells it: UTF-8.
-std::string systemName(LPCSTR name) {
-    std::string out;
-    for (char16_t c : zelk::kernel::fromWindows1252(name)) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
+std::string systemName(LPCSTR name) { return zelk::kernel::utf8FromWindows1252(name); }
 
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -247,6 +232,8 @@ HFILE _lclose(HFILE hFile) {
 }
 
 DWORD GetLastError(void) { return g_lastError; }
+
+void SetLastError(DWORD dwErrCode) { g_lastError = dwErrCode; }
 
 DWORD FormatMessage(DWORD dwFlags, const void* lpSource, DWORD dwMessageId, DWORD dwLanguageId, LPSTR lpBuffer,
                     DWORD nSize, void* Arguments) {

@@ -19,12 +19,12 @@ class PickDialogTest : public QtDialogTest {
 protected:
     DialogDriver driver;
     std::string text = fixture("hurdat2-sample.txt");
-    std::vector<StormEntry> storms;
+    std::vector<STORMENTRY> storms;
 
     void SetUp() override {
         QtDialogTest::SetUp();
         FILEERROR error{};
-        ASSERT_TRUE(IndexHurdat2(text, storms, &error));
+        ASSERT_TRUE(indexHurdat2(text, storms, &error));
         lpPickStorms = storms.data();
         nPickStorms = static_cast<int>(storms.size());
         nPickedStorm = 1234;
@@ -59,7 +59,7 @@ TEST_F(PickDialogTest, TypingPartOfANameAndEnterOpensIt) {
         EXPECT_EQ(focusedId(), IDD_PICKFILTER) << "the filter has the focus when the picker opens";
         EXPECT_EQ(shownIds(), (std::vector<std::string>{"AL011851", "AL141971", "AL032004", "AL092004", "AL122005",
                                                         "AL252005", "AL172017"}));
-        EXPECT_EQ(listShown(IDD_PICKLIST)[4], "AL122005  KATRINA  2005  34 positions  from 20050823");
+        EXPECT_EQ(listShown(IDD_PICKLIST)[4], "AL122005  KATRINA  2005  34 positions, 33 on the map  from 20050823");
         EXPECT_EQ(selectedId(), "AL011851");
         EXPECT_EQ(countShown(), "7 of 7 storms");
         typeText("katr");

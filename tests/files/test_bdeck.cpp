@@ -8,10 +8,10 @@ using namespace zelk::test;
 
 namespace {
 
-StormTrack read(const std::string& text) {
-    StormTrack track{};
+STORMTRACK read(const std::string& text) {
+    STORMTRACK track{};
     FILEERROR error{};
-    EXPECT_TRUE(ReadBDeck(text, &track, &error)) << error.nLine << ": " << error.szText;
+    EXPECT_TRUE(readBDeck(text, &track, &error)) << error.nLine << ": " << error.szText;
     return track;
 }
 
@@ -32,7 +32,7 @@ TEST(BDeck, EachSampleDeckOpensWithOnePositionForEachTime) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const StormTrack track = read(fixture(c.file));
+        const STORMTRACK track = read(fixture(c.file));
         ASSERT_EQ(track.rows.nRecords, c.records);
         EXPECT_EQ(track.nPositions, c.records);
         EXPECT_STREQ(track.rows.szName, c.name);
@@ -55,12 +55,12 @@ TEST(BDeck, MinutesOfExtraPointsAndTheCrossingOf180) {
 // The archive's HURDAT2 and its b-deck hold the same best track.
 TEST(BDeck, KatrinaReadsAsHurdat2Has) {
     const std::string hurdat2 = fixture("hurdat2-sample.txt");
-    std::vector<StormEntry> storms;
+    std::vector<STORMENTRY> storms;
     FILEERROR error{};
-    ASSERT_TRUE(IndexHurdat2(hurdat2, storms, &error));
-    StormTrack fromHurdat2{};
-    ASSERT_TRUE(ReadHurdat2Storm(hurdat2, storms.at(4), &fromHurdat2, &error));
-    const StormTrack fromDeck = read(fixture("bal122005.dat"));
+    ASSERT_TRUE(indexHurdat2(hurdat2, storms, &error));
+    STORMTRACK fromHurdat2{};
+    ASSERT_TRUE(readHurdat2Storm(hurdat2, storms.at(4), &fromHurdat2, &error));
+    const STORMTRACK fromDeck = read(fixture("bal122005.dat"));
     EXPECT_EQ(records(fromDeck), records(fromHurdat2));
     EXPECT_STREQ(fromDeck.rows.szName, fromHurdat2.rows.szName);
 }
@@ -98,7 +98,7 @@ TEST(BDeck, NamesTechniquesAndIdsOfUnnamedStorms) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const StormTrack track = read(c.text);
+        const STORMTRACK track = read(c.text);
         EXPECT_EQ(track.rows.nRecords, c.records);
         EXPECT_STREQ(track.rows.szName, c.name);
     }
@@ -128,12 +128,12 @@ TEST(BDeck, BrokenLinesNameTheLineAndLeaveTheTrackAlone) {
         {std::string(kSmall).replace(std::string(kSmall).find("IKE"), 3, std::string("\0IKE", 4)), 2,
          "The storm's name holds a zero byte, which text does not hold."},
     };
-    const StormTrack sentinel = sentinelTrack();
+    const STORMTRACK sentinel = sentinelTrack();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        StormTrack track = sentinel;
+        STORMTRACK track = sentinel;
         FILEERROR error{};
-        EXPECT_FALSE(ReadBDeck(c.text, &track, &error));
+        EXPECT_FALSE(readBDeck(c.text, &track, &error));
         EXPECT_EQ(error.nLine, c.line);
         EXPECT_STREQ(error.szText, c.message);
         EXPECT_EQ(std::memcmp(&track, &sentinel, sizeof track), 0);

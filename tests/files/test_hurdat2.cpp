@@ -16,42 +16,43 @@ struct Expected {
     const char* first;
     const char* last;
     int offMap;
+    int onMap;  // of all its positions, counted apart with awk
 };
 
 const Expected kSample[] = {
-    {"AL011851", 14, "AL011851", "18510625 0000 94.8 28.0", "18510628 0000 100.2 31.0", 0},
+    {"AL011851", 14, "AL011851", "18510625 0000 94.8 28.0", "18510628 0000 100.2 31.0", 0, 12},
     // 118 positions, 41 of them off the map: those go, and the 77 left fit.
-    {"AL141971", 77, "Ginger 1971", "19710906 0000 71.5 25.5", "19711005 0600 69.9 35.7", 41},
-    {"AL032004", 30, "Charley 2004", "20040809 1200 59.2 11.4", "20040815 1200 71.1 41.2", 0},
-    {"AL092004", 94, "Ivan 2004", "20040902 1800 27.6 9.7", "20040924 0600 94.2 30.1", 0},
-    {"AL122005", 34, "Katrina 2005", "20050823 1800 75.1 23.1", "20050831 0600 82.9 40.1", 0},
-    {"AL252005", 48, "Wilma 2005", "20051015 1800 78.5 17.6", "20051026 1800 52.0 45.5", 0},
-    {"AL172017", 47, "Ophelia 2017", "20171006 1200 39.5 31.8", "20171017 1800 -5.3 60.1", 0},
+    {"AL141971", 77, "Ginger 1971", "19710906 0000 71.5 25.5", "19711005 0600 69.9 35.7", 41, 77},
+    {"AL032004", 30, "Charley 2004", "20040809 1200 59.2 11.4", "20040815 1200 71.1 41.2", 0, 24},
+    {"AL092004", 94, "Ivan 2004", "20040902 1800 27.6 9.7", "20040924 0600 94.2 30.1", 0, 66},
+    {"AL122005", 34, "Katrina 2005", "20050823 1800 75.1 23.1", "20050831 0600 82.9 40.1", 0, 33},
+    {"AL252005", 48, "Wilma 2005", "20051015 1800 78.5 17.6", "20051026 1800 52.0 45.5", 0, 43},
+    {"AL172017", 47, "Ophelia 2017", "20171006 1200 39.5 31.8", "20171017 1800 -5.3 60.1", 0, 0},
 };
 
-std::vector<StormEntry> index(const std::string& text) {
-    std::vector<StormEntry> storms;
+std::vector<STORMENTRY> index(const std::string& text) {
+    std::vector<STORMENTRY> storms;
     FILEERROR error{};
-    EXPECT_TRUE(IndexHurdat2(text, storms, &error)) << error.nLine << ": " << error.szText;
+    EXPECT_TRUE(indexHurdat2(text, storms, &error)) << error.nLine << ": " << error.szText;
     return storms;
 }
 
-StormTrack read(const std::string& text, const StormEntry& storm) {
-    StormTrack track{};
+STORMTRACK read(const std::string& text, const STORMENTRY& storm) {
+    STORMTRACK track{};
     FILEERROR error{};
-    EXPECT_TRUE(ReadHurdat2Storm(text, storm, &track, &error)) << error.nLine << ": " << error.szText;
+    EXPECT_TRUE(readHurdat2Storm(text, storm, &track, &error)) << error.nLine << ": " << error.szText;
     return track;
 }
 
 TEST(Hurdat2, EachSampleStormOpensWithItsRecordsAndName) {
     const std::string text = fixture("hurdat2-sample.txt");
-    const std::vector<StormEntry> storms = index(text);
+    const std::vector<STORMENTRY> storms = index(text);
     ASSERT_EQ(storms.size(), std::size(kSample));
     for (std::size_t i = 0; i < storms.size(); ++i) {
         const Expected& e = kSample[i];
         SCOPED_TRACE(e.id);
-        EXPECT_EQ(storms[i].sId, e.id);
-        const StormTrack track = read(text, storms[i]);
+        EXPECT_EQ(idOf(storms[i]), e.id);
+        const STORMTRACK track = read(text, storms[i]);
         ASSERT_EQ(track.rows.nRecords, e.records);
         EXPECT_STREQ(track.rows.szName, e.name);
         EXPECT_STREQ(track.rows.szRecords[0], e.first);
@@ -59,12 +60,13 @@ TEST(Hurdat2, EachSampleStormOpensWithItsRecordsAndName) {
         EXPECT_EQ(track.nOffMap, e.offMap);
         EXPECT_EQ(track.nPastLimit, 0);
         EXPECT_EQ(track.nPositions, static_cast<int>(storms[i].nPositions));
+        EXPECT_EQ(storms[i].nOnMap, e.onMap);
     }
 }
 
 TEST(Hurdat2, EastLongitudesAreNegativeAndKeepTheirPrecision) {
     const std::string text = fixture("hurdat2-sample.txt");
-    const StormTrack ophelia = read(text, index(text).back());
+    const STORMTRACK ophelia = read(text, index(text).back());
     const std::vector<std::string> r = records(ophelia);
     EXPECT_EQ(r[r.size() - 2], "20171017 1200 -1.5 59.3");
     EXPECT_EQ(r.back(), "20171017 1800 -5.3 60.1");
@@ -72,23 +74,23 @@ TEST(Hurdat2, EastLongitudesAreNegativeAndKeepTheirPrecision) {
 
 TEST(Hurdat2, IndexGivesEachStormsHeaderAndFirstDate) {
     const std::string text = fixture("hurdat2-sample.txt");
-    const std::vector<StormEntry> storms = index(text);
-    const StormEntry& katrina = storms[4];
-    EXPECT_EQ(katrina.sName, "KATRINA");
+    const std::vector<STORMENTRY> storms = index(text);
+    const STORMENTRY& katrina = storms[4];
+    EXPECT_EQ(nameOf(katrina), "KATRINA");
     EXPECT_EQ(katrina.nYear, 2005);
-    EXPECT_EQ(katrina.nPositions, 34u);
-    EXPECT_EQ(katrina.nFirstDate, 20050823u);
-    EXPECT_EQ(katrina.nLine, 261u);
+    EXPECT_EQ(katrina.nPositions, 34);
+    EXPECT_EQ(katrina.nFirstDate, 20050823);
+    EXPECT_EQ(katrina.nLine, 261);
     char szLine[80];
-    FormatStormLine(katrina, szLine, sizeof szLine);
-    EXPECT_STREQ(szLine, "AL122005  KATRINA  2005  34 positions  from 20050823");
-    FormatStormLine(storms[0], szLine, 12);
+    FormatStormLine(&katrina, szLine, sizeof szLine);
+    EXPECT_STREQ(szLine, "AL122005  KATRINA  2005  34 positions, 33 on the map  from 20050823");
+    FormatStormLine(&storms[0], szLine, 12);
     EXPECT_STREQ(szLine, "AL011851  U") << "a short buffer cuts the line";
 }
 
 TEST(Hurdat2, EveryFilterWordMustMatchIdNameOrYear) {
     const std::string text = fixture("hurdat2-sample.txt");
-    const std::vector<StormEntry> storms = index(text);
+    const std::vector<STORMENTRY> storms = index(text);
     struct Case {
         const char* filter;
         std::vector<std::string> ids;
@@ -105,8 +107,8 @@ TEST(Hurdat2, EveryFilterWordMustMatchIdNameOrYear) {
     };
     for (const Case& c : cases) {
         std::vector<std::string> ids;
-        for (const StormEntry& s : storms)
-            if (StormMatches(s, c.filter)) ids.emplace_back(s.sId);
+        for (const STORMENTRY& s : storms)
+            if (StormMatches(&s, c.filter)) ids.push_back(idOf(s));
         EXPECT_EQ(ids, c.ids) << '"' << c.filter << '"';
     }
 }
@@ -124,9 +126,9 @@ TEST(Hurdat2, EditionsAndLineEndsReadAlike) {
         blankLines += line + "\n\n";
         at = end + 1;
     }
-    const std::vector<StormEntry> plain = index(text);
+    const std::vector<STORMENTRY> plain = index(text);
     for (const std::string* variant : {&trailingComma, &crlf, &blankLines}) {
-        const std::vector<StormEntry> storms = index(*variant);
+        const std::vector<STORMENTRY> storms = index(*variant);
         ASSERT_EQ(storms.size(), plain.size());
         for (std::size_t i = 0; i < storms.size(); ++i) {
             EXPECT_EQ(records(read(*variant, storms[i])), records(read(text, plain[i])));
@@ -162,7 +164,9 @@ TEST(Hurdat2, MoreThan99LeavesOutOffMapPositionsFirstThenThoseAfterThe99th) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.onMap + c.offMap);
         const std::string text = syntheticStorm(c.onMap, c.offMap);
-        const StormTrack track = read(text, index(text).at(0));
+        const STORMENTRY storm = index(text).at(0);
+        EXPECT_EQ(storm.nOnMap, c.onMap);
+        const STORMTRACK track = read(text, storm);
         EXPECT_EQ(track.rows.nRecords, c.records);
         EXPECT_EQ(track.nOffMap, c.leftOffMap);
         EXPECT_EQ(track.nPastLimit, c.leftPast);
@@ -218,21 +222,21 @@ TEST(Hurdat2, BrokenLinesNameTheLineAndLeaveTheTrackAlone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        std::vector<StormEntry> storms;
+        std::vector<STORMENTRY> storms;
         FILEERROR error{};
-        EXPECT_FALSE(IndexHurdat2(c.text, storms, &error));
+        EXPECT_FALSE(indexHurdat2(c.text, storms, &error));
         EXPECT_EQ(error.nLine, c.line);
         EXPECT_STREQ(error.szText, c.message);
     }
     // The reader of one storm checks its lines as well, and on failure leaves its track alone.
-    const std::vector<StormEntry> storms = index(kSmall);
-    const StormTrack sentinel = sentinelTrack();
-    StormTrack track = sentinel;
+    const std::vector<STORMENTRY> storms = index(kSmall);
+    const STORMTRACK sentinel = sentinelTrack();
+    STORMTRACK track = sentinel;
     FILEERROR error{};
-    EXPECT_FALSE(ReadHurdat2Storm(replaced("23.4N", "23.4X"), storms[0], &track, &error));
+    EXPECT_FALSE(readHurdat2Storm(replaced("23.4N", "23.4X"), storms[0], &track, &error));
     EXPECT_EQ(error.nLine, 3);
     EXPECT_EQ(std::memcmp(&track, &sentinel, sizeof track), 0);
-    EXPECT_FALSE(ReadHurdat2Storm("AL1", storms[0], &track, &error));
+    EXPECT_FALSE(readHurdat2Storm("AL1", storms[0], &track, &error));
     EXPECT_EQ(std::memcmp(&track, &sentinel, sizeof track), 0);
 }
 
@@ -241,7 +245,7 @@ TEST(Hurdat2, AnIndentedHeaderStartsAStormAfterTheFirstToo) {
     const std::string indented = std::string(13, ' ') + "AL132005,  LEE,  1,\n20050824, 0600,  , TD, 23.8N,  76.2W\n";
     for (const std::string& text : {std::string(kSmall) + indented, indented + kSmall}) {
         SCOPED_TRACE(text);
-        const std::vector<StormEntry> storms = index(text);
+        const std::vector<STORMENTRY> storms = index(text);
         ASSERT_EQ(storms.size(), 2u);
         EXPECT_EQ(records(read(text, storms[0])).size() + records(read(text, storms[1])).size(), 4u);
     }
@@ -249,21 +253,21 @@ TEST(Hurdat2, AnIndentedHeaderStartsAStormAfterTheFirstToo) {
 
 TEST(Hurdat2, SouthLatitudesAreNegativeAndZeroHasNoSign) {
     const std::string text = replaced("23.1N,  75.1W", "23.1S,   0.0E");
-    const StormTrack track = read(text, index(text).at(0));
+    const STORMTRACK track = read(text, index(text).at(0));
     EXPECT_STREQ(track.rows.szRecords[0], "20050823 1800 0.0 -23.1");
 }
 
 TEST(StormFile, KindComesFromTheTextNotTheName) {
-    EXPECT_EQ(SniffStormFile(fixture("hurdat2-sample.txt")), FILE_HURDAT2);
+    EXPECT_EQ(sniffStormFile(fixture("hurdat2-sample.txt")), FILE_HURDAT2);
     for (const char* deck : {"bal092008.dat", "bal122005.dat", "bep112021.dat", "bsh252020.dat"})
-        EXPECT_EQ(SniffStormFile(fixture(deck)), FILE_BDECK) << deck;
-    EXPECT_EQ(SniffStormFile("\r\n  \nEP092011,              IRENE,     39,\n"), FILE_HURDAT2);
-    EXPECT_EQ(SniffStormFile("ZELKMAP track 1\nAndrew\n19930620 07:00 79.20 14.07\n"), FILE_TRACK);
-    EXPECT_EQ(SniffStormFile("\xEF\xBB\xBFZELKMAP track 2\n"), FILE_TRACK)
+        EXPECT_EQ(sniffStormFile(fixture(deck)), FILE_BDECK) << deck;
+    EXPECT_EQ(sniffStormFile("\r\n  \nEP092011,              IRENE,     39,\n"), FILE_HURDAT2);
+    EXPECT_EQ(sniffStormFile("ZELKMAP track 1\nAndrew\n19930620 07:00 79.20 14.07\n"), FILE_TRACK);
+    EXPECT_EQ(sniffStormFile("\xEF\xBB\xBFZELKMAP track 2\n"), FILE_TRACK)
         << "a later version is the track reader's to refuse";
     for (const char* other : {"", "\n\n", "19930620 07:00 79.20 14.07\n", "AL122005, KATRINA, 34, extra\n",
                               "AL, 12, 2005082318\n", "hello, world\n"})
-        EXPECT_EQ(SniffStormFile(other), FILE_UNKNOWN) << other;
+        EXPECT_EQ(sniffStormFile(other), FILE_UNKNOWN) << other;
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 // The layering as ARCHITECTURE.md draws it, checked on every #include of the program's and the
 // platform's folders: a folder includes its own headers and those of the folders below it, and
-// only platform/qt includes Qt.
+// only platform/qt includes Qt. The program's headers show C types only, and no include of a
+// program folder runs back to a header that includes the including file's own header.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -98,6 +103,130 @@ std::vector<std::string> violations(const fs::path& root) {
         }
     }
     return out;
+}
+
+// The program's folders, classic C: their headers expose C types only; a .cpp may use the
+// standard library inside.
+const char* const kProgramFolders[] = {"track", "map", "files", "dialogs", "shell"};
+
+// The text without its comments and string literals, so that words in them are not taken for
+// code; their line ends stay, so each line keeps its number.
+std::string codeOnly(const std::string& text) {
+    static const std::regex noise(R"(//[^\n]*|/\*[\s\S]*?\*/|"(\\.|[^"\\\n])*")");
+    std::string out;
+    auto at = text.cbegin();
+    for (std::sregex_iterator it(text.begin(), text.end(), noise), end; it != end; ++it) {
+        out.append(at, (*it)[0].first);
+        const std::string noiseText = it->str();
+        out += ' ';
+        out.append(static_cast<std::size_t>(std::count(noiseText.begin(), noiseText.end(), '\n')), '\n');
+        at = (*it)[0].second;
+    }
+    return out.append(at, text.cend());
+}
+
+// "file:line: what" for each C++ library header or C++ construct in a program folder's header.
+std::vector<std::string> cppInHeaders(const fs::path& root) {
+    static const std::regex cppHeader(R"(^\s*#\s*include\s*<([^>.]+)>)");
+    static const std::regex cppWord(R"(\b(namespace|template|class|std::|using)\b)");
+    std::vector<std::string> out;
+    for (const char* folder : kProgramFolders) {
+        if (!fs::is_directory(root / folder)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+            if (entry.path().extension() != ".h") continue;
+            std::ifstream in(entry.path());
+            std::stringstream whole;
+            whole << in.rdbuf();
+            std::istringstream lines(codeOnly(whole.str()));
+            const std::string rel = fs::relative(entry.path(), root).generic_string();
+            std::string text;
+            std::smatch m;
+            for (int line = 1; std::getline(lines, text); ++line) {
+                if (std::regex_search(text, m, cppHeader))
+                    out.push_back(rel + ":" + std::to_string(line) + ": <" + m[1].str() + ">");
+                else if (std::regex_search(text, m, cppWord))
+                    out.push_back(rel + ":" + std::to_string(line) + ": " + m[1].str());
+            }
+        }
+    }
+    return out;
+}
+
+// The tree's quoted includes of each file below a folder, as paths from the root.
+std::map<std::string, std::vector<std::string>> includeGraph(const fs::path& root) {
+    std::map<std::string, std::vector<std::string>> graph;
+    for (const char* folder : kProgramFolders) {
+        if (!fs::is_directory(root / folder)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+            const std::string ext = entry.path().extension().string();
+            if (ext != ".cpp" && ext != ".h") continue;
+            auto& headers = graph[fs::relative(entry.path(), root).generic_string()];
+            for (const Include& inc : includesOf(root, entry.path()))
+                if (!inc.angled) headers.push_back(inc.header);
+        }
+    }
+    return graph;
+}
+
+// "file:line: header runs back to own" for each include inside a program folder from which the
+// file's own header (the same name, .h) is reached again.
+std::vector<std::string> includesRunningBack(const fs::path& root) {
+    const auto graph = includeGraph(root);
+    std::vector<std::string> out;
+    for (const auto& [file, headers] : graph) {
+        const std::string own = fs::path(file).replace_extension(".h").generic_string();
+        if (!graph.count(own)) continue;
+        const std::string folder = file.substr(0, file.find('/') + 1);
+        int line = 0;
+        for (const Include& inc : includesOf(root, root / file)) {
+            line = inc.line;
+            if (inc.angled || inc.header == own || inc.header == file || !inc.header.starts_with(folder)) continue;
+            std::set<std::string> seen;
+            std::vector<std::string> todo{inc.header};
+            bool back = false;
+            while (!todo.empty() && !back) {
+                const std::string next = todo.back();
+                todo.pop_back();
+                if (!seen.insert(next).second) continue;
+                back = next == own;
+                const auto it = graph.find(next);
+                if (it != graph.end()) todo.insert(todo.end(), it->second.begin(), it->second.end());
+            }
+            if (back) out.push_back(file + ":" + std::to_string(line) + ": " + inc.header + " runs back to " + own);
+        }
+    }
+    return out;
+}
+
+std::string listed(const std::vector<std::string>& items) {
+    std::string list;
+    for (const std::string& item : items) list += "\n  " + item;
+    return list;
+}
+
+TEST(Includes, TheProgramsHeadersShowOnlyCTypes) {
+    ASSERT_TRUE(fs::is_directory(sourceDir() / "files")) << "ZELK_SOURCE_DIR: " << sourceDir();
+    const std::vector<std::string> wrong = cppInHeaders(sourceDir());
+    EXPECT_TRUE(wrong.empty()) << "C++ in the program's headers:" << listed(wrong);
+}
+
+TEST(Includes, NoIncludeRunsBackToTheFilesOwnHeader) {
+    ASSERT_TRUE(fs::is_directory(sourceDir() / "files")) << "ZELK_SOURCE_DIR: " << sourceDir();
+    const std::vector<std::string> wrong = includesRunningBack(sourceDir());
+    EXPECT_TRUE(wrong.empty()) << "includes that run back:" << listed(wrong);
+}
+
+// The fixture tree's header with C++ in it, and the include that comes back round, are each found.
+TEST(Includes, CppInAHeaderAndAnIncludeRunningBackAreFoundInTheFixtureTree) {
+    const fs::path root = sourceDir() / "tests/data/boundaries";
+    ASSERT_TRUE(fs::is_directory(root / "files")) << "ZELK_SOURCE_DIR: " << sourceDir();
+    EXPECT_EQ(cppInHeaders(root), (std::vector<std::string>{
+                                      "map/view.h:8: <vector>",
+                                      "map/view.h:10: namespace",
+                                  }));
+    EXPECT_EQ(includesRunningBack(root), (std::vector<std::string>{
+                                             "files/reader.cpp:4: files/shared.h runs back to files/reader.h",
+                                         }));
 }
 
 TEST(Includes, EveryFolderIncludesOnlyWhatItsLayerMay) {

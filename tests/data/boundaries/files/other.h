@@ -1,0 +1,2 @@
+/* other.h -- a header that leads nowhere back */
+#include "platform.h"

@@ -1,0 +1,2 @@
+/* reader.h -- a reader's own header */
+#include "platform.h"
