@@ -1,7 +1,8 @@
 /*
  * PICKDLG.cpp -- the storm picker: the storms of a file in a list that narrows as the user
  * types into the filter, its first match always selected; OK, Enter or a double click opens
- * the selected storm, Cancel opens none.
+ * the selected storm, Cancel opens none. The filter field is subclassed so that the keys that move
+ * through a list move the list's selection from there, as in every search-as-you-type list.
  */
 #include "dialogs/DIALOGS.h"
 #include "files/stormlist.h"
@@ -14,6 +15,25 @@
 const STORMENTRY* lpPickStorms;
 int nPickStorms;
 int nPickedStorm = -1;
+
+/* the filter field's own procedure, while the picker has the field subclassed */
+static WNDPROC lpfnFilterEdit;
+
+/* Up, Down, Page Up, Page Down, Home and End: the list's keys even in the filter field. */
+static BOOL IsListKey(WPARAM wKey)
+{
+    return wKey == VK_UP || wKey == VK_DOWN || wKey == VK_PRIOR || wKey == VK_NEXT || wKey == VK_HOME ||
+           wKey == VK_END;
+}
+
+static LONG FILTEREDITPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (wMsg == WM_KEYDOWN && IsListKey(wParam)) {
+        SendDlgItemMessage(GetParent(hWnd), IDD_PICKLIST, WM_KEYDOWN, wParam, lParam);
+        return 0;
+    }
+    return CallWindowProc(lpfnFilterEdit, hWnd, wMsg, wParam, lParam);
+}
 
 /* Lists the storms that match the filter, each with its index as item data, and selects the first. */
 static void FillPickList(HWND hDlg, LPCSTR szFilter)
@@ -56,6 +76,8 @@ BOOL CALLBACK PICKDLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam)
     case WM_INITDIALOG:
         nPickedStorm = -1;
         FillPickList(hDlg, "");
+        lpfnFilterEdit =
+            (WNDPROC)SetWindowLongPtr(GetDlgItem(hDlg, IDD_PICKFILTER), GWLP_WNDPROC, (LONG_PTR)FILTEREDITPROC);
         return TRUE;
 
     case WM_COMMAND:
@@ -85,6 +107,9 @@ BOOL CALLBACK PICKDLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam)
         return FALSE;
 
     case WM_DESTROY:
+        if (lpfnFilterEdit)
+            SetWindowLongPtr(GetDlgItem(hDlg, IDD_PICKFILTER), GWLP_WNDPROC, (LONG_PTR)lpfnFilterEdit);
+        lpfnFilterEdit = NULL;
         return TRUE;
 
     case WM_HELP:

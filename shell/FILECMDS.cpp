@@ -13,6 +13,7 @@
 #include "map/picture.h"
 #include "platform.h"
 #include "res/zelkmap_ids.h"
+#include "track/extent.h"
 #include "track/track.h"
 
 #include <ctype.h>
@@ -24,8 +25,10 @@
 
 char szFileName[FILE_NAME_CHARS];
 
-/* Filter pairs of the Open dialog, each a description and its patterns; other kinds join here. */
+/* Filter pairs of the Open dialog, each a description and its patterns: every kind the program
+   reads first, so an NHC file shows at once, then each kind; other kinds join here. */
 static char szOpenFilter[] =
+    "Storm files (*.trk *.txt *.dat)\0*.trk;*.txt;*.dat\0"
     "ZELKMAP tracks (*.trk)\0*.trk\0"
     "HURDAT2 best tracks (*.txt)\0*.txt\0"
     "ATCF b-decks (b*.dat)\0b*.dat\0"
@@ -39,6 +42,9 @@ static char szSaveAsFilter[] = "ZELKMAP tracks (*.trk)\0*.trk\0PNG picture (*.pn
 static char szWhat[MESSAGE_CHARS];
 static char szWhy[MESSAGE_CHARS];
 static char szTrackText[TRACKFILE_MAX_WRITE];
+
+/* The folder of the track file last opened or saved; empty until there is one. */
+static char szTrackFolder[FILE_NAME_CHARS];
 
 /* The system's words for why the last file call failed, as a sentence. */
 static void LastReason(LPSTR szReason)
@@ -65,18 +71,76 @@ BOOL QuerySave(HWND hWnd)
     return FALSE;
 }
 
+/* Keeps the folder of a track file just opened or saved, for the next track saved without a file. */
+static void NoteTrackFolder(LPCSTR szFile)
+{
+    const char* pSlash = strrchr(szFile, '/');
+
+    if (pSlash == NULL)
+        return; /* a bare name: the dialog's own folder is the one it came from */
+    if (pSlash == szFile)
+        pSlash++; /* a file in the root folder */
+    memcpy(szTrackFolder, szFile, (size_t)(pSlash - szFile));
+    szTrackFolder[pSlash - szFile] = 0;
+}
+
+/* Characters a file name cannot hold on this system or on the disks users carry files on. */
+static BOOL IsNameUnsafe(unsigned char c)
+{
+    return c < 0x20 || c == 0x7F || strchr("/\\:*?\"<>|", c) != NULL;
+}
+
+/*
+ * The name Save proposes for a track of no file: the storm's title and ".trk" ("Katrina
+ * 2005.trk"), each character a file name cannot hold made "_", without the blanks and points
+ * at either end (a leading point would hide the file). Empty when the title leaves nothing.
+ */
+void ProposeTrackName(LPCSTR szTitle, LPSTR szName)
+{
+    size_t nStart = 0, nEnd = strlen(szTitle), i, n = 0;
+
+    while (nStart < nEnd && (szTitle[nStart] == ' ' || szTitle[nStart] == '.'))
+        nStart++;
+    while (nEnd > nStart && (szTitle[nEnd - 1] == ' ' || szTitle[nEnd - 1] == '.'))
+        nEnd--;
+    for (i = nStart; i < nEnd; i++)
+        szName[n++] = IsNameUnsafe((unsigned char)szTitle[i]) ? '_' : szTitle[i];
+    szName[n] = 0;
+    if (n > 0)
+        strcat(szName, "." TRACKFILE_EXTENSION);
+}
+
+/*
+ * Where Save starts for a track of no file: the folder of the last track file, else the home
+ * folder, never the folder of an NHC file just opened. Empty when there is neither.
+ */
+static void TrackFolderToOffer(LPSTR szFolder)
+{
+    if (szTrackFolder[0])
+        strcpy(szFolder, szTrackFolder);
+    else if (SHGetFolderPath(NULL_HANDLE, CSIDL_PROFILE, NULL_HANDLE, SHGFP_TYPE_CURRENT, szFolder) != S_OK)
+        szFolder[0] = 0;
+}
+
 /* Asks for a file to open or to save to with these filters; szFile (FILE_NAME_CHARS) gets the
-   whole name, and *pnFilter (when given) the pair chosen, from 1. */
+   whole name, and *pnFilter (when given) the pair chosen, from 1. Saving a track that has a file
+   starts from that file; one without starts from a name made from the storm's title. */
 static BOOL AskFileName(HWND hWnd, LPSTR szFile, BOOL bSave, LPCSTR szFilter, DWORD* pnFilter)
 {
     OPENFILENAME ofn;
+    char szFolder[FILE_NAME_CHARS];
     BOOL bChosen;
 
     memset(&ofn, 0, sizeof(ofn));
-    if (bSave)
+    szFile[0] = 0;
+    if (bSave && szFileName[0]) {
         strcpy(szFile, szFileName);
-    else
-        szFile[0] = 0;
+    } else if (bSave) {
+        ProposeTrackName(StormName(), szFile);
+        TrackFolderToOffer(szFolder);
+        if (szFolder[0])
+            ofn.lpstrInitialDir = szFolder;
+    }
     ofn.lStructSize = sizeof(ofn);
     ofn.hwndOwner = hWnd;
     ofn.lpstrFilter = szFilter;
@@ -204,20 +268,87 @@ static int PickStorm(HWND hWnd)
     return nPickedStorm >= 0 && nPickedStorm < stormIndex.nStorms ? nPickedStorm : -1;
 }
 
-/* Says how many positions the table could not hold, and which they were. */
-static void TellLeftOut(HWND hWnd, const STORMTRACK* pTrack)
+/* How many positions the table could not hold (szHow), and which they were (szWhich). */
+static void FormatLeftOut(LPSTR szHow, LPSTR szWhich, LPCSTR szName, int nPositions, int nOffMap, int nPastLimit)
 {
-    if (pTrack->nPastLimit == 0)
-        wsprintf(szWhy, "The %ld positions off the map were left out.", (LONG)pTrack->nOffMap);
-    else if (pTrack->nOffMap == 0)
-        wsprintf(szWhy, "The %ld positions after the %ldth were left out.", (LONG)pTrack->nPastLimit,
-                 (LONG)TRACK_RECORD_ROWS);
+    if (nPastLimit == 0)
+        wsprintf(szWhich, "The %ld positions off the map were left out.", (LONG)nOffMap);
+    else if (nOffMap == 0)
+        wsprintf(szWhich, "The %ld positions after the %ldth were left out.", (LONG)nPastLimit, (LONG)TRACK_RECORD_ROWS);
     else
-        wsprintf(szWhy, "The %ld positions off the map were left out, and then the %ld after the %ldth.",
-                 (LONG)pTrack->nOffMap, (LONG)pTrack->nPastLimit, (LONG)TRACK_RECORD_ROWS);
-    wsprintf(szWhat, "%s has %ld positions, and the track holds at most %ld.", pTrack->rows.szName,
-             (LONG)pTrack->nPositions, (LONG)TRACK_RECORD_ROWS);
-    TellFailure(hWnd, szWhat, szWhy);
+        wsprintf(szWhich, "The %ld positions off the map were left out, and then the %ld after the %ldth.",
+                 (LONG)nOffMap, (LONG)nPastLimit, (LONG)TRACK_RECORD_ROWS);
+    wsprintf(szHow, "%s has %ld positions, and the track holds at most %ld.", szName, (LONG)nPositions,
+             (LONG)TRACK_RECORD_ROWS);
+}
+
+/* The map's extent as the program names it: "100\260 W to 60\260 W, 14\260 N to 40\260 N". */
+static void FormatMapExtent(LPSTR szText)
+{
+    wsprintf(szText, "%ld\260 W to %ld\260 W, %ld\260 N to %ld\260 N", (LONG)MAP_WEST_EDGE, (LONG)MAP_EAST_EDGE,
+             (LONG)MAP_SOUTH_EDGE, (LONG)MAP_NORTH_EDGE);
+}
+
+/* How many of the table's positions lie on the map; a record whose place cannot be read does not. */
+static int PositionsOnMap(void)
+{
+    char szDate[TRACK_FIELD_CHARS], szTime[TRACK_FIELD_CHARS];
+    float fWest, fNorth;
+    int i, nOnMap = 0;
+
+    for (i = 0; i < TRACK_RECORD_ROWS && IsRecord(i); i++) {
+        if ((ParseRecord(szData[i], szDate, szTime, &fWest, &fNorth) & (PARSE_LON | PARSE_LAT)) !=
+            (PARSE_LON | PARSE_LAT))
+            continue;
+        if (fWest >= MAP_EAST_EDGE && fWest <= MAP_WEST_EDGE && fNorth >= MAP_SOUTH_EDGE && fNorth <= MAP_NORTH_EDGE)
+            nOnMap++;
+    }
+    return nOnMap;
+}
+
+/* That none of the storm's positions is on the map; empty when one is, or it has none. */
+static void FormatNoneOnMap(LPSTR szText, LPCSTR szName, int nPositions)
+{
+    char szExtent[64];
+
+    szText[0] = 0;
+    if (nPositions == 0 || PositionsOnMap() > 0)
+        return;
+    FormatMapExtent(szExtent);
+    if (nPositions == 1)
+        wsprintf(szText, "%s's only position is not on this map (%s).", szName[0] ? szName : "The track",
+                 (LPSTR)szExtent);
+    else
+        wsprintf(szText, "None of %s's %ld positions is on this map (%s).", szName[0] ? szName : "the track",
+                 (LONG)nPositions, (LPSTR)szExtent);
+}
+
+/*
+ * Says once, over the storm just opened, what of it the map does not show: that none of its
+ * positions is on the map, and the positions the table could not hold. Nothing when it shows all.
+ */
+static void TellMissing(HWND hWnd, LPCSTR szName, int nPositions, int nOffMap, int nPastLimit)
+{
+    char szNone[MESSAGE_CHARS / 4];
+    char szHow[MESSAGE_CHARS / 4];
+    char szWhich[MESSAGE_CHARS / 4];
+
+    FormatNoneOnMap(szNone, szName, nPositions);
+    if (!szNone[0] && nOffMap + nPastLimit == 0)
+        return;
+    /* the storm is drawn behind the message */
+    InvalidateRect(hWnd, NULL, TRUE);
+    if (nOffMap + nPastLimit == 0) {
+        TellFailure(hWnd, szNone, NULL);
+        return;
+    }
+    FormatLeftOut(szHow, szWhich, szName, nPositions, nOffMap, nPastLimit);
+    if (!szNone[0]) {
+        TellFailure(hWnd, szHow, szWhich);
+        return;
+    }
+    wsprintf(szWhy, "%s\n\n%s", (LPSTR)szHow, (LPSTR)szWhich);
+    TellFailure(hWnd, szNone, szWhy);
 }
 
 /*
@@ -250,11 +381,7 @@ static BOOL LoadBestTrack(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cbB
     }
     StoreRows(&track.rows);
     ForgetStormFile();
-    if (track.nOffMap + track.nPastLimit > 0) {
-        /* the storm is drawn behind the message that says what of it is missing */
-        InvalidateRect(hWnd, NULL, TRUE);
-        TellLeftOut(hWnd, &track);
-    }
+    TellMissing(hWnd, track.rows.szName, track.nPositions, track.nOffMap, track.nPastLimit);
     return TRUE;
 }
 
@@ -271,6 +398,11 @@ static BOOL LoadStormBytes(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cb
     nKind = SniffStormFile(pBytes, cbBytes);
     if (nKind == FILE_HURDAT2 || nKind == FILE_BDECK)
         return LoadBestTrack(hWnd, szFile, pBytes, cbBytes, nKind);
+    if (nKind == FILE_UNKNOWN) {
+        wsprintf(szWhat, "%s is not a ZELKMAP track, a HURDAT2 best-track archive or an ATCF b-deck.", szFile);
+        TellFailure(hWnd, szWhat, NULL);
+        return FALSE;
+    }
     if (!ReadTrackFile(pBytes, cbBytes, &rows, &error)) {
         CannotOpen(hWnd, szFile, &error);
         return FALSE;
@@ -279,6 +411,8 @@ static BOOL LoadStormBytes(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cb
     MarkTrackSaved();
     if (szFile != szFileName)
         strcpy(szFileName, szFile);
+    NoteTrackFolder(szFile);
+    TellMissing(hWnd, rows.szName, rows.nRecords, 0, 0);
     return TRUE;
 }
 
@@ -303,6 +437,19 @@ BOOL OpenStormFile(HWND hWnd, LPCSTR szFile)
     return bLoaded;
 }
 
+/* Whether something of that name is there, so a failed save speaks of it only when it is. */
+static BOOL IsFileThere(LPCSTR szFile)
+{
+    HFILE hFile = _lopen(szFile, OF_READ);
+
+    if (hFile != HFILE_ERROR) {
+        _lclose(hFile);
+        return TRUE;
+    }
+    /* a folder, a locked file or a device of that name is there too */
+    return GetLastError() != ERROR_FILE_NOT_FOUND && GetLastError() != ERROR_PATH_NOT_FOUND;
+}
+
 /* Writes one kind of file's data to hFile: FALSE when any of it could not be written. */
 typedef BOOL (*WRITEPROC)(HFILE hFile, const void* pData, LONG cbData);
 
@@ -314,8 +461,9 @@ static BOOL WriteWholeFile(HWND hWnd, LPCSTR szFile, LPCSTR szKind, WRITEPROC pf
 {
     char szReason[REASON_CHARS];
     HFILE hFile;
-    BOOL bWritten;
+    BOOL bWritten, bWasThere;
 
+    bWasThere = IsFileThere(szFile);
     hFile = _lcreat(szFile, 0);
     bWritten = hFile != HFILE_ERROR && pfnWrite(hFile, pData, cbData);
     /* a failed write fails the close too, which then keeps the old file and says why */
@@ -324,7 +472,8 @@ static BOOL WriteWholeFile(HWND hWnd, LPCSTR szFile, LPCSTR szKind, WRITEPROC pf
     if (!bWritten) {
         LastReason(szReason);
         wsprintf(szWhat, "Cannot save %s to %s.", szKind, szFile);
-        wsprintf(szWhy, "%s\n\nA file of that name that was there before is unchanged.", (LPSTR)szReason);
+        wsprintf(szWhy, "%s%s", (LPSTR)szReason,
+                 bWasThere ? (LPSTR) "\n\nA file of that name that was there before is unchanged." : (LPSTR) "");
         TellFailure(hWnd, szWhat, szWhy);
     }
     return bWritten;
@@ -383,6 +532,7 @@ static BOOL SaveStormFileTo(HWND hWnd, LPCSTR szFile)
         return FALSE;
     if (szFile != szFileName)
         strcpy(szFileName, szFile);
+    NoteTrackFolder(szFile);
     MarkTrackSaved();
     return TRUE;
 }

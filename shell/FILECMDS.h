@@ -18,5 +18,7 @@ BOOL OpenStormFile(HWND hWnd, LPCSTR szFile);
 BOOL SaveStormFile(HWND hWnd, BOOL bAskName);
 BOOL SaveStormFileAs(HWND hWnd);
 void ForgetStormFile(void);
+/* The file name Save offers for a track of no file, made from its title; empty for none. */
+void ProposeTrackName(LPCSTR szTitle, LPSTR szName);
 
 #endif

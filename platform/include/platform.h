@@ -7,9 +7,12 @@
  * pens and lines, memory device contexts and device-independent bitmaps with StretchBlt,
  * named resources, procedure instances, and the process entry that calls WinMain.
  * Accelerator tables and WinHelp: one help window, not modal, showing the topics of a help
- * file that lives in the program's resources.
+ * file that lives in the program's resources. A control may be subclassed (SetWindowLongPtr):
+ * its new procedure then hears each key going down in it, as WM_KEYDOWN, before the control
+ * acts on it.
  * Files: whole-file reading, and writing that only ever replaces a file whole (see _lcreat);
- * the common file dialogs and message boxes, run modally as dialog boxes are.
+ * the common file dialogs (and the user's home folder to start them in) and message boxes,
+ * run modally as dialog boxes are.
  * Printing: the print and page setup dialogs, printer device contexts with their document and
  * page calls, one line of text in the device's own font (black on white), and PNG pictures.
  * The mouse in a client area, pop-up menus made at run time (TrackPopupMenu), window timers,
@@ -40,6 +43,7 @@ typedef int32_t LONG;
 typedef uint16_t UINT;
 typedef WORD WPARAM;
 typedef std::intptr_t LPARAM;
+typedef std::intptr_t LONG_PTR;
 typedef char* LPSTR;
 typedef const char* LPCSTR;
 typedef uint16_t WCHAR; /* a UTF-16 code unit */
@@ -254,6 +258,7 @@ struct DOCINFO {
 
 /* window words */
 #define GWW_HINSTANCE (-6)
+#define GWLP_WNDPROC (-4)
 
 /* dialog commands */
 #define IDOK 1
@@ -307,6 +312,14 @@ struct DOCINFO {
 #define SRCCOPY 0x00CC0020L
 #define BLACKONWHITE 1
 
+/* virtual keys; a letter or digit key is its upper-case character */
+#define VK_PRIOR 0x21 /* Page Up */
+#define VK_NEXT 0x22  /* Page Down */
+#define VK_END 0x23
+#define VK_HOME 0x24
+#define VK_UP 0x26
+#define VK_DOWN 0x28
+
 /* accelerators and help */
 #define VK_F1 0x70
 #define VK_F10 0x79
@@ -357,6 +370,16 @@ BOOL DestroyWindow(HWND hWnd);
 void GetClientRect(HWND hWnd, RECT* lpRect);
 void SetWindowText(HWND hWnd, LPCSTR lpString);
 WORD GetWindowWord(HWND hWnd, int nIndex);
+/* A control's parent dialog; a dialog's or a window's owner. */
+HWND GetParent(HWND hWnd);
+/*
+ * Subclassing: GWLP_WNDPROC puts lpfn (a WNDPROC) in the place of the window's procedure and
+ * gives back the one it replaces, which the new one passes what it leaves alone with
+ * CallWindowProc. On this host a procedure does not fit the 32 bits of SetWindowLong, hence
+ * the pointer-wide form. 0 for a bad handle or index.
+ */
+LONG_PTR SetWindowLongPtr(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
+LONG CallWindowProc(WNDPROC lpPrevWndFunc, HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam);
 HICON LoadIcon(HINSTANCE hInstance, LPCSTR lpIconName);
 HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR lpCursorName);
 
@@ -382,6 +405,7 @@ int ReleaseDC(HWND hWnd, HDC hDC);
 
 int DialogBox(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, FARPROC lpDialogFunc);
 void EndDialog(HWND hDlg, int nResult);
+HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
 LONG SendDlgItemMessage(HWND hDlg, int nIDDlgItem, UINT wMsg, WPARAM wParam, LPARAM lParam);
 int GetDlgItemText(HWND hDlg, int nIDDlgItem, LPSTR lpString, int nMaxCount);
 void SetDlgItemText(HWND hDlg, int nIDDlgItem, LPCSTR lpString);
@@ -603,12 +627,23 @@ struct OPENFILENAME {
 #define IDYES 6
 #define IDNO 7
 
+/* The user's own folders, for a file dialog's first folder. */
+typedef LONG HRESULT;
+#define S_OK 0
+#define E_FAIL ((HRESULT)0x80004005L)
+#define MAX_PATH 260
+#define CSIDL_PROFILE 0x0028 /* the user's home folder */
+#define SHGFP_TYPE_CURRENT 0
+
 /* Each runs modally, owned by hwndOwner / hWndParent, which stays disabled meanwhile. */
 BOOL GetOpenFileName(OPENFILENAME* lpofn);
 BOOL GetSaveFileName(OPENFILENAME* lpofn);
 DWORD CommDlgExtendedError(void);
 /* The button pressed (IDOK, IDYES...); Escape gives IDCANCEL where there is a Cancel; 0 on failure. */
 int MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, UINT wType);
+/* The folder nFolder names, in the program's 8-bit text, into pszPath (MAX_PATH characters);
+   E_FAIL when there is none or it cannot be spelled in that text or that room. */
+HRESULT SHGetFolderPath(HWND hwndOwner, int nFolder, HANDLE hToken, DWORD dwFlags, LPSTR pszPath);
 
 /* ---- printing and pictures ------------------------------------------------------------ */
 

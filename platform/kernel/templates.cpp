@@ -17,7 +17,12 @@ constexpr auto kClassOrdinals =
     std::to_array<const char*>({"BUTTON", "EDIT", "STATIC", "LISTBOX", "SCROLLBAR", "COMBOBOX"});
 constexpr int kMaxMenuDepth = 16;
 
-std::string ordinalText(std::uint16_t ordinal) { return "#" + std::to_string(ordinal); }
+// Appended rather than "#" + to_string(...), which GCC 12's -Wrestrict misreads in a Release build.
+std::string ordinalText(std::uint16_t ordinal) {
+    std::string text(1, '#');
+    text += std::to_string(ordinal);
+    return text;
+}
 
 // Text or an ordinal, where 0 alone means none (the dialog's menu and class).
 std::string readOptionalName(ByteReader& r) {

@@ -171,6 +171,9 @@ int eventDepth() { return g_state && g_state->app ? g_state->app->depth : 0; }
 void start() {
     if (g_state) return;
     g_state = std::make_unique<State>();
+    // A dialog's native window (winId(), before it is shown) would otherwise make every child of
+    // its owner, the client area and the menu bar, a native window of its own.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     g_state->app = std::make_unique<Application>(g_state->argc, g_state->argv);
     user::setBackend(&g_state->backend);
     installTextRenderer();

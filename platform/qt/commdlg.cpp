@@ -197,3 +197,18 @@ BOOL GetOpenFileName(OPENFILENAME* lpofn) { return zelk::qt::run(lpofn, false); 
 BOOL GetSaveFileName(OPENFILENAME* lpofn) { return zelk::qt::run(lpofn, true); }
 
 DWORD CommDlgExtendedError(void) { return zelk::qt::g_extendedError; }
+
+HRESULT SHGetFolderPath(HWND hwndOwner, int nFolder, HANDLE hToken, DWORD dwFlags, LPSTR pszPath) {
+    (void)hwndOwner;
+    (void)hToken;
+    (void)dwFlags;
+    if (!pszPath) return E_FAIL;
+    pszPath[0] = '\0';
+    if (nFolder != CSIDL_PROFILE) return E_FAIL;
+    const QString home = QDir::homePath();
+    const std::string name = zelk::qt::fromQString(home);
+    // A folder the program's text cannot spell would name another folder, or none.
+    if (home.isEmpty() || zelk::qt::toQString(name) != home || name.size() + 1 > MAX_PATH) return E_FAIL;
+    std::memcpy(pszPath, name.c_str(), name.size() + 1);
+    return S_OK;
+}

@@ -23,6 +23,8 @@
 #include <QValidator>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace zelk::qt {
 namespace {
 
@@ -200,6 +202,10 @@ public:
         }
         list_->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
         list_->scrollToItem(list_->item(index));
+    }
+    int visibleRows() const override {
+        const int row = list_->count() > 0 ? list_->sizeHintForRow(0) : 0;
+        return row > 0 ? std::max(1, list_->viewport()->height() / row) : 1;
     }
 
 private:

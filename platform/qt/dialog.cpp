@@ -1,5 +1,6 @@
 #include "platform/qt/dialog.h"
 
+#include "platform/qt/keys.h"
 #include "platform/user/controls.h"
 
 #include <QEvent>
@@ -51,7 +52,12 @@ bool DialogKeyFilter::eventFilter(QObject* watched, QEvent* event) {
         key->accept();
         return true;
     }
-    case QEvent::KeyPress: return user::dialogKey(target_, dialogKeyPress(*static_cast<QKeyEvent*>(event)), true);
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (user::dialogKey(target_, dialogKeyPress(*key), true)) return true;
+        // A subclassed control's procedure hears the key first and may keep it from the widget.
+        return !user::controlInput::keyDown(target_, virtualKeyOf(*key), modifiersOf(*key));
+    }
     case QEvent::FocusIn: user::controlInput::focusChanged(target_, true); return false;
     default: return QObject::eventFilter(watched, event);
     }

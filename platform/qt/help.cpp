@@ -1,10 +1,14 @@
 #include "platform/qt/help.h"
 
 #include "platform/qt/app_internal.h"
+#include "platform/qt/modal.h"
 #include "platform/qt/window.h"
+#include "platform/user/controls.h"
+#include "platform/user/dialog.h"
 #include "platform/user/window.h"
 
 #include <QCloseEvent>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +16,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextDocument>
 #include <QUrlQuery>
 #include <QVBoxLayout>
@@ -153,6 +158,10 @@ HelpWindow::HelpWindow()
     QObject::connect(search_, &QLineEdit::returnPressed, this, [this] { search(search_->text()); });
     QObject::connect(browser_, &QTextBrowser::sourceChanged, this,
                      [this] { setWindowTitle(browser_->documentTitle()); });
+    // Escape closes the window, wherever its focus is, as it closes a dialog.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    QObject::connect(escape, &QShortcut::activated, this, &QWidget::close);
     resize(kWidth, kHeight);
     setWmClass(*this);
 }
@@ -198,12 +207,26 @@ HelpWindow::~HelpWindow() {
 void HelpWindow::closeEvent(QCloseEvent* e) {
     if (g_window == this) g_window = nullptr;
     QWidget::closeEvent(e);
+    giveBackKeyboard();
+}
+
+// To the window that asked, if it still takes keys; else to the dialog that runs now, which the
+// window system might not choose, leaving the keyboard in a disabled window.
+void HelpWindow::giveBackKeyboard() const {
+    if (QDialog* common = activeModalDialog()) {
+        common->activateWindow();
+        return;
+    }
+    HWND to = asker_;
+    if (!user::isWindow(to) || !user::isWindowEnabled(to)) to = user::activeDialog();
+    if (!user::isWindow(to)) to = user::helpAnchorOf(asker_);
+    if (user::isWindow(to)) user::controlBackend().activate(to);
 }
 
 HelpWindow* helpWindow() { return g_window; }
 
 bool QtHelpViewer::show(const std::string& helpFile, const kernel::HelpFile& file, const std::string& topic,
-                        HWND near) {
+                        HWND near, HWND asker) {
     (void)helpFile;
     const user::Window* w = user::findWindow(near);
     TopLevel* beside = w && w->backend ? topLevelOf(w->backend) : nullptr;
@@ -211,6 +234,7 @@ bool QtHelpViewer::show(const std::string& helpFile, const kernel::HelpFile& fil
         g_window = new HelpWindow;
         g_window->setAttribute(Qt::WA_DeleteOnClose);
     }
+    g_window->setAsker(asker);
     g_window->showTopic(file, topic, beside);
     return true;
 }

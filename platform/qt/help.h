@@ -41,6 +41,8 @@ public:
     ~HelpWindow() override;
 
     void showTopic(const kernel::HelpFile& file, const std::string& topic, QWidget* beside);
+    // The window that asked for help last: it gets the keyboard back when the help window closes.
+    void setAsker(HWND asker) { asker_ = asker; }
     void search(const QString& words);
 
     HelpBrowser* browser() const { return browser_; }
@@ -56,7 +58,9 @@ protected:
 
 private:
     void placeBeside(QWidget* beside);
+    void giveBackKeyboard() const;
 
+    HWND asker_ = 0;
     kernel::HelpFile file_;
     HelpBrowser* browser_;
     QLineEdit* search_;
@@ -71,7 +75,8 @@ HelpWindow* helpWindow();
 class QtHelpViewer final : public user::HelpViewer {
 public:
     ~QtHelpViewer() override { quit(); }
-    bool show(const std::string& helpFile, const kernel::HelpFile& file, const std::string& topic, HWND near) override;
+    bool show(const std::string& helpFile, const kernel::HelpFile& file, const std::string& topic, HWND near,
+              HWND asker) override;
     void quit() override;
 };
 

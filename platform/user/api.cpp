@@ -142,6 +142,26 @@ void ScreenToClient(HWND hWnd, POINT* lpPoint) {
 
 BOOL IsWindowEnabled(HWND hWnd) { return user::isWindowEnabled(hWnd) ? TRUE : FALSE; }
 
+HWND GetParent(HWND hWnd) {
+    const user::Window* w = user::findWindow(hWnd);
+    if (!w) return 0;
+    return w->kind == user::WindowKind::Child ? w->parent : w->owner;
+}
+
+LONG_PTR SetWindowLongPtr(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
+    user::Window* w = user::findWindow(hWnd);
+    const auto lpfn = reinterpret_cast<WNDPROC>(dwNewLong);
+    if (!w || nIndex != GWLP_WNDPROC || !lpfn) return 0;
+    const WNDPROC old = w->subclass ? w->subclass : &user::ownProcedure;
+    // The window's own procedure put back ends the subclassing.
+    w->subclass = lpfn == &user::ownProcedure ? nullptr : lpfn;
+    return reinterpret_cast<LONG_PTR>(old);
+}
+
+LONG CallWindowProc(WNDPROC lpPrevWndFunc, HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
+    return lpPrevWndFunc ? lpPrevWndFunc(hWnd, wMsg, wParam, lParam) : 0;
+}
+
 LONG DefWindowProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
     if (!user::isWindow(hWnd)) return 0;
     switch (wMsg) {

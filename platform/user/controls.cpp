@@ -1,11 +1,13 @@
 #include "platform/user/controls.h"
 
 #include "platform/user/dialog.h"
+#include "platform/user/keys.h"
 #include "platform/user/queue.h"
 
 #include <strings.h>
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 
 namespace zelk::user {
@@ -27,11 +29,25 @@ public:
 
 ControlBackend g_headless;
 
+// The key a subclassed control is hearing now, and whether it reached the control's own procedure.
+struct KeyOffer {
+    HWND control = 0;
+    bool passedOn = false;
+};
+KeyOffer* g_offer = nullptr;
+
+void notifyParent(const Window& control, WORD code);
+
 class ControlHook final : public WindowHook {
 public:
     explicit ControlHook(ControlKind kind) : kind_(kind) {}
 
     LONG handle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override {
+        if (msg == WM_KEYDOWN) {
+            // A list box moves its selection itself; every other key is its widget's to act on.
+            if (kind_ != ControlKind::ListBox || !moveSelection(hwnd, wParam)) passOn(hwnd);
+            return 0;
+        }
         if (kind_ != ControlKind::ListBox) return 0;
         switch (msg) {
         case LB_ADDSTRING: return addString(hwnd, reinterpret_cast<LPCSTR>(lParam));
@@ -65,6 +81,35 @@ public:
     const std::vector<std::string>& items() const { return items_; }
 
 private:
+    static void passOn(HWND hwnd) {
+        if (g_offer && g_offer->control == hwnd) g_offer->passedOn = true;
+    }
+
+    // Up, Down, Page Up, Page Down, Home and End, as the list box's own keys: false for another.
+    bool moveSelection(HWND hwnd, WPARAM vk) {
+        const int last = static_cast<int>(items_.size()) - 1;
+        const int page = std::max(1, (view_ ? view_->visibleRows() : 1) - 1);
+        int at = selection_;
+        switch (vk) {
+        case VK_UP: at -= 1; break;
+        case VK_DOWN: at += 1; break;
+        case VK_PRIOR: at -= page; break;
+        case VK_NEXT: at += page; break;
+        case VK_HOME: at = 0; break;
+        case VK_END: at = last; break;
+        default: return false;
+        }
+        if (last < 0) return true;
+        // With nothing selected, any of them selects the first item (End the last).
+        if (selection_ < 0) at = vk == VK_END ? last : 0;
+        at = std::clamp(at, 0, last);
+        if (at == selection_) return true;
+        setSelection(at);
+        const Window* w = findWindow(hwnd);
+        if (w && (w->style & LBS_NOTIFY)) notifyParent(*w, kLbnSelChange);
+        return true;
+    }
+
     LONG addString(HWND hwnd, LPCSTR text) {
         if (text == nullptr) return LB_ERR;
         if (items_.size() >= static_cast<std::size_t>(kMaxListItems)) return kLbErrSpace;
@@ -289,6 +334,19 @@ void doubleClicked(HWND control) {
 void focusChanged(HWND control, bool gained) {
     const Window* w = liveControl(control);
     if (w && gained) noteDialogFocus(w->parent, control);
+}
+
+bool keyDown(HWND control, WORD virtualKey, BYTE modifiers) {
+    const Window* w = liveControl(control);
+    if (!w || !w->subclass || virtualKey == 0) return true;
+    KeyOffer offer{control, false};
+    KeyOffer* outer = g_offer;
+    g_offer = &offer;
+    // Repeat count 1, and the modifiers where the back end's key messages carry them.
+    const std::uint64_t bits = 1 | (std::uint64_t{static_cast<BYTE>(modifiers & kKeyModifiers)} << kKeyModifierShift);
+    sendMessage(control, WM_KEYDOWN, virtualKey, static_cast<LPARAM>(bits));
+    g_offer = outer;
+    return offer.passedOn;
 }
 
 }  // namespace controlInput

@@ -60,6 +60,8 @@ public:
     virtual void setEnabled(bool enabled) = 0;
     // Takes the keyboard focus; an edit control selects its whole text, as Tab into it does.
     virtual void takeFocus() = 0;
+    // A list box: how many items it shows at once, which Page Up and Page Down move by.
+    virtual int visibleRows() const { return 1; }
 };
 
 struct ControlDesc {
@@ -107,6 +109,10 @@ void clicked(HWND control);
 void selectionChanged(HWND control, int index);
 void doubleClicked(HWND control);
 void focusChanged(HWND control, bool gained);
+// A key going down in the control, before its widget acts on it. A subclassed control's
+// procedure hears it as WM_KEYDOWN first: true when the key reached the control's own
+// procedure (the widget then acts on it), false when the program's procedure kept it.
+bool keyDown(HWND control, WORD virtualKey, BYTE modifiers);
 }  // namespace controlInput
 
 }  // namespace zelk::user

@@ -337,6 +337,11 @@ int DialogBox(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, FARPR
 
 void EndDialog(HWND hDlg, int nResult) { user::endDialog(hDlg, user::word(nResult)); }
 
+HWND GetDlgItem(HWND hDlg, int nIDDlgItem) {
+    const user::Window* c = dialogItem(hDlg, nIDDlgItem);
+    return c ? c->handle : 0;
+}
+
 LONG SendDlgItemMessage(HWND hDlg, int nIDDlgItem, UINT wMsg, WPARAM wParam, LPARAM lParam) {
     const user::Window* c = dialogItem(hDlg, nIDDlgItem);
     return c ? user::sendMessage(c->handle, wMsg, wParam, lParam) : 0;

@@ -48,5 +48,6 @@ BOOL WinHelp(HWND hWndMain, LPCSTR lpszHelp, UINT usCommand, DWORD ulData) {
     if (!file) return FALSE;
     const std::string topic = user::helpTopicFor(*file, usCommand, ulData);
     if (topic.empty() || !kernel::findHelpTopic(user::topicResource(topic))) return FALSE;
-    return user::g_viewer->show(lpszHelp, *file, topic, user::helpAnchorOf(hWndMain)) ? TRUE : FALSE;
+    const HWND asker = user::helpAnchorOf(hWndMain) ? hWndMain : 0;
+    return user::g_viewer->show(lpszHelp, *file, topic, user::helpAnchorOf(hWndMain), asker) ? TRUE : FALSE;
 }

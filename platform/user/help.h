@@ -13,9 +13,10 @@ class HelpViewer {
 public:
     virtual ~HelpViewer() = default;
     // Shows the topic ("name" or "name#anchor") in the help window, made beside the top-level
-    // window `near` when there is none yet; a second request reuses the window.
+    // window `near` when there is none yet; a second request reuses the window. `asker` is the
+    // window that asked (a dialog, say), which gets the keyboard back when help closes.
     virtual bool show(const std::string& helpFile, const kernel::HelpFile& file, const std::string& topic,
-                      HWND near) = 0;
+                      HWND near, HWND asker) = 0;
     // Closes the help window, if there is one.
     virtual void quit() = 0;
 };

@@ -159,6 +159,13 @@ bool pumpOne(MSG& msg, HWND hwnd, UINT min, UINT max) {
 LONG sendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Window* w = findWindow(hwnd);
     if (!w) return 0;
+    if (w->subclass) return w->subclass(hwnd, msg, wParam, lParam);
+    return ownProcedure(hwnd, msg, wParam, lParam);
+}
+
+LONG ownProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Window* w = findWindow(hwnd);
+    if (!w) return 0;
     if (w->hook) return w->hook->handle(hwnd, msg, wParam, lParam);
     return w->proc ? w->proc(hwnd, msg, wParam, lParam) : 0;
 }

@@ -18,8 +18,11 @@ bool takeMessage(MSG& msg, HWND hwnd = 0, UINT min = 0, UINT max = 0);
 // Returns false for WM_QUIT. With no back end able to wait it gives WM_QUIT rather than hang.
 bool pumpOne(MSG& msg, HWND hwnd = 0, UINT min = 0, UINT max = 0);
 
-// The window's hook or class procedure, called at once; 0 for a bad handle.
+// The window's procedure, called at once: the program's subclass, else its hook or class
+// procedure; 0 for a bad handle.
 LONG sendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// The hook or class procedure alone: what a subclass replaces and hands messages on to.
+LONG ownProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // PostMessage's core: false for a bad handle (0 is the queue itself) or a full queue.
 bool postMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // WM_MOUSEMOVE: takes the place of a move for the same window still waiting, else posted.

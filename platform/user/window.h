@@ -62,6 +62,7 @@ struct Window {
     const WindowClass* cls = nullptr;  // null for a window made with a hook and no class
     WNDPROC proc = nullptr;            // from the class; unused while `hook` is set
     std::unique_ptr<WindowHook> hook;
+    WNDPROC subclass = nullptr;        // the program's own procedure in the place of both, if any
     DWORD style = 0;
     HWND owner = 0;                        // TopLevel and Popup: the owner window, or 0
     HWND parent = 0;                       // Child: the window it lives in

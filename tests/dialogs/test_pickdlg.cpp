@@ -104,6 +104,71 @@ TEST_F(PickDialogTest, TabDownAndEnterOpenTheStormAfterTheFirstMatch) {
     EXPECT_EQ(driver.stepsLeft(), 0u);
 }
 
+// In the filter field the list's keys move the list's selection, and the text and its caret stay
+// as they were; Left, Right and typing are still the field's; Enter opens the storm selected.
+TEST_F(PickDialogTest, TheListsKeysInTheFilterMoveTheSelection) {
+    driver.then([] {
+        typeText("20");
+        auto* edit = widgetAs<QLineEdit>(IDD_PICKFILTER);
+        ASSERT_NE(edit, nullptr);
+        const struct {
+            Qt::Key key;
+            const char* selected;
+        } steps[] = {
+            {Qt::Key_Down, "AL092004"}, {Qt::Key_Down, "AL122005"}, {Qt::Key_Up, "AL092004"},
+            {Qt::Key_End, "AL172017"},  {Qt::Key_Down, "AL172017"}, {Qt::Key_Home, "AL032004"},
+            {Qt::Key_Up, "AL032004"},   {Qt::Key_PageDown, "AL172017"}, {Qt::Key_PageUp, "AL032004"},
+            {Qt::Key_End, "AL172017"},
+        };
+        for (const auto& s : steps) {
+            key(s.key);
+            EXPECT_EQ(selectedId(), s.selected) << s.key;
+            EXPECT_EQ(focusedId(), IDD_PICKFILTER) << "the focus stays in the filter";
+            EXPECT_EQ(edit->text().toStdString(), "20");
+            EXPECT_EQ(edit->cursorPosition(), 2) << "the caret stays where it was";
+        }
+        key(Qt::Key_Left);
+        EXPECT_EQ(edit->cursorPosition(), 1) << "Left still moves the caret";
+        EXPECT_EQ(selectedId(), "AL172017");
+        key(Qt::Key_Right);
+        key(Qt::Key_Return);
+    });
+    EXPECT_EQ(runPicker(), TRUE);
+    EXPECT_EQ(nPickedStorm, 6);
+    EXPECT_EQ(driver.stepsLeft(), 0u);
+}
+
+// Page Down and Page Up move by the rows the list shows, less one, as a list box's own keys do.
+TEST_F(PickDialogTest, PageKeysMoveByWhatTheListShows) {
+    std::vector<STORMENTRY> many;
+    for (int i = 0; i < 8; ++i) many.insert(many.end(), storms.begin(), storms.end());
+    lpPickStorms = many.data();
+    nPickStorms = static_cast<int>(many.size());
+    driver.then([&] {
+        auto* list = widgetAs<QListWidget>(IDD_PICKLIST);
+        ASSERT_NE(list, nullptr);
+        const int rows = list->viewport()->height() / list->sizeHintForRow(0);
+        ASSERT_GT(rows, 2);
+        ASSERT_LT(rows, nPickStorms / 2) << "the list must be longer than two pages";
+        auto selected = [] { return SendDlgItemMessage(user::activeDialog(), IDD_PICKLIST, LB_GETCURSEL, 0, 0); };
+        key(Qt::Key_PageDown);
+        EXPECT_EQ(selected(), rows - 1);
+        key(Qt::Key_PageDown);
+        EXPECT_EQ(selected(), 2 * (rows - 1));
+        key(Qt::Key_PageUp);
+        EXPECT_EQ(selected(), rows - 1);
+        const QListWidgetItem* item = list->item(static_cast<int>(selected()));
+        EXPECT_TRUE(list->viewport()->rect().intersects(list->visualItemRect(item))) << "scrolled into view";
+        key(Qt::Key_End);
+        EXPECT_EQ(selected(), nPickStorms - 1);
+        key(Qt::Key_PageDown);
+        EXPECT_EQ(selected(), nPickStorms - 1);
+        key(Qt::Key_Escape);
+    });
+    EXPECT_EQ(runPicker(), FALSE);
+    EXPECT_EQ(driver.stepsLeft(), 0u);
+}
+
 TEST_F(PickDialogTest, TheListNarrowsAndWidensAsOneTypesWithTheFirstMatchSelected) {
     driver.then([] {
         struct Step {

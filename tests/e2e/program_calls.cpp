@@ -18,7 +18,7 @@ Faults g_faults;
 // A name, or "#<n>" for an integer identifier in its place.
 std::string nameOf(LPCSTR name) {
     const auto v = reinterpret_cast<std::uintptr_t>(name);
-    return v < 0x10000 ? "#" + std::to_string(v) : std::string(name);
+    return v < 0x10000 ? std::string("#").append(std::to_string(v)) : std::string(name);
 }
 
 Entry& add(Call call, HWND hwnd) {

@@ -237,7 +237,8 @@ inline std::string unmarkedGlyphPixels(const gdi::Surface& s, POINT at) {
     std::string out;
     for (POINT p : glyphPixels(at)) {
         if (p.x < 0 || p.y < 0 || p.x >= s.width || p.y >= s.height) continue;
-        if (s.at(p.x, p.y) != kCyan) out += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ") ";
+        if (s.at(p.x, p.y) == kCyan) continue;
+        out.append("(").append(std::to_string(p.x)).append(",").append(std::to_string(p.y)).append(") ");
     }
     return out;
 }

@@ -145,4 +145,77 @@ TEST_F(BestTracks, ABrokenArchiveIsRefusedAndOneStormNeedsNoPicker) {
     run(sample("bal092008.dat").string());
 }
 
+// A storm with no position on the map opens as any other, then says so once; one partly on the
+// map opens without a word.
+TEST_F(BestTracks, AStormWithNoPositionOnTheMapSaysSoOnce) {
+    expectMessage({"None of Kevin 2021's 25 positions is on this map (100\xC2\xB0 W to 60\xC2\xB0 W, 14\xC2\xB0 N to "
+                   "40\xC2\xB0 N)."});
+    script.onMain([] {
+        EXPECT_EQ(stored().size(), 25u);
+        EXPECT_EQ(user::testing::windowTitle(hWndMain), "Kevin 2021");
+        // Ike starts east of 60 W and comes onto the map: no message, so this step finds the
+        // main window active with no box over it.
+        EXPECT_TRUE(OpenStormFile(hWndMain, sample("bal092008.dat").c_str()));
+    });
+    script.onMain([] {
+        EXPECT_EQ(stored().size(), 58u);
+        EXPECT_EQ(commonDialog(), nullptr);
+    });
+    run(sample("bep112021.dat").string());
+}
+
+// Save for a storm of no file offers its title as the name, in the folder of the last track
+// file, else the home folder; never the folder the NHC file came from.
+TEST_F(BestTracks, SaveOffersTheStormsTitleInTheLastTrackFolderOrHome) {
+    const fs::path home = dir / "home";
+    const fs::path tracks = dir / "tracks";
+    fs::create_directory(home);
+    fs::create_directory(tracks);
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    setenv("HOME", home.c_str(), 1);
+    auto offered = [](const fs::path& folder, const std::string& name) {
+        QFileDialog* d = fileDialog();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(commonTitle(), "Save Track As");
+        EXPECT_EQ(d->directory().absolutePath().toStdString(), folder.string());
+        ASSERT_FALSE(d->selectedFiles().isEmpty());
+        EXPECT_EQ(d->selectedFiles().first().toStdString(), (folder / name).string());
+    };
+    script.onMain([] {
+        QTest::keyClick(topOf(hWndMain)->client(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    });
+    script.onCommon([&] {
+        offered(home, "Katrina 2005.trk");
+        typeFileName((tracks / "katrina.trk").string());
+    });
+    script.onMain([&] {
+        EXPECT_EQ(std::string(szFileName), (tracks / "katrina.trk").string());
+        // A track with a file offers that file.
+        QTest::keyClick(topOf(hWndMain)->client(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    });
+    script.onCommon([&] {
+        offered(tracks, "katrina.trk");
+        pressEscape();
+    });
+    script.onMain([] { EXPECT_TRUE(OpenStormFile(hWndMain, sample("bal092008.dat").c_str())); });
+    script.onMain([] { QTest::keyClick(topOf(hWndMain)->client(), Qt::Key_S, Qt::ControlModifier); });
+    script.onCommon([&] {
+        offered(tracks, "Ike 2008.trk");
+        pressEscape();
+    });
+    script.onMain([] {
+        // a title holding what a file name cannot hold
+        StoreStormName("A/B: C? <D>");
+        MarkTrackSaved();
+        QTest::keyClick(topOf(hWndMain)->client(), Qt::Key_S, Qt::ControlModifier);
+    });
+    script.onCommon([&] {
+        offered(tracks, "A_B_ C_ _D_.trk");
+        pressEscape();
+    });
+    run(sample("bal122005.dat").string());
+    setenv("HOME", savedHome.c_str(), 1);
+}
+
 }  // namespace

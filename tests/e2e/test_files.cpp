@@ -257,8 +257,7 @@ TEST_F(Files, ARefusedFileSaysWhyAndLeavesTheTrackAsItWas) {
         std::string bytes;
         std::vector<std::string> words;
     } cases[] = {
-        {"empty.trk", "", {"Line 1:", "empty"}},
-        {"notes.txt", "Dear diary,\n", {"Line 1:", "not a ZELKMAP track file"}},
+        {"version.trk", "ZELKMAP track one\nAndrew\n", {"Line 1:", "not a ZELKMAP track file"}},
         {"cut.trk", head + "19930620 07:0", {"Line 3:", "cut short"}},
         {"hundred.trk", hundred, {"Line 102:", "more than 99"}},
         {"long.trk", head + std::string(61, '7') + "\n", {"Line 3:", "longer than 60"}},
@@ -382,6 +381,81 @@ TEST_F(Files, AFailedSaveKeepsTheOldFileAndSaysWhy) {
     run();
 }
 
+// A file that is none of the kinds the program reads is called that, by its name, whatever its
+// extension; the track stays as it was.
+TEST_F(Files, AFileOfNoKindTheProgramReadsIsCalledThat) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"notes.txt", "Dear diary,\n"},
+        {"empty.trk", ""},
+        {"blank.dat", "\n\n   \n"},
+        {"picture.trk", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+        {"almost.txt", "AL122005,            KATRINA\n"},  // a header that lacks its count
+    };
+    enterRecord("Andrew", kRecords[0]);
+    fileMenu("Save &as...");
+    answerFileDialog("Save Track As", dir / "kept.trk");
+    for (const auto& c : cases) {
+        put(dir / c.name, c.bytes);
+        fileMenu("&Open...");
+        answerFileDialog("Open Track", dir / c.name);
+        const std::string expected =
+            (dir / c.name).string() + " is not a ZELKMAP track, a HURDAT2 best-track archive or an ATCF b-deck.";
+        script.onCommon([expected] {
+            ASSERT_NE(messageBox(), nullptr);
+            EXPECT_EQ(messageText(), expected);
+            pressButton(QMessageBox::Ok);
+        });
+        script.onMain([&] {
+            EXPECT_EQ(user::testing::windowTitle(hWndMain), "Andrew");
+            EXPECT_EQ(std::string(szFileName), (dir / "kept.trk").string());
+        });
+    }
+    run();
+}
+
+// A save that fails speaks of the file that was there only when there was one.
+TEST_F(Files, AFailedSaveToANewNameSpeaksOfNoOldFile) {
+    put(dir / "old.trk", "the old track");
+    enterRecord("Andrew", kRecords[0]);
+    const struct {
+        const char* name;
+        bool there;
+    } cases[] = {{"new.trk", false}, {"old.trk", true}, {"new.png", false}};
+    for (const auto& c : cases) {
+        const fs::path p = dir / c.name;
+        fileMenu("Save &as...");
+        // The write fails once the dialog is answered: the save runs when its step has ended.
+        script.onCommon([p, c] {
+            ASSERT_NE(fileDialog(), nullptr);
+            typeFileName(p.string());
+            if (!c.there) failCalls("mkstemp", ENOSPC);
+        });
+        if (c.there)
+            script.onCommon([] {
+                pressButton(QMessageBox::Yes);
+                failCalls("mkstemp", ENOSPC);
+            });
+        const std::string what = fs::path(c.name).extension() == ".png" ? "the map" : "the track";
+        const std::string expected = "Cannot save " + what + " to " + p.string() + ".\n\nNo space left on device." +
+                                     (c.there ? "\n\nA file of that name that was there before is unchanged." : "");
+        script.onCommon([expected] {
+            stopFailing();
+            ASSERT_NE(messageBox(), nullptr);
+            EXPECT_EQ(messageText(), expected);
+            pressButton(QMessageBox::Ok);
+        });
+        script.onMain([&] {
+            EXPECT_EQ(slurp(dir / "old.trk"), "the old track");
+            EXPECT_FALSE(fs::exists(dir / "new.trk"));
+            EXPECT_FALSE(fs::exists(dir / "new.png"));
+        });
+    }
+    run();
+}
+
 TEST_F(Files, AFileOnTheCommandLineIsOpenedOnceTheWindowIsShown) {
     const fs::path copy = dir / "andrew.trk";
     fs::copy_file(fixturePath(), copy);
@@ -397,12 +471,12 @@ TEST_F(Files, AFileOnTheCommandLineIsOpenedOnceTheWindowIsShown) {
 }
 
 TEST_F(Files, ABadFileOnTheCommandLineSaysWhyOverTheShownWindow) {
-    put(dir / "bad.trk", "not a track\n");
+    put(dir / "bad.trk", "ZELKMAP track 1\nname\nno end");
     script.onCommon([&] {
         const qt::TopLevel* main = topOf(hWndMain);
         EXPECT_TRUE(main && main->isVisible()) << "the window is shown first";
         ASSERT_NE(messageBox(), nullptr);
-        EXPECT_NE(messageText().find("not a ZELKMAP track file"), std::string::npos) << messageText();
+        EXPECT_NE(messageText().find("Line 3:"), std::string::npos) << messageText();
         pressButton(QMessageBox::Ok);
     });
     script.onMain([] { EXPECT_TRUE(trackIsEmpty()); });

@@ -237,6 +237,54 @@ TEST_F(Help, F1InADialogOpensThatDialogsTopicAndTheHelpButtonKeepsItsDialog) {
     run();
 }
 
+// Escape closes the help window and the keyboard goes back where help was asked for: a dialog
+// stays usable by its keys, the field that had the focus has it again. Help asked in the main
+// window while a dialog now runs gives the keyboard to the dialog, never to the disabled window.
+TEST_F(Help, EscapeClosesTheHelpWindowAndTheKeyboardGoesBackToTheDialog) {
+    const auto escapeInHelp = [](const char* topic) {
+        return [topic] {
+            ASSERT_TRUE(help() && help()->isActiveWindow());
+            // wherever the help window's focus is, in the page or in the Search field
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_EQ(help(), nullptr) << topic;
+        };
+    };
+    const auto helpActive = [](const char* topic) {
+        return [topic] { return helpShows(topic) && help()->isActiveWindow(); };
+    };
+    script.onMain([] { QTest::keyClick(topOf(hWndMain)->client(), Qt::Key_E, Qt::ControlModifier); });
+    script.onDialog([] {
+        typeText("Kat");
+        key(Qt::Key_F1);
+    });
+    script.onAny(escapeInHelp("storm data"), helpActive("commands.html#storm-data"));
+    script.onDialog([] {
+        EXPECT_EQ(focusedId(), IDD_STORMNAME) << "the field that had the focus has it again";
+        typeText("rina");
+        EXPECT_EQ(fieldText(IDD_STORMNAME), "Katrina");
+        key(Qt::Key_Escape);
+    });
+    script.onMain([] {
+        EXPECT_EQ(std::string(StormName()), "Katrina");
+        QTest::keyClick(topOf(hWndMain)->client(), Qt::Key_F1);
+    });
+    script.onAny(escapeInHelp("index"), helpActive("index.html"));
+    script.onMain([] { QTest::keyClick(topOf(hWndMain)->client(), Qt::Key_F1); });
+    script.onAny([] { activate(hWndMain); }, helpActive("index.html"));
+    script.onMain([] { QTest::keyClick(topOf(hWndMain)->client(), Qt::Key_E, Qt::ControlModifier); });
+    script.onDialog([] {
+        help()->activateWindow();
+        help()->windowHandle()->requestActivate();
+    });
+    script.onAny(escapeInHelp("index, over the dialog"), helpActive("index.html"));
+    script.onDialog([] {
+        EXPECT_EQ(user::testing::windowTitle(user::activeDialog()), "STORM DATA");
+        key(Qt::Key_Escape);
+    });
+    closeTheWindow();
+    run();
+}
+
 TEST_F(Help, TheHelpWindowTakesInputWhileADialogRuns) {
     script.onMain([] { QTest::keyClick(topOf(hWndMain)->client(), Qt::Key_F1); });
     script.onAny([] { activate(hWndMain); }, [] { return helpShows("index.html"); });

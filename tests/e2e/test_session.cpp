@@ -131,6 +131,73 @@ TEST_F(Session, EditPlotsTheSampleWhereTheProjectionPutsItAndNamesTheWindow) {
     run();
 }
 
+// The Ctrl keys through the real message loop: each gives its command in the main window, and
+// none does anything inside a dialog or with a menu open; no key gives New or Exit.
+TEST_F(Session, TheCtrlKeysGiveTheirCommandsInTheMainWindowOnly) {
+    const auto ctrl = [](Qt::Key k, Qt::KeyboardModifiers more = Qt::NoModifier) {
+        QTest::keyClick(topOf(hWndMain)->client(), k, Qt::ControlModifier | more);
+    };
+    HWND first = 0;
+    script.onMain([&] { ctrl(Qt::Key_E); });
+    script.onDialog([&] {
+        first = user::activeDialog();
+        EXPECT_EQ(user::testing::windowTitle(first), "STORM DATA");
+        for (Qt::Key k : {Qt::Key_O, Qt::Key_S, Qt::Key_P, Qt::Key_E}) key(k, Qt::ControlModifier);
+        key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    });
+    script.onAny(
+        [&] {
+            EXPECT_EQ(commonDialog(), nullptr) << "no dialog from a Ctrl key inside the dialog";
+            EXPECT_EQ(user::activeDialog(), first) << "no second STORM DATA";
+            typeText("Kevin");
+            key(Qt::Key_Escape);
+        },
+        [] { return true; });
+    script.onMain([] {
+        EXPECT_EQ(std::string(StormName()), "Kevin");
+        MarkTrackSaved();  // so Open asks no question first
+        altKey(Qt::Key_F);
+    });
+    script.onPopup([] {
+        for (Qt::Key k : {Qt::Key_E, Qt::Key_O, Qt::Key_P}) QTest::keyClick(openPopup(), k, Qt::ControlModifier);
+    });
+    script.onAny(
+        [] {
+            EXPECT_EQ(user::activeDialog(), 0) << "no STORM DATA from a Ctrl key in an open menu";
+            EXPECT_EQ(commonDialog(), nullptr);
+            if (openPopup()) QTest::keyClick(openPopup(), Qt::Key_Escape);
+        },
+        [] { return true; });
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers more;
+        const char* title;
+    } commands[] = {
+        {Qt::Key_O, Qt::NoModifier, "Open Track"},
+        {Qt::Key_S, Qt::NoModifier, "Save Track As"},  // a track of no file: Save asks for a name
+        {Qt::Key_S, Qt::ShiftModifier, "Save Track As"},
+        {Qt::Key_P, Qt::NoModifier, "Print"},
+    };
+    for (const auto& c : commands) {
+        script.onMain([&] { ctrl(c.key, c.more); }, [] { return openPopup() == nullptr; });
+        script.onCommon([&] {
+            EXPECT_EQ(commonTitle(), c.title);
+            pressEscape();
+        });
+    }
+    script.onMain([&] {
+        ctrl(Qt::Key_N);
+        ctrl(Qt::Key_Q);
+        ctrl(Qt::Key_X);
+    });
+    script.onMain([] {
+        EXPECT_EQ(std::string(StormName()), "Kevin") << "no key gives New";
+        EXPECT_TRUE(user::isWindow(hWndMain)) << "no key gives Exit";
+    });
+    closeTheWindow();
+    run();
+}
+
 TEST_F(Session, NewClearsTheTrackAndAfterTheNextPaintTheTitle) {
     rememberTheBareMap();
     enterTheSample("Andrew");

@@ -206,7 +206,7 @@ protected:
         }
         ++entered;
         std::string record;
-        for (int f = 0; f < kFields; ++f) record += (f ? " " : "") + fields[f].substr(0, 10);
+        for (int f = 0; f < kFields; ++f) record.append(f ? " " : "").append(fields[f].substr(0, 10));
         list.push_back(record);
         dropped += list.size() > TRACK_RECORD_ROWS;
         table.assign(list.begin(),

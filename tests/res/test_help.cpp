@@ -245,8 +245,10 @@ TEST(Topics, KeyboardNamesEveryKeyOfTheAcceleratorTable) {
     ASSERT_TRUE(table);
     for (const Accelerator& a : *table) {
         ASSERT_TRUE(a.flags & FVIRTKEY) << "name this kind of key here";
-        ASSERT_TRUE(a.key >= VK_F1 && a.key < VK_F1 + 12) << "name this key here";
-        std::string name = "F" + std::to_string(a.key - VK_F1 + 1);
+        const bool letter = a.key >= 'A' && a.key <= 'Z';
+        ASSERT_TRUE(letter || (a.key >= VK_F1 && a.key < VK_F1 + 12)) << "name this key here";
+        std::string name =
+            letter ? std::string(1, static_cast<char>(a.key)) : std::string("F").append(std::to_string(a.key - VK_F1 + 1));
         if (a.flags & FALT) name = "Alt+" + name;
         if (a.flags & FSHIFT) name = "Shift+" + name;
         if (a.flags & FCONTROL) name = "Ctrl+" + name;

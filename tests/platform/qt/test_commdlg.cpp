@@ -193,3 +193,30 @@ TEST_F(CommonDialogs, ABadStructureIsAnErrorWithoutADialog) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dialog's native window must not turn the owner's client area (and menu bar) into native
+// windows of their own: the owner's children stay what they were before any dialog ran.
+TEST_F(CommonDialogs, ADialogLeavesTheOwnersChildrenWithoutNativeWindows) {
+    const user::Window* w = user::findWindow(owner);
+    ASSERT_TRUE(w && w->backend);
+    QWidget* top = qt::topLevelOf(w->backend);
+    ASSERT_NE(top, nullptr);
+    auto nativeChildren = [top] {
+        int n = 0;
+        for (const QWidget* c : top->findChildren<QWidget*>())
+            n += !c->isWindow() && (c->internalWinId() != 0 || c->testAttribute(Qt::WA_NativeWindow));
+        return n;
+    };
+    ASSERT_EQ(nativeChildren(), 0);
+    driver.then([] { pressButton(QMessageBox::Ok); });
+    EXPECT_EQ(MessageBox(owner, "Text", "Caption", MB_OK), IDOK);
+    EXPECT_EQ(nativeChildren(), 0) << "after a message box";
+    driver.then([] { pressEscape(); });
+    EXPECT_FALSE(GetOpenFileName(&ofn));
+    EXPECT_EQ(nativeChildren(), 0) << "after a file dialog";
+    EXPECT_EQ(driver.stepsLeft(), 0u);
+}
+
+}  // namespace

@@ -183,6 +183,70 @@ TEST_F(DialogCallTest, AListBoxKeepsASelectionAndItemDataAndEmptiesWhole) {
     });
 }
 
+// A subclass procedure in the edit: it keeps the keys it wants and hands the rest on.
+WNDPROC g_editOwn = nullptr;
+std::vector<std::pair<UINT, WPARAM>> g_heard;
+
+LONG KeepsDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    g_heard.push_back({msg, wParam});
+    if (msg == WM_KEYDOWN && wParam == VK_DOWN) return 0;
+    return CallWindowProc(g_editOwn, hwnd, msg, wParam, lParam);
+}
+
+TEST_F(DialogCallTest, ASubclassedControlHearsItsKeysFirstAndHandsOnTheRest) {
+    inDialog([](HWND hDlg) {
+        const HWND edit = GetDlgItem(hDlg, kEdit);
+        ASSERT_NE(edit, 0);
+        EXPECT_EQ(GetParent(edit), hDlg);
+        EXPECT_EQ(GetDlgItem(hDlg, 999), 0);
+        // Not subclassed, a control's keys are its widget's, and no message is made of them.
+        EXPECT_TRUE(user::controlInput::keyDown(edit, VK_DOWN, 0));
+        g_heard.clear();
+        g_editOwn = reinterpret_cast<WNDPROC>(SetWindowLongPtr(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(KeepsDownProc)));
+        ASSERT_NE(g_editOwn, nullptr);
+        EXPECT_FALSE(user::controlInput::keyDown(edit, VK_DOWN, 0)) << "kept by the subclass";
+        EXPECT_TRUE(user::controlInput::keyDown(edit, VK_HOME, FSHIFT)) << "handed on: the widget acts";
+        EXPECT_EQ(g_heard, (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYDOWN, VK_DOWN}, {WM_KEYDOWN, VK_HOME}}));
+        // The control's own procedure still does its work for what is handed on.
+        SetDlgItemText(hDlg, kEdit, "typed");
+        char text[16];
+        GetDlgItemText(hDlg, kEdit, text, sizeof text);
+        EXPECT_STREQ(text, "typed");
+        EXPECT_EQ(SetWindowLongPtr(edit, 7, reinterpret_cast<LONG_PTR>(KeepsDownProc)), 0) << "a bad index";
+        EXPECT_EQ(SetWindowLongPtr(0x7777, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(KeepsDownProc)), 0);
+        // Put back, the own procedure ends the subclassing.
+        EXPECT_EQ(SetWindowLongPtr(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_editOwn)),
+                  reinterpret_cast<LONG_PTR>(KeepsDownProc));
+        g_heard.clear();
+        EXPECT_TRUE(user::controlInput::keyDown(edit, VK_DOWN, 0));
+        EXPECT_TRUE(g_heard.empty());
+    });
+}
+
+// WM_KEYDOWN to a list box moves its selection as its own keys do, and tells the dialog.
+TEST_F(DialogCallTest, AListBoxMovesItsSelectionForItsKeys) {
+    inDialog([](HWND hDlg) {
+        const auto keyDown = [hDlg](WPARAM vk) { return SendDlgItemMessage(hDlg, kList, WM_KEYDOWN, vk, 1); };
+        const auto selected = [hDlg] { return SendDlgItemMessage(hDlg, kList, LB_GETCURSEL, 0, 0); };
+        keyDown(VK_DOWN);
+        EXPECT_EQ(selected(), LB_ERR) << "an empty list has nothing to select";
+        for (const char* text : {"a", "b", "c", "d"}) SendDlgItemMessage(hDlg, kList, LB_ADDSTRING, 0, (LPARAM)text);
+        const struct {
+            WPARAM vk;
+            LONG selected;
+        } steps[] = {{VK_UP, 0}, {VK_DOWN, 1}, {VK_END, 3}, {VK_DOWN, 3}, {VK_HOME, 0},
+                     {VK_NEXT, 1}, {VK_PRIOR, 0}, {'A', 0}};  // the headless list shows one row a page
+        g_dialog.commands.clear();
+        for (const auto& s : steps) {
+            keyDown(s.vk);
+            EXPECT_EQ(selected(), s.selected) << s.vk;
+        }
+        int changes = 0;
+        for (const Command& c : g_dialog.commands) changes += c.id == kList && c.code == LBN_SELCHANGE;
+        EXPECT_EQ(changes, 6) << "one LBN_SELCHANGE for each move, none when it stays";
+    });
+}
+
 TEST(Wsprintf, FormatsTheConversionsThePlatformHas) {
     char buffer[1100];
     const auto run = [&buffer](auto... args) {

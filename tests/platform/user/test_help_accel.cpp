@@ -74,6 +74,42 @@ TEST_F(Accelerators, F1AloneGoingDownInTheWindowOrAControlOfItGivesIndex) {
     }
 }
 
+// The program's keys need exactly their Ctrl and Shift: a letter alone is typing, Ctrl+Shift+S is
+// not Ctrl+S, and no key gives New or Exit.
+TEST_F(Accelerators, TheCtrlKeysGiveTheirCommandWithExactlyTheirModifiers) {
+    const struct {
+        const char* what;
+        WORD vk;
+        BYTE modifiers;
+        WORD command;  // 0: no command
+    } cases[] = {
+        {"Ctrl+O", 'O', FCONTROL, IDM_OPEN},
+        {"Ctrl+S", 'S', FCONTROL, IDM_SAVE},
+        {"Ctrl+Shift+S", 'S', FCONTROL | FSHIFT, IDM_SAVEAS},
+        {"Ctrl+P", 'P', FCONTROL, IDM_PRINT},
+        {"Ctrl+E", 'E', FCONTROL, IDM_EDIT},
+        {"O alone", 'O', 0, 0},
+        {"Shift+S", 'S', FSHIFT, 0},
+        {"Ctrl+Alt+S", 'S', FCONTROL | FALT, 0},
+        {"Ctrl+Shift+O", 'O', FCONTROL | FSHIFT, 0},
+        {"Ctrl+Shift+P", 'P', FCONTROL | FSHIFT, 0},
+        {"Ctrl+N: no key for New", 'N', FCONTROL, 0},
+        {"Ctrl+Q: no key for Exit", 'Q', FCONTROL, 0},
+        {"Ctrl+X", 'X', FCONTROL, 0},
+        {"Ctrl+W", 'W', FCONTROL, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_log.clear();
+        MSG msg = keyFrom(main, true, c.vk, c.modifiers);
+        EXPECT_EQ(TranslateAccelerator(main, table, &msg), c.command ? 1 : 0);
+        ASSERT_EQ(commandsTo(main), c.command ? 1 : 0);
+        if (c.command) {
+            EXPECT_EQ(g_log.back().wParam, c.command);
+        }
+    }
+}
+
 TEST_F(Accelerators, ACharacterMessageBadHandlesAndADisabledWindowGiveNothing) {
     MSG ch{main, WM_CHAR, 'p', 0, 0, {}};
     EXPECT_EQ(TranslateAccelerator(main, table, &ch), 0);
@@ -100,7 +136,7 @@ struct FakeViewer final : user::HelpViewer {
     std::vector<std::string> shown;
     std::vector<HWND> near;
     int quits = 0;
-    bool show(const std::string& file, const kernel::HelpFile&, const std::string& topic, HWND n) override {
+    bool show(const std::string& file, const kernel::HelpFile&, const std::string& topic, HWND n, HWND) override {
         shown.push_back(file + ":" + topic);
         near.push_back(n);
         return true;

@@ -137,7 +137,7 @@ TEST_F(PaintTest, ResizingARedrawClassInvalidatesTheWholeClientWithErase) {
     for (const Case c : {Case{CS_HREDRAW | CS_VREDRAW, 20, 12, true}, Case{CS_HREDRAW | CS_VREDRAW, 16, 15, true},
                          Case{CS_HREDRAW, 16, 15, false}, Case{CS_VREDRAW, 20, 12, false}, Case{0, 30, 30, false}}) {
         SCOPED_TRACE(testing::Message() << c.style << " " << c.width << "x" << c.height);
-        const std::string name = "R" + std::to_string(c.style) + std::to_string(c.width);
+        const std::string name = std::string("R").append(std::to_string(c.style)).append(std::to_string(c.width));
         const HWND hwnd = open(name.c_str(), c.style, COLOR_WINDOW + 1);
         user::events::resized(hwnd, c.width, c.height);
         const gdi::Surface& s = surfaceOf(hwnd);
