@@ -20,3 +20,7 @@ zelk_jobs() { nproc 2>/dev/null || echo 2; }
 
 # Only scripts/fuzz.sh installs these: clang and its runtime with libFuzzer and the sanitizers.
 zelk_fuzz_packages="clang libclang-rt-14-dev"
+
+# Only scripts/package.sh installs these: dpkg-shlibdeps and the build flags, the AppStream and
+# Debian package checkers.
+zelk_package_packages="dpkg-dev appstream lintian"

@@ -12,6 +12,8 @@
 #include "shell/PRINTCMD.h"
 #include "track/track.h"
 
+#include <string.h>
+
 char szClassCapt[] = "Zelk Area Storm Tracking Map";
 HWND hWndMain;
 HACCEL hAccMain;
@@ -26,12 +28,47 @@ int InitInstance(HINSTANCE hInstance, short nCmdShow);
 void WinMessageLoop(void);
 BOOL ABOUTDLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam);
 
+/* A file named to a later start goes to the running instance's window, which opens it. */
+static void HandOverFile(LPCSTR szFile)
+{
+    COPYDATASTRUCT cds;
+    HWND hWndFirst;
+    size_t cbFile = strlen(szFile) + 1;
+
+    if (cbFile > FILE_NAME_CHARS)
+        return;
+    hWndFirst = FindWindow(szAppName, NULL);
+    if (!hWndFirst)
+        return;
+    cds.dwData = CD_OPENFILE;
+    cds.cbData = (DWORD)cbFile;
+    cds.lpData = (void*)szFile;
+    SendMessage(hWndFirst, WM_COPYDATA, 0, (LPARAM)&cds);
+}
+
+/* The name a later start handed over: one name, ended by its zero, that fits szOpenName. */
+static BOOL HandedFileName(const COPYDATASTRUCT* pcds, LPSTR szFile)
+{
+    const char* pName;
+
+    if (!pcds || pcds->dwData != CD_OPENFILE || pcds->cbData < 2 || pcds->cbData > FILE_NAME_CHARS || !pcds->lpData)
+        return FALSE;
+    pName = (const char*)pcds->lpData;
+    if (pName[pcds->cbData - 1] != '\0' || strlen(pName) != pcds->cbData - 1)
+        return FALSE;
+    memcpy(szFile, pName, pcds->cbData);
+    return TRUE;
+}
+
 int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int nCmdShow)
 {
     char szWhat[80];
 
-    if (hPrevInstance)
+    if (hPrevInstance) {
+        if (lpszCmdLine && lpszCmdLine[0])
+            HandOverFile(lpszCmdLine);
         return 0;
+    }
     if (!InitApplication(hInstance))
         return 0;
     if (!InitInstance(hInstance, (short)nCmdShow))
@@ -131,6 +168,17 @@ LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)
 
     case WM_PAINT:
         return PaintMap(hWnd);
+
+    case WM_COPYDATA:
+        /* a file handed over by a later start: in front first, then opened as File > Open does */
+        if (!HandedFileName((const COPYDATASTRUCT*)lParam, szOpenName))
+            return FALSE;
+        if (IsIconic(hWnd))
+            ShowWindow(hWnd, SW_RESTORE);
+        BringWindowToTop(hWnd);
+        if (QuerySave(hWnd) && OpenStormFile(hWnd, szOpenName))
+            RefreshClient(hWnd);
+        return TRUE;
 
     case WM_CONTEXTMENU:
         OpenMapMenu(hWnd, lParam);

@@ -6,6 +6,8 @@
  * class menus, modal dialogs from templates with EDIT, LISTBOX, BUTTON and STATIC controls,
  * pens and lines, memory device contexts and device-independent bitmaps with StretchBlt,
  * named resources, procedure instances, and the process entry that calls WinMain.
+ * One instance at a time: a later start reaches the running one's window through FindWindow and
+ * hands it bytes with WM_COPYDATA.
  * Accelerator tables and WinHelp: one help window, not modal, showing the topics of a help
  * file that lives in the program's resources. A control may be subclassed (SetWindowLongPtr):
  * its new procedure then hears each key going down in it, as WM_KEYDOWN, before the control
@@ -119,6 +121,13 @@ struct WNDCLASS {
     LPCSTR lpszClassName;
 };
 
+/* What WM_COPYDATA's lParam points to: bytes handed to a window, valid only during the call. */
+struct COPYDATASTRUCT {
+    DWORD dwData; /* what the bytes are, as sender and receiver agree */
+    DWORD cbData;
+    void* lpData;
+};
+
 /* ---- printing and pictures: types ----------------------------------------------------- */
 
 /* The printer and page chosen are kept by the layer for the run (and in the user's settings),
@@ -184,6 +193,7 @@ struct DOCINFO {
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102
+#define WM_COPYDATA 0x004A
 #define WM_HELP 0x0053
 #define WM_CONTEXTMENU 0x007B
 #define WM_INITDIALOG 0x0110
@@ -381,6 +391,16 @@ HWND GetParent(HWND hWnd);
 LONG_PTR SetWindowLongPtr(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
 LONG CallWindowProc(WNDPROC lpPrevWndFunc, HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam);
 HICON LoadIcon(HINSTANCE hInstance, LPCSTR lpIconName);
+/* A top-level window of the class (and title, when given). In a later start, whose WinMain has a
+   previous instance, FindWindow(class, NULL) gives the running instance's window of that class:
+   the only message it takes is WM_COPYDATA, of at most 4096 bytes, which SendMessage copies across
+   and answers TRUE once the running instance holds it. There the window procedure gets it when the
+   program runs no modal loop (a dialog or a message box waits for its end first); only the latest
+   waits, a later one replacing it. */
+HWND FindWindow(LPCSTR lpClassName, LPCSTR lpWindowName);
+BOOL IsIconic(HWND hWnd);
+/* Brings the window in front of the others and activates it. */
+BOOL BringWindowToTop(HWND hWnd);
 HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR lpCursorName);
 
 /* ---- messages ------------------------------------------------------------------------- */

@@ -103,6 +103,8 @@ public:
     void setIcon(user::BackendWindow w, const gdi::Surface& icon) override {
         topLevelOf(w)->setWindowIcon(QIcon(QPixmap::fromImage(iconImage(icon))));
     }
+    void raise(user::BackendWindow w) override { bringToFront(*topLevelOf(w)); }
+    bool isMinimized(user::BackendWindow w) override { return topLevelOf(w)->isMinimized(); }
     void setEnabled(user::BackendWindow w, bool enabled) override { topLevelOf(w)->setInputEnabled(enabled); }
     user::ClientSize clientSize(user::BackendWindow w) override {
         const QWidget* c = topLevelOf(w)->client();

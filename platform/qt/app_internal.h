@@ -14,5 +14,7 @@ QString programName();
 // Gives a native window the program's WM_CLASS on X11 (Qt sets none while the application
 // has no name, which keeps empty titles empty); nothing elsewhere.
 void setWmClass(QWidget& window);
+// Raises the window and activates it; on X11 with no window manager it also takes the keyboard.
+void bringToFront(QWidget& window);
 
 }  // namespace zelk::qt

@@ -41,14 +41,16 @@ int openPrivateDirectory(const std::string& path) {
     return fd.release();
 }
 
-int openLockDirectory(std::string_view name, const char* runtimeDir, const std::string& fallbackRoot) {
+int openLockDirectory(std::string_view name, const char* runtimeDir, const std::string& fallbackRoot,
+                      std::string& path) {
     if (runtimeDir && runtimeDir[0] == '/') {
         const int fd = openPrivateDirectory(runtimeDir);
+        path = runtimeDir;
         if (fd >= 0) return fd;
     }
-    const std::string fallback = fallbackRoot + "/" + std::string(name) + "-" + std::to_string(::getuid());
-    if (::mkdir(fallback.c_str(), 0700) != 0 && errno != EEXIST) return -1;
-    return openPrivateDirectory(fallback);
+    path = fallbackRoot + "/" + std::string(name) + "-" + std::to_string(::getuid());
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return -1;
+    return openPrivateDirectory(path);
 }
 
 bool isOurRegularFile(int fd) {
@@ -63,17 +65,22 @@ InstanceLock InstanceLock::acquire(std::string_view name) {
 }
 
 InstanceLock InstanceLock::acquireIn(std::string_view name, const char* runtimeDir, const std::string& fallbackRoot) {
-    Fd dir(openLockDirectory(name, runtimeDir, fallbackRoot));
-    if (dir.get() < 0) return {InstanceState::Unknown, -1};
+    std::string path;
+    Fd dir(openLockDirectory(name, runtimeDir, fallbackRoot, path));
+    if (dir.get() < 0) return {InstanceState::Unknown, -1, {}};
     const std::string file = std::string(name) + ".lock";
     // Close-on-exec, so no program started from here keeps the lock after this process ends.
     Fd lock(::openat(dir.get(), file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (lock.get() < 0 || !isOurRegularFile(lock.get())) return {InstanceState::Unknown, -1};
-    if (::flock(lock.get(), LOCK_EX | LOCK_NB) == 0) return {InstanceState::First, lock.release()};
-    return {errno == EWOULDBLOCK ? InstanceState::Another : InstanceState::Unknown, -1};
+    if (lock.get() < 0 || !isOurRegularFile(lock.get())) return {InstanceState::Unknown, -1, {}};
+    if (::flock(lock.get(), LOCK_EX | LOCK_NB) == 0) return {InstanceState::First, lock.release(), path};
+    if (errno == EWOULDBLOCK) return {InstanceState::Another, -1, path};
+    return {InstanceState::Unknown, -1, {}};
 }
 
-InstanceLock::InstanceLock(InstanceLock&& other) noexcept : state_(other.state_), fd_(other.fd_) { other.fd_ = -1; }
+InstanceLock::InstanceLock(InstanceLock&& other) noexcept
+    : state_(other.state_), fd_(other.fd_), directory_(std::move(other.directory_)) {
+    other.fd_ = -1;
+}
 
 InstanceLock::~InstanceLock() {
     if (fd_ >= 0) ::close(fd_);

@@ -27,11 +27,15 @@ public:
     ~InstanceLock();
 
     InstanceState state() const { return state_; }
+    // The private directory that holds the lock; empty when the state is Unknown.
+    const std::string& directory() const { return directory_; }
 
 private:
-    InstanceLock(InstanceState state, int fd) : state_(state), fd_(fd) {}
+    InstanceLock(InstanceState state, int fd, std::string directory)
+        : state_(state), fd_(fd), directory_(std::move(directory)) {}
     InstanceState state_;
     int fd_;
+    std::string directory_;
 };
 
 }  // namespace zelk::qt

@@ -2,12 +2,15 @@
 #include "platform.h"
 #include "platform/qt/app.h"
 #include "platform/qt/convert.h"
+#include "platform/qt/handover.h"
 #include "platform/qt/instance_lock.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -29,10 +32,13 @@ std::string moduleName(const char* argv0) {
 // The command line the program sees: the first argument that names an existing file, in the
 // program's 8-bit text, or nothing. Every other argument, Qt's own options included, is ignored,
 // and so is a file whose name the 8-bit text cannot hold.
-std::string fileArgument(int argc, char** argv) {
+// With `absolute`, a relative name is taken from the working directory, which the running
+// instance that opens it does not share.
+std::string fileArgument(int argc, char** argv, bool absolute) {
     for (int i = 1; i < argc; ++i) {
-        const QString name = QFile::decodeName(argv[i]);
+        QString name = QFile::decodeName(argv[i]);
         if (!QFileInfo(name).isFile()) continue;
+        if (absolute && QDir::isRelativePath(name)) name = QDir::currentPath() + QLatin1Char('/') + name;
         const std::string text = zelk::qt::fromQString(name);
         if (zelk::qt::toQString(text) == name) return text;
     }
@@ -43,14 +49,26 @@ std::string fileArgument(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     // Held until the process ends; the system lets go of it however the process ends.
-    const auto lock = zelk::qt::InstanceLock::acquire(moduleName(argc > 0 ? argv[0] : nullptr));
+    const std::string module = moduleName(argc > 0 ? argv[0] : nullptr);
+    const auto lock = zelk::qt::InstanceLock::acquire(module);
+    const std::string socket =
+        lock.directory().empty() ? std::string() : zelk::qt::handOverSocketPath(lock.directory(), module);
     if (lock.state() == zelk::qt::InstanceState::Another) {
-        // The second start touches no window system at all, so nothing of the first can change.
-        return WinMain(kInstance, kPreviousInstance, g_emptyCommandLine, SW_SHOWNORMAL);
+        // The second start touches no window system at all; it can only hand a file to the first.
+        std::string handOver = fileArgument(argc, argv, true);
+        if (handOver.empty()) return WinMain(kInstance, kPreviousInstance, g_emptyCommandLine, SW_SHOWNORMAL);
+        zelk::qt::linkToRunningInstance(socket);
+        return WinMain(kInstance, kPreviousInstance, handOver.data(), SW_SHOWNORMAL);
     }
-    std::string commandLine = fileArgument(argc, argv);
+    std::string commandLine = fileArgument(argc, argv, false);
     zelk::qt::start();
-    const int status = WinMain(kInstance, 0, commandLine.data(), SW_SHOWNORMAL);
+    int status = 0;
+    {
+        // Only the instance that holds the lock listens.
+        std::unique_ptr<zelk::qt::HandOverServer> server;
+        if (lock.state() == zelk::qt::InstanceState::First) server = std::make_unique<zelk::qt::HandOverServer>(socket);
+        status = WinMain(kInstance, 0, commandLine.data(), SW_SHOWNORMAL);
+    }
     zelk::qt::stop();
     return status;
 }

@@ -1,4 +1,4 @@
-// The one piece of X11 the back end needs, through Qt's native interface.
+// The pieces of X11 the back end needs, through Qt's native interface.
 #include "platform/qt/app_internal.h"
 
 #include "platform/qt/app.h"
@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+#include <cstdlib>
 #include <string>
 
 namespace zelk::qt {
@@ -23,6 +24,38 @@ void setWmClass(QWidget& window) {
     value.push_back('\0');
     xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()),
                         XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, static_cast<uint32_t>(value.size()), value.data());
+    xcb_flush(x11->connection());
+}
+
+namespace {
+
+// Whether a window manager runs on the connection's first screen, as EWMH marks it on the root.
+bool windowManagerRuns(xcb_connection_t* c) {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    static const char kCheck[] = "_NET_SUPPORTING_WM_CHECK";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof kCheck - 1, kCheck), nullptr);
+    if (!atom) return false;
+    const xcb_atom_t check = atom->atom;
+    std::free(atom);
+    if (check == XCB_ATOM_NONE) return false;
+    xcb_get_property_reply_t* prop =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    const bool runs = prop && xcb_get_property_value_length(prop) > 0;
+    std::free(prop);
+    return runs;
+}
+
+}  // namespace
+
+void bringToFront(QWidget& window) {
+    window.raise();
+    window.activateWindow();
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection() || windowManagerRuns(x11->connection())) return;
+    // With no window manager the program gives itself the keyboard; Qt would ask with the time
+    // of its own last event, which the server ignores once another program has taken the focus since.
+    xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window.winId()),
+                        XCB_CURRENT_TIME);
     xcb_flush(x11->connection());
 }
 

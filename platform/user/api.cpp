@@ -3,6 +3,7 @@
 #include "platform/user/backend.h"
 #include "platform/user/core.h"
 #include "platform/user/keys.h"
+#include "platform/user/peer.h"
 #include "platform/user/queue.h"
 #include "platform/user/syscolor.h"
 #include "platform/user/window.h"
@@ -95,6 +96,16 @@ HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X,
 BOOL ShowWindow(HWND hWnd, int nCmdShow) { return user::showWindow(hWnd, nCmdShow) ? TRUE : FALSE; }
 
 BOOL DestroyWindow(HWND hWnd) { return user::destroyWindow(hWnd) ? TRUE : FALSE; }
+
+HWND FindWindow(LPCSTR lpClassName, LPCSTR lpWindowName) {
+    if (!lpClassName || user::isIntResource(lpClassName)) return 0;
+    if (const HWND own = user::findTopLevel(lpClassName, lpWindowName)) return own;
+    return lpWindowName ? 0 : user::findPeerWindow(lpClassName);
+}
+
+BOOL IsIconic(HWND hWnd) { return user::isMinimized(hWnd) ? TRUE : FALSE; }
+
+BOOL BringWindowToTop(HWND hWnd) { return user::bringToTop(hWnd) ? TRUE : FALSE; }
 
 void GetClientRect(HWND hWnd, RECT* lpRect) {
     if (!lpRect) return;

@@ -42,6 +42,10 @@ public:
     // The menu bar built from a parsed MENU template; an empty span removes it.
     virtual void setMenu(BackendWindow w, std::span<const kernel::MenuItemTemplate> items) = 0;
     virtual void setIcon(BackendWindow w, const gdi::Surface& icon) = 0;
+    // Brings the window to the front of the others and activates it.
+    virtual void raise(BackendWindow /*w*/) {}
+    // Whether the window system shows the window minimised.
+    virtual bool isMinimized(BackendWindow /*w*/) { return false; }
     // A disabled window takes no input and ignores close requests; it looks the same.
     virtual void setEnabled(BackendWindow w, bool enabled) = 0;
     // The client area's size as the window system has it now.

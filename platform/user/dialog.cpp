@@ -50,6 +50,7 @@ private:
 };
 
 std::vector<HWND> g_running;
+int g_modalDepth = 0;
 
 DialogHook* dialogOf(HWND hDlg) {
     Window* w = findWindow(hDlg);
@@ -224,16 +225,21 @@ int runDialog(const kernel::DialogTemplate& tpl, HINSTANCE hInstance, HWND owner
 
 bool runModalLoop(const std::function<bool()>& done) {
     MSG msg{};
+    ++g_modalDepth;
     while (!done()) {
         if (!pumpOne(msg)) {
             postQuit(static_cast<int>(msg.wParam));
+            --g_modalDepth;
             return false;
         }
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
+    --g_modalDepth;
     return true;
 }
+
+int modalLoopDepth() { return g_modalDepth; }
 
 bool endDialog(HWND hDlg, int result) {
     DialogHook* d = dialogOf(hDlg);

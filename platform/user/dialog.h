@@ -38,6 +38,8 @@ int runDialog(const kernel::DialogTemplate& tpl, HINSTANCE hInstance, HWND owner
 // message. False when WM_QUIT came first (it is posted again for the loop outside). Whatever
 // makes `done` hold posts a message too, so a loop waiting for the window system wakes.
 bool runModalLoop(const std::function<bool()>& done);
+// How many modal loops run now, one inside the other; 0 in the program's own loop.
+int modalLoopDepth();
 
 // EndDialog's core: the loop ends once the current message is handled; false for a bad handle.
 bool endDialog(HWND hDlg, int result);

@@ -2,6 +2,7 @@
 
 #include "platform/user/backend.h"
 #include "platform/user/core.h"
+#include "platform/user/peer.h"
 #include "platform/user/window.h"
 
 #include <array>
@@ -147,6 +148,7 @@ bool takeMessage(MSG& msg, HWND hwnd, UINT min, UINT max) {
 bool pumpOne(MSG& msg, HWND hwnd, UINT min, UINT max) {
     for (;;) {
         backend().processEvents();
+        deliverCopyData();
         if (takeMessage(msg, hwnd, min, max)) return msg.message != WM_QUIT;
         const int wait = msUntilTimer();
         if (!(wait < 0 ? backend().waitForEvents() : backend().waitForEventsFor(wait))) {
@@ -157,6 +159,7 @@ bool pumpOne(MSG& msg, HWND hwnd, UINT min, UINT max) {
 }
 
 LONG sendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (hwnd == kPeerWindow) return sendToPeer(msg, wParam, lParam);
     Window* w = findWindow(hwnd);
     if (!w) return 0;
     if (w->subclass) return w->subclass(hwnd, msg, wParam, lParam);

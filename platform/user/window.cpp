@@ -183,6 +183,26 @@ Window* findWindow(HWND hwnd) {
 
 bool isWindow(HWND hwnd) { return findWindow(hwnd) != nullptr; }
 
+HWND findTopLevel(std::string_view className, const char* title) {
+    for (const Window& w : g_windows) {
+        if (!w.handle || w.destroying || w.kind == WindowKind::Child || !w.cls) continue;
+        if (equalNoCase(w.cls->name, className) && (!title || w.text == title)) return w.handle;
+    }
+    return 0;
+}
+
+bool bringToTop(HWND hwnd) {
+    const Window* w = findWindow(hwnd);
+    if (!w || w->kind == WindowKind::Child || !w->backend) return false;
+    backend().raise(w->backend);
+    return true;
+}
+
+bool isMinimized(HWND hwnd) {
+    const Window* w = findWindow(hwnd);
+    return w && w->backend && w->visible && backend().isMinimized(w->backend);
+}
+
 bool hasSurface(const Window& w) { return w.kind != WindowKind::Child; }
 
 HWND createWindow(CreateParams params) {

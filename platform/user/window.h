@@ -119,6 +119,13 @@ void destroyAllWindows();
 
 Window* findWindow(HWND hwnd);  // nullptr for a bad handle
 bool isWindow(HWND hwnd);
+// FindWindow's core in this process: the first top-level or popup window of the class (any
+// case), with exactly that title when one is given; 0 for none.
+HWND findTopLevel(std::string_view className, const char* title = nullptr);
+// BringWindowToTop's core: the native window comes to the front and is activated.
+bool bringToTop(HWND hwnd);
+// IsIconic's core: shown, and minimised by the window system.
+bool isMinimized(HWND hwnd);
 // ShowWindow's core: returns whether the window was visible before.
 bool showWindow(HWND hwnd, int nCmdShow);
 // Returns whether the window was disabled before, as EnableWindow does; false for a bad handle.

@@ -1,11 +1,17 @@
 // One instance per user, with the real program started as separate processes: a second start
-// while one runs ends at once with 0 and leaves the first as it was; an instance that was killed
-// blocks no later start.
+// while one runs ends at once with 0 and leaves the first as it was, or hands it the file it
+// names; an instance that was killed blocks no later start.
 #include "tests/platform/qt/x11_client.h"
+
+#include "shell/FILECMDS.h"
+#include "shell/ZELKMAP.h"
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 
 #include <chrono>
 #include <filesystem>
@@ -43,6 +49,68 @@ bool holdsLockIn(pid_t pid, const fs::path& dir) {
     return false;
 }
 
+constexpr const char* kAndrew = "ZELKMAP track 1\nAndrew\n19930620 07:00 79.20 14.07\n";
+
+// A client of the running instance's socket that writes the wire format by hand.
+class RawClient {
+public:
+    explicit RawClient(const fs::path& socket) {
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", socket.c_str());
+        if (::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+    ~RawClient() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool connected() const { return fd_ >= 0; }
+    // Writes what it can; the instance may close the connection before all of it is taken.
+    void send(const std::string& bytes) {
+        for (std::size_t at = 0; at < bytes.size();) {
+            const ssize_t n = ::send(fd_, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+            if (n <= 0) return;
+            at += static_cast<std::size_t>(n);
+        }
+    }
+    // What the instance answers before it closes the connection; "(open)" when it keeps it open
+    // past the time.
+    std::string answer(std::chrono::milliseconds within = std::chrono::seconds(5)) {
+        std::string out;
+        const auto end = std::chrono::steady_clock::now() + within;
+        while (std::chrono::steady_clock::now() < end) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0) continue;
+            char buffer[64];
+            const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (n <= 0) return out;
+            out.append(buffer, static_cast<std::size_t>(n));
+        }
+        return "(open)";
+    }
+
+private:
+    int fd_ = -1;
+};
+
+std::string le32(std::uint32_t v) {
+    std::string out;
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    return out;
+}
+
+// One message as a later start writes it: the magic, the class, dwData, the size and the bytes.
+std::string frame(const std::string& cls, std::uint32_t dwData, const std::string& bytes,
+                  std::uint32_t declared = UINT32_MAX) {
+    return "ZELKCOPY" + std::string(1, static_cast<char>(cls.size())) + cls + le32(dwData) +
+           le32(declared == UINT32_MAX ? static_cast<std::uint32_t>(bytes.size()) : declared) + bytes;
+}
+
 // A private runtime directory for each test, as the session gives one: ours, mode 0700.
 class Instances : public ::testing::Test {
 protected:
@@ -72,6 +140,23 @@ TEST_F(Instances, ASecondStartEndsAtOnceWithZeroAndTheFirstRunsOn) {
     EXPECT_TRUE(holdsLockIn(first.pid(), runtime)) << "the first instance keeps its lock";
     Process third(ZELK_PROGRAM, {}, env());
     EXPECT_EQ(third.wait(), 0) << "and still turns the next start away";
+}
+
+// The hand-over needs no window system in the second start either.
+TEST_F(Instances, ASecondStartWithAFileHandsItOverWithoutTheWindowSystem) {
+    const fs::path trk = runtime / "andrew.trk";
+    std::ofstream(trk) << kAndrew;
+    Process first(ZELK_PROGRAM, {}, env());
+    ASSERT_TRUE(holdsItsLock(first));
+    ASSERT_TRUE(eventually([&] { return RawClient(runtime / "ZELKMAP.socket").connected(); }))
+        << "the first listens beside its lock";
+    struct stat st {};
+    ASSERT_EQ(::stat((runtime / "ZELKMAP.socket").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(st.st_mode & 077, 0u) << "only this user may connect";
+    Process second(ZELK_PROGRAM, {trk.string()}, env("no-such-platform"));
+    EXPECT_EQ(second.wait(), 0);
+    EXPECT_TRUE(first.running());
 }
 
 TEST_F(Instances, AStartAfterAKilledInstanceRunsNormally) {
@@ -145,22 +230,151 @@ protected:
         auto focus = own(xcb_get_input_focus_reply(c.get(), xcb_get_input_focus(c.get()), nullptr));
         return focus ? focus->focus : 0;
     }
+
+    // A window of another program over the whole screen, with the keyboard: the desktop as a
+    // user has it when a file manager hands a file to the program.
+    xcb_window_t coveringWindow() {
+        const xcb_window_t w = xcb_generate_id(c.get());
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c.get())).data;
+        xcb_create_window(c.get(), XCB_COPY_FROM_PARENT, w, root, 0, 0, screen->width_in_pixels,
+                          screen->height_in_pixels, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        xcb_map_window(c.get(), w);
+        xcb_set_input_focus(c.get(), XCB_INPUT_FOCUS_POINTER_ROOT, w, XCB_CURRENT_TIME);
+        xcb_flush(c.get());
+        eventually([&] { return inputFocus() == w; });
+        return w;
+    }
+
+    // Whether `upper` is stacked above `lower` among the root's children.
+    bool above(xcb_window_t upper, xcb_window_t lower) {
+        auto tree = own(xcb_query_tree_reply(c.get(), xcb_query_tree(c.get(), root), nullptr));
+        if (!tree) return false;
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        int upperAt = -1, lowerAt = -1;
+        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+            if (children[i] == upper) upperAt = i;
+            if (children[i] == lower) lowerAt = i;
+        }
+        return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;  // bottom to top
+    }
 };
 
-TEST_F(InstancesOnX11, ASecondStartLeavesTheFirstsWindowAsItWas) {
+// A file manager's "open with" while the program runs behind another window: the second start,
+// from another working directory with a relative name, ends at once; the first opens the file
+// and comes to the front with the keyboard.
+TEST_F(InstancesOnX11, ASecondStartHandsItsFileToTheFirstWhichOpensItInFront) {
+    fs::create_directory(runtime / "storms");
+    std::ofstream(runtime / "storms" / "andrew.trk") << kAndrew;
+    Process first(ZELK_PROGRAM, {}, env());
+    const xcb_window_t w = paintedWindow();
+    ASSERT_NE(w, 0u);
+    const xcb_window_t cover = coveringWindow();
+    ASSERT_TRUE(above(cover, w));
+
+    const auto started = std::chrono::steady_clock::now();
+    Process second(ZELK_PROGRAM, {"andrew.trk"}, env(), (runtime / "storms").string());
+    EXPECT_EQ(second.wait(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3)) << "it ends at once";
+    EXPECT_TRUE(eventually([&] { return title(c.get(), w) == "Andrew"; })) << "the first opened the file";
+    EXPECT_TRUE(eventually([&] { return above(w, cover); })) << "in front";
+    EXPECT_TRUE(eventually([&] { return inputFocus() == w; })) << "with the keyboard";
+    EXPECT_EQ(programWindows(c.get(), root), std::vector<xcb_window_t>{w}) << "no window of the second start";
+    requestClose(c.get(), w);
+    EXPECT_EQ(first.wait(), 1);
+}
+
+// What reaches the socket that is not one whole message of a later start changes nothing: bad
+// bytes, a size beyond the bound, a name longer than the program's file-name buffer, another
+// class, a client that never finishes. None of it holds up a real hand-over meanwhile.
+TEST_F(InstancesOnX11, MalformedOrTooLongMessagesAreIgnoredAndASilentClientBlocksNothing) {
+    const fs::path trk = runtime / "andrew.trk";
+    std::ofstream(trk) << kAndrew;
+    Process first(ZELK_PROGRAM, {}, env());
+    const xcb_window_t w = paintedWindow();
+    ASSERT_NE(w, 0u);
+    const std::string seen = look(w);
+    const fs::path socket = runtime / "ZELKMAP.socket";
+
+    const std::string tooLong = "/" + std::string(FILE_NAME_CHARS, 'a') + ".trk";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* answer;
+    };
+    const std::vector<Case> cases = {
+        {"bad magic", "ZELKCOPX" + frame("ZELKMAP", CD_OPENFILE, trk.string() + '\0').substr(8), ""},
+        {"a size beyond the bound", frame("ZELKMAP", CD_OPENFILE, "", 1u << 20), ""},
+        {"bytes after the message", frame("ZELKMAP", CD_OPENFILE, trk.string() + '\0') + "x", ""},
+        {"an empty class", frame("", CD_OPENFILE, trk.string() + '\0'), ""},
+        // Whole messages the platform takes, which the program refuses.
+        {"a name beyond the buffer", frame("ZELKMAP", CD_OPENFILE, tooLong + '\0'), "Y"},
+        {"a name without its zero", frame("ZELKMAP", CD_OPENFILE, trk.string()), "Y"},
+        {"a zero inside the name", frame("ZELKMAP", CD_OPENFILE, trk.string() + '\0' + "x" + '\0'), "Y"},
+        {"another kind of data", frame("ZELKMAP", CD_OPENFILE + 1, trk.string() + '\0'), "Y"},
+        {"another class", frame("OTHER", CD_OPENFILE, trk.string() + '\0'), "Y"},
+    };
+    for (const Case& k : cases) {
+        RawClient client(socket);
+        ASSERT_TRUE(client.connected()) << k.what;
+        client.send(k.bytes);
+        EXPECT_EQ(client.answer(), k.answer) << k.what;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(look(w), seen) << "nothing changed";
+
+    // A client that sends half a message and then nothing: the real start still gets through.
+    RawClient silent(socket);
+    ASSERT_TRUE(silent.connected());
+    silent.send(frame("ZELKMAP", CD_OPENFILE, trk.string() + '\0').substr(0, 12));
+    Process second(ZELK_PROGRAM, {trk.string()}, env());
+    EXPECT_EQ(second.wait(), 0);
+    EXPECT_TRUE(eventually([&] { return title(c.get(), w) == "Andrew"; })) << "the first opened the file";
+    EXPECT_EQ(silent.answer(std::chrono::seconds(5)), "") << "the silent client is dropped in time";
+    requestClose(c.get(), w);
+    EXPECT_EQ(first.wait(), 1);
+}
+
+// A socket left behind by an instance that was killed turns no later start away, and the next
+// instance takes hand-overs as the first did.
+TEST_F(InstancesOnX11, AStaleSocketBlocksNeitherTheNextStartNorItsHandOvers) {
+    const fs::path trk = runtime / "andrew.trk";
+    std::ofstream(trk) << kAndrew;
+    Process killed(ZELK_PROGRAM, {}, env());
+    ASSERT_NE(paintedWindow(), 0u);
+    killed.kill();
+    ASSERT_TRUE(fs::exists(runtime / "ZELKMAP.socket")) << "the killed instance left its socket";
+    ASSERT_TRUE(eventually([&] { return programWindows(c.get(), root).empty(); }));
+
+    Process next(ZELK_PROGRAM, {}, env());
+    const xcb_window_t w = paintedWindow();
+    ASSERT_NE(w, 0u);
+    Process second(ZELK_PROGRAM, {trk.string()}, env());
+    EXPECT_EQ(second.wait(), 0);
+    EXPECT_TRUE(eventually([&] { return title(c.get(), w) == "Andrew"; }));
+    requestClose(c.get(), w);
+    EXPECT_EQ(next.wait(), 1);
+}
+
+// With no file, or arguments that name none, the first is not even raised.
+TEST_F(InstancesOnX11, ASecondStartWithoutAFileLeavesTheFirstsWindowAsItWas) {
     Process first(ZELK_PROGRAM, {}, env());
     const xcb_window_t w = paintedWindow();
     ASSERT_NE(w, 0u) << "the first instance's window, painted";
+    const xcb_window_t cover = coveringWindow();
     const std::string seen = look(w);
     const xcb_window_t focus = inputFocus();
-
-    Process second(ZELK_PROGRAM, {}, env());
-    EXPECT_EQ(second.wait(), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // time for a change to show, if one came
-    EXPECT_EQ(programWindows(c.get(), root), std::vector<xcb_window_t>{w}) << "no window of the second start";
-    EXPECT_EQ(look(w), seen);
-    EXPECT_EQ(inputFocus(), focus) << "the first is not activated";
-    EXPECT_TRUE(first.running());
+    const std::vector<std::vector<std::string>> starts = {
+        {}, {(runtime / "missing.trk").string()}, {runtime.string()}, {"--help", "-platform", "xcb"}};
+    for (const auto& args : starts) {
+        Process second(ZELK_PROGRAM, args, env());
+        EXPECT_EQ(second.wait(), 0) << args.size() << " arguments";
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // time for a change to show, if one came
+        EXPECT_EQ(programWindows(c.get(), root), std::vector<xcb_window_t>{w}) << "no window of the second start";
+        EXPECT_EQ(look(w), seen);
+        EXPECT_EQ(inputFocus(), focus) << "the first is not activated";
+        EXPECT_TRUE(above(cover, w)) << "nor raised";
+        EXPECT_TRUE(first.running());
+    }
 
     requestClose(c.get(), w);
     EXPECT_EQ(first.wait(), 1) << "the first still ends normally";
@@ -181,7 +395,7 @@ TEST_F(InstancesOnX11, AStartAfterAKilledInstanceShowsItsWindowAndClosesWithOne)
 }
 
 // The first argument that names an existing file is opened once the window is shown; every other
-// argument is ignored, and a second start with a file still ends at once and opens nothing.
+// argument is ignored, and a second start with a file ends at once and hands it to the first.
 TEST_F(InstancesOnX11, TheFirstExistingFileOnTheCommandLineIsOpened) {
     const fs::path trk = runtime / "andrew.trk";
     const fs::path other = runtime / "bob.trk";
@@ -195,10 +409,9 @@ TEST_F(InstancesOnX11, TheFirstExistingFileOnTheCommandLineIsOpened) {
         w = findProgramWindow(c.get(), root);
         return w && title(c.get(), w) == "Andrew";
     })) << "the window shows the file's storm";
-    Process second(ZELK_PROGRAM, {other.string()}, env());
+    Process second(ZELK_PROGRAM, {(runtime / "missing.trk").string(), runtime.string(), other.string()}, env());
     EXPECT_EQ(second.wait(), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(title(c.get(), w), "Andrew") << "the first opened nothing of the second's";
+    EXPECT_TRUE(eventually([&] { return title(c.get(), w) == "Bob"; })) << "the first opened the second's file";
     requestClose(c.get(), w);
     EXPECT_EQ(first.wait(), 1);
 }

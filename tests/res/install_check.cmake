@@ -15,7 +15,7 @@ foreach(f bin/ZELKMAP share/applications/zelkmap.desktop share/mime/packages/zel
   endif()
 endforeach()
 file(READ ${PREFIX}/share/applications/zelkmap.desktop entry)
-if(NOT entry MATCHES "\nExec=ZELKMAP %f\n" OR NOT entry MATCHES "\nMimeType=application/x-zelkmap-track;\n")
+if(NOT entry MATCHES "\nExec=ZELKMAP %f\n" OR NOT entry MATCHES "\nMimeType=application/x-zelkmap-track;text/x-hurdat2;text/x-atcf-bdeck;\n")
   message(FATAL_ERROR "the desktop entry does not pass a track file: ${entry}")
 endif()
 if(UPDATE_MIME)

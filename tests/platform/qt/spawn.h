@@ -20,14 +20,17 @@ namespace zelk::test {
 
 class Process {
 public:
-    // `env` entries ("NAME=value", or "NAME" to remove it) change the test's own environment.
-    Process(const std::string& path, const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    // `env` entries ("NAME=value", or "NAME" to remove it) change the test's own environment;
+    // `cwd`, when given, is the working directory it starts in.
+    Process(const std::string& path, const std::vector<std::string>& args, const std::vector<std::string>& env,
+            const std::string& cwd = {}) {
         int in[2], out[2];
         if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, in[0], 0);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
         std::vector<std::string> argStore{path};
         argStore.insert(argStore.end(), args.begin(), args.end());
         std::vector<char*> argv;
