@@ -1,11 +1,14 @@
-// One whole paint pass with 99 markers, beside a plain copy of a frame of the same size.
-// Run: build-test/bench/bench_paint (ratios: PaintPass/N over PlainCopy/N of the same size).
+// One whole paint pass with 99 markers, beside a plain copy of a frame of the same size; and the
+// pass with every view option on.
+// Run: build-test/bench/bench_paint (ratios: PaintPass/N and PaintPassAllOptions/N over
+// PlainCopy/N of the same size).
 #include "bench/map_window.h"
 #include "map/marker.h"
 #include "map/paint.h"
 #include "track/track.h"
 
 #include "platform/gdi/wide_testing.h"
+#include "platform/qt/app.h"
 #include "platform/user/backend.h"
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
@@ -13,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -81,6 +85,56 @@ void PaintPassWithoutMarkers(benchmark::State& state) {
     DestroyWindow(hwnd);
 }
 
+// 99 positions with intensity, every sixth hour, so a quarter of them are at 00 UTC and every
+// category of the scale shows; and the storm name.
+void FillTrackWithIntensity() {
+    static const char* const aszStatus[] = {"TD", "TS", "HU", "HU", "HU", "HU", "HU", "SS", "EX"};
+    static const int anWind[] = {30, 50, 70, 90, 100, 120, 150, 45, 60};
+    for (int i = 0; i < TRACK_RECORD_ROWS; ++i) {
+        char szRow[TRACK_ROW_CHARS];
+        std::snprintf(szRow, sizeof szRow, "200508%02d %02d00 %d.%d %d.%d %s %d %d", 1 + i / 4, 6 * (i % 4),
+                      62 + i % 37, i % 10, 15 + i % 24, i % 10, aszStatus[i % 9], anWind[i % 9], 1000 - i);
+        StoreRecord(i, szRow);
+    }
+    std::strcpy(szData[TRACK_NAME_ROW], "Andrew");
+}
+
+// The whole pass with every view option on: the track line, the intensity colours with their
+// legend, and the daily labels, 99 positions with intensity.
+void PaintPassAllOptions(benchmark::State& state) {
+    const Size size = kSizes[state.range(0)];
+    const HWND hwnd = OpenMapWindow(size);
+    FillTrackWithIntensity();
+    mapView = MAPVIEW{TRUE, TRUE, TRUE, TRUE};
+    for (auto _ : state) {
+        InvalidateRect(hwnd, nullptr, FALSE);
+        PaintMap(hwnd);
+        benchmark::ClobberMemory();
+    }
+    mapView = MAPVIEW{};
+    FillTrack();
+    state.SetLabel(std::to_string(size.width) + "x" + std::to_string(size.height));
+    DestroyWindow(hwnd);
+}
+
+// The same records with one option on at a time: 0 the track line, 1 the intensity colours,
+// 2 the daily labels, 3 the colours with their legend.
+void PaintPassOneOption(benchmark::State& state) {
+    static const MAPVIEW aView[] = {
+        {TRUE, FALSE, FALSE, FALSE}, {FALSE, TRUE, FALSE, FALSE}, {FALSE, FALSE, TRUE, FALSE}, {FALSE, TRUE, FALSE, TRUE}};
+    const HWND hwnd = OpenMapWindow(kSizes[0]);
+    FillTrackWithIntensity();
+    mapView = aView[state.range(0)];
+    for (auto _ : state) {
+        InvalidateRect(hwnd, nullptr, FALSE);
+        PaintMap(hwnd);
+        benchmark::ClobberMemory();
+    }
+    mapView = MAPVIEW{};
+    FillTrack();
+    DestroyWindow(hwnd);
+}
+
 // The 99 record parses of one pass, alone.
 void ParseRecords(benchmark::State& state) {
     char a[TRACK_FIELD_CHARS], b[TRACK_FIELD_CHARS];
@@ -113,6 +167,44 @@ void DrawMarkers(benchmark::State& state) {
     DestroyWindow(hwnd);
 }
 
+// The 99 markers drawn by the glyph's nine strokes one MoveTo or LineTo at a time, as the
+// marker was first drawn: the same pixels, beside DrawMarkers.
+void ClassicGlyph(HDC hDc, short x, short y) {
+    HPEN hPen = CreatePen(PS_SOLID, 0, 0x00FFFF00L);
+    HPEN hOld = SelectObject(hDc, hPen);
+    MoveTo(hDc, x - 5, y);
+    LineTo(hDc, x + 6, y);
+    MoveTo(hDc, x, y - 5);
+    LineTo(hDc, x, y + 6);
+    MoveTo(hDc, x - 6, y);
+    LineTo(hDc, x, y - 6);
+    LineTo(hDc, x + 6, y);
+    LineTo(hDc, x, y + 6);
+    LineTo(hDc, x - 6, y);
+    SelectObject(hDc, hOld);
+    DeleteObject(hPen);
+}
+
+void DrawMarkersClassic(benchmark::State& state) {
+    const Size size = kSizes[state.range(0)];
+    const HWND hwnd = OpenMapWindow(size);
+    HDC hDc = GetDC(hwnd);
+    RECT rect;
+    GetClientRect(hwnd, &rect);
+    for (auto _ : state) {
+        for (int i = 0; i < TRACK_RECORD_ROWS; ++i) {
+            float fLon = 62.0f + (float)(i % 37) + (float)i / 100.0f;
+            float fLat = 15.0f + (float)(i % 24) + (float)i / 100.0f;
+            POINT pt;
+            if (ProjectPosition(&rect, fLon, fLat, &pt)) ClassicGlyph(hDc, pt.x, pt.y);
+        }
+        benchmark::ClobberMemory();
+    }
+    ReleaseDC(hwnd, hDc);
+    state.SetLabel(std::to_string(size.width) + "x" + std::to_string(size.height));
+    DestroyWindow(hwnd);
+}
+
 // The whole pass with the portable registers only, as on a processor without AVX2.
 void PaintPassPortable(benchmark::State& state) {
     zelk::gdi::allowWideRegisters(false);
@@ -122,6 +214,8 @@ void PaintPassPortable(benchmark::State& state) {
 
 // Each size's paint pass runs right beside its plain copy, so both see the same machine.
 BENCHMARK(PaintPass)->Arg(0);
+BENCHMARK(PlainCopy)->Arg(0);
+BENCHMARK(PaintPassAllOptions)->Arg(0);
 BENCHMARK(PlainCopy)->Arg(0);
 BENCHMARK(PaintPass)->Arg(1);
 BENCHMARK(PlainCopy)->Arg(1);
@@ -134,7 +228,14 @@ BENCHMARK(PaintPassWithoutMarkers)->Arg(0);
 BENCHMARK(PlainCopy)->Arg(0);
 BENCHMARK(PaintPassWithoutMarkers)->Arg(1);
 BENCHMARK(PlainCopy)->Arg(1);
+BENCHMARK(PaintPassOneOption)->DenseRange(0, 3);
+BENCHMARK(PaintPass)->Arg(0);
 BENCHMARK(DrawMarkers)->Arg(1);
+BENCHMARK(DrawMarkersClassic)->Arg(1);
+BENCHMARK(PaintPassOneOption)->DenseRange(0, 3);
+BENCHMARK(PaintPass)->Arg(0);
+BENCHMARK(DrawMarkers)->Arg(1);
+BENCHMARK(DrawMarkersClassic)->Arg(1);
 BENCHMARK(ParseRecords);
 BENCHMARK(PaintPassPortable)->Arg(0);
 BENCHMARK(PlainCopy)->Arg(0);
@@ -143,4 +244,15 @@ BENCHMARK(PlainCopy)->Arg(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Qt renders the label font's glyphs once, as the program's start-up has it do; the windows
+// themselves stay on the null back end, so a paint presents nothing.
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    zelk::qt::start();
+    zelk::user::setBackend(nullptr);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    zelk::qt::stop();
+    return 0;
+}

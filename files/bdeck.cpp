@@ -14,6 +14,10 @@
    longitude, and the name, which short lines leave out */
 #define DECK_FIELDS_NEEDED 8
 #define DECK_NAME_FIELD 27
+/* the record's tail: the maximum wind (VMAX), the minimum pressure (MSLP) and the status (TY) */
+#define DECK_WIND_FIELD 8
+#define DECK_PRESSURE_FIELD 9
+#define DECK_STATUS_FIELD 10
 
 typedef struct tagDECK {
     FIELD basin;
@@ -180,6 +184,10 @@ static BOOL ReadDeck(const char* pBytes, long cbBytes, DECK* pDeck, long* pnPosi
             continue;
         memcpy(szLastTime, szTime, sizeof(szTime));
         position.bOnMap = OnMap(fWest, fNorth);
+        /* VMAX, MSLP and TY: a short line or a 0 (not known) ends the tail there */
+        MakeTail(&position, deckLine.nFields > DECK_STATUS_FIELD ? &aField[DECK_STATUS_FIELD] : NULL,
+                 deckLine.nFields > DECK_WIND_FIELD ? &aField[DECK_WIND_FIELD] : NULL,
+                 deckLine.nFields > DECK_PRESSURE_FIELD ? &aField[DECK_PRESSURE_FIELD] : NULL);
         ++*pnPositions;
         if (pTrack)
             AddPosition(pTrack, &position);

@@ -2,7 +2,7 @@
  * hurdat2.cpp -- NHC's HURDAT2 best-track archive: for each storm a header line (id, name,
  * count, as in "AL122005,            KATRINA,     34,") and that many data lines
  * ("20050823, 1800,  , TD, 23.1N,  75.1W,  30, 1008, ..."). Editions differ in whether data
- * lines end with a comma; only the first six fields are read.
+ * lines end with a comma; the first six fields are read, and the wind and pressure after them.
  */
 #include "files/hurdat2.h"
 
@@ -14,8 +14,10 @@
 
 /* the header's id, name and count, and a fourth field that only a last comma may leave empty */
 #define HEADER_FIELDS 4
-/* date, time, record, status, latitude, longitude; the record and status are not used */
+/* date, time, record, status, latitude, longitude; the record is not used */
 #define DATA_FIELDS 6
+/* and the maximum wind and minimum pressure, which the record's tail carries after the status */
+#define TAIL_FIELDS 8
 
 typedef struct tagHEADER {
     FIELD id;
@@ -123,11 +125,12 @@ static BOOL ParseCoordinate(const FIELD* pField, char cPlus, char cMinus, double
 
 static BOOL ParseDataLine(const LINE* pLine, POSITION* pPosition, FILEERROR* pError)
 {
-    FIELD aField[DATA_FIELDS];
+    FIELD aField[TAIL_FIELDS];
     double fNorth;
     double fWest;
+    int nFields = SplitFields(pLine->pStart, pLine->pEnd, aField, TAIL_FIELDS);
 
-    if (SplitFields(pLine->pStart, pLine->pEnd, aField, DATA_FIELDS) < DATA_FIELDS)
+    if (nFields < DATA_FIELDS)
         return SetError(pError, pLine->nLine, "A position needs a date, time, record, status, latitude and longitude.");
     if (!IsDate(aField[0].p, aField[0].cb))
         return SetError(pError, pLine->nLine, "The date \"%.*s\" is not YYYYMMDD.", (int)aField[0].cb, aField[0].p);
@@ -141,6 +144,8 @@ static BOOL ParseDataLine(const LINE* pLine, POSITION* pPosition, FILEERROR* pEr
     memcpy(pPosition->szTime, aField[1].p, 4);
     pPosition->szTime[4] = '\0';
     pPosition->bOnMap = OnMap(fWest, fNorth);
+    /* -999, NHC's missing value, is no count: the tail stops there */
+    MakeTail(pPosition, &aField[3], nFields > 6 ? &aField[6] : NULL, nFields > 7 ? &aField[7] : NULL);
     return TRUE;
 }
 

@@ -211,9 +211,35 @@ void StartTrack(STORMTRACK* pTrack, long nPositions)
     pTrack->nPositions = (int)nPositions;
 }
 
+/* A field of 1 to nMaxDigits digits whose value is not zero, as the tail writes it; else FALSE. */
+static BOOL TailNumber(const FIELD* pField, long nMaxDigits, unsigned long* pnValue)
+{
+    return pField != NULL && pField->cb <= nMaxDigits && ParseCount(pField->p, pField->cb, pnValue) && *pnValue > 0;
+}
+
+void MakeTail(POSITION* pPosition, const FIELD* pStatus, const FIELD* pWind, const FIELD* pPressure)
+{
+    char* szTail = pPosition->szTail;
+    unsigned long nWind, nPressure;
+    int n;
+
+    szTail[0] = '\0';
+    if (pStatus == NULL || pStatus->cb != 2 || pStatus->p[0] < 'A' || pStatus->p[0] > 'Z' || pStatus->p[1] < 'A' ||
+        pStatus->p[1] > 'Z')
+        return;
+    n = snprintf(szTail, TRACK_ROW_CHARS, "%.2s", pStatus->p);
+    if (!TailNumber(pWind, 3, &nWind))
+        return;
+    n += snprintf(szTail + n, TRACK_ROW_CHARS - n, " %lu", nWind);
+    /* leading zeros are dropped: "0985" and "985" are the same pressure */
+    if (TailNumber(pPressure, 4, &nPressure))
+        snprintf(szTail + n, TRACK_ROW_CHARS - n, " %lu", nPressure);
+}
+
 void AddPosition(STORMTRACK* pTrack, const POSITION* pPosition)
 {
     char szBuffer[TRACK_BUFFER_CHARS];
+    size_t cb, cbTail;
 
     if (pTrack->nPositions > TRACK_RECORD_ROWS && !pPosition->bOnMap) {
         pTrack->nOffMap++;
@@ -224,7 +250,14 @@ void AddPosition(STORMTRACK* pTrack, const POSITION* pPosition)
         return;
     }
     FormatRecord(szBuffer, pPosition->szDate, pPosition->szTime, pPosition->szLon, pPosition->szLat);
-    memcpy(pTrack->rows.szRecords[pTrack->rows.nRecords++], szBuffer, strlen(szBuffer) + 1);
+    cb = strlen(szBuffer);
+    cbTail = strlen(pPosition->szTail);
+    if (cbTail > 0 && cb + 1 + cbTail <= TRACK_ROW_CHARS - 1) {
+        szBuffer[cb++] = ' ';
+        memcpy(szBuffer + cb, pPosition->szTail, cbTail + 1);
+        cb += cbTail;
+    }
+    memcpy(pTrack->rows.szRecords[pTrack->rows.nRecords++], szBuffer, cb + 1);
 }
 
 static char Lower(char c)

@@ -57,15 +57,21 @@ typedef struct tagPOSITION {
     char szTime[5];
     char szLon[TRACK_FIELD_CHARS];
     char szLat[TRACK_FIELD_CHARS];
+    char szTail[TRACK_ROW_CHARS]; /* status, wind and pressure after the latitude ("HU 70 985"), or empty */
     BOOL bOnMap;
 } POSITION;
 
 BOOL OnMap(double fWest, double fNorth);
+/* The record's tail from the status (two capitals), the wind in knots (1 to 999) and the pressure
+   in mb (1 to 9999), any of them NULL for none: a part missing or not so (-999, 0, "") leaves it
+   out from there on, and a status that is not two capitals leaves the tail empty. */
+void MakeTail(POSITION* pPosition, const FIELD* pStatus, const FIELD* pWind, const FIELD* pPressure);
 /* "28.0" and the letter: the text for the record (E and S negative) and its value there */
 BOOL DegreesText(const char* p, long cb, BOOL bNegative, LPSTR szOut, double* pfValue);
 
 /* Empties *pTrack for a storm of nPositions; AddPosition then gathers them by the rule for more
-   than 99: when the storm has too many, those off the map go first, then those after the 99th. */
+   than 99: when the storm has too many, those off the map go first, then those after the 99th.
+   A record keeps its tail only when the whole of it fits the row's 60 characters. */
 void StartTrack(STORMTRACK* pTrack, long nPositions);
 void AddPosition(STORMTRACK* pTrack, const POSITION* pPosition);
 

@@ -31,8 +31,29 @@ bool isToken(const char* token) {
     return true;
 }
 
+// The tail reader: whatever the row, a tail it takes is a status of two capitals and counts in
+// range after a whole position, and its category is one of the scale's.
+void checkTail(const char* row) {
+    INTENSITY in;
+    std::memset(&in, 0x5A, sizeof in);
+    const BOOL bTail = ParseIntensity(row, &in);
+    const int nCategory = IntensityCategory(&in);
+    ZELK_CHECK(nCategory >= CAT_NONE && nCategory < CAT_COUNT);
+    ZELK_CHECK(in.szStatus[TRACK_STATUS_CHARS - 1] == '\0');
+    if (!bTail) {
+        ZELK_CHECK(in.szStatus[0] == '\0' && in.nWind == 0 && in.nPressure == 0 && nCategory == CAT_NONE);
+        return;
+    }
+    ZELK_CHECK(in.szStatus[0] >= 'A' && in.szStatus[0] <= 'Z' && in.szStatus[1] >= 'A' && in.szStatus[1] <= 'Z');
+    ZELK_CHECK(in.nWind >= 0 && in.nWind <= 999 && in.nPressure >= 0 && in.nPressure <= 9999);
+    char date[TRACK_FIELD_CHARS], time[TRACK_FIELD_CHARS];
+    float lon = 0, lat = 0;
+    ZELK_CHECK((ParseRecord(row, date, time, &lon, &lat) & (PARSE_LON | PARSE_LAT)) == (PARSE_LON | PARSE_LAT));
+}
+
 // `row` holds at least 61 characters or a terminator before them.
 void checkScan(const char* row) {
+    checkTail(row);
     char date[TRACK_FIELD_CHARS], time[TRACK_FIELD_CHARS];
     std::memset(date, '#', sizeof date);
     std::memset(time, '#', sizeof time);

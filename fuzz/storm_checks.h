@@ -1,6 +1,6 @@
 // What every best-track reader must give when it succeeds: at most 99 records, each one that
-// fits a table row and that the paint pass reads as a whole position, and a name that fits the
-// name row; the table then holds exactly that. When it fails it names a line of the file and
+// fits a table row and that the paint pass reads as a whole position, with any tail one that
+// the tail reader takes, and a name that fits the name row; the table then holds exactly that. When it fails it names a line of the file and
 // leaves the track it was given as it was.
 #pragma once
 
@@ -35,6 +35,13 @@ inline void checkTrack(const STORMTRACK& track) {
         float lon = 0, lat = 0;
         ZELK_CHECK(ParseRecord(record, date, time, &lon, &lat) == (PARSE_DATE | PARSE_TIME | PARSE_LON | PARSE_LAT));
         ZELK_CHECK(std::fabs(lon) <= 360.0f && std::fabs(lat) <= 90.0f);
+        // anything after the position is a tail the paint pass reads: status, then wind and pressure
+        INTENSITY in;
+        if (std::count(record, record + std::strlen(record), ' ') > 3) {
+            ZELK_CHECK(ParseIntensity(record, &in));
+            ZELK_CHECK(in.nWind >= 0 && in.nWind <= 999 && in.nPressure >= 0 && in.nPressure <= 9999);
+            ZELK_CHECK(in.nWind > 0 || in.nPressure == 0);
+        }
     }
     // Into the table as File > Open puts it there: every record and the name whole.
     ClearTrack();

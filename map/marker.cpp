@@ -15,26 +15,43 @@
 
 __extension__ typedef __int128 HUGEINT;
 
-/* n times the exact value of the double d (0 < d < 1), truncated toward zero. */
-static short TruncatedProduct(short n, double d)
+/* The double d (0 < d < 1) as nMantissa / 2^nShift exactly. */
+typedef struct tagEXACTFRACTION {
+    int64_t nMantissa;
+    int nShift;
+} EXACTFRACTION;
+
+static EXACTFRACTION ExactFraction(double d)
 {
+    EXACTFRACTION ef;
     int nExponent;
     double fFraction = frexp(d, &nExponent);
-    int64_t nMantissa = (int64_t)ldexp(fFraction, 53); /* d = nMantissa / 2^(53 - nExponent) */
-    HUGEINT nProduct = (HUGEINT)n * nMantissa;
-    HUGEINT nMagnitude = (nProduct < 0 ? -nProduct : nProduct) >> (53 - nExponent);
+
+    ef.nMantissa = (int64_t)ldexp(fFraction, 53);
+    ef.nShift = 53 - nExponent;
+    return ef;
+}
+
+/* n times the exact value of the fraction, truncated toward zero. */
+static short TruncatedProduct(short n, const EXACTFRACTION* pef)
+{
+    HUGEINT nProduct = (HUGEINT)n * pef->nMantissa;
+    HUGEINT nMagnitude = (nProduct < 0 ? -nProduct : nProduct) >> pef->nShift;
 
     return (short)(nProduct < 0 ? -nMagnitude : nMagnitude);
 }
 
+/* Taken apart once: every projection needs both margins. */
 short XOffset(short nRight)
 {
-    return TruncatedProduct(nRight, RIGHT_MARGIN);
+    static const EXACTFRACTION efRight = ExactFraction(RIGHT_MARGIN);
+    return TruncatedProduct(nRight, &efRight);
 }
 
 short YOffset(short nBottom)
 {
-    return TruncatedProduct(nBottom, BOTTOM_MARGIN);
+    static const EXACTFRACTION efBottom = ExactFraction(BOTTOM_MARGIN);
+    return TruncatedProduct(nBottom, &efBottom);
 }
 
 /*
@@ -98,28 +115,38 @@ static BOOL GlyphFits(short n)
 
 /*
  * The position marker: a horizontal and a vertical stroke and a diamond, 13 by 13 pixels in
- * cyan. LineTo leaves out its end point, so each corner is drawn as the start of the next edge.
- * A glyph reaching past the 16-bit range draws nothing: its coordinates would wrap around.
+ * the marker's colour. Lines leave out their end point, so each corner is drawn as the start of
+ * the next edge. One path covers it all: the diamond from its left corner round, the row from
+ * the left corner to the right, back up the upper right edge (drawn again, in the same colour)
+ * and the column down from the top. A glyph reaching past the 16-bit range draws nothing: its
+ * coordinates would wrap around. Afterwards the current position is the diamond's left corner.
  */
-void Marker(HDC hDc, short x, short y)
+void ColouredMarker(HDC hDc, short x, short y, COLORREF crColour)
 {
     HPEN hPen, hOld;
+    POINT apt[8];
 
     if (!GlyphFits(x) || !GlyphFits(y))
         return;
-    hPen = CreatePen(PS_SOLID, 0, MARKER_COLOUR);
+    hPen = CreatePen(PS_SOLID, 0, crColour);
     if (hPen == 0)
         return;
+    apt[0].x = x - 6, apt[0].y = y;
+    apt[1].x = x, apt[1].y = y - 6;
+    apt[2].x = x + 6, apt[2].y = y;
+    apt[3].x = x, apt[3].y = y + 6;
+    apt[4] = apt[0];
+    apt[5] = apt[2];
+    apt[6] = apt[1];
+    apt[7] = apt[3];
     hOld = SelectObject(hDc, hPen);
-    MoveTo(hDc, x - 5, y);
-    LineTo(hDc, x + 6, y);
-    MoveTo(hDc, x, y - 5);
-    LineTo(hDc, x, y + 6);
+    Polyline(hDc, apt, 8);
     MoveTo(hDc, x - 6, y);
-    LineTo(hDc, x, y - 6);
-    LineTo(hDc, x + 6, y);
-    LineTo(hDc, x, y + 6);
-    LineTo(hDc, x - 6, y);
     SelectObject(hDc, hOld);
     DeleteObject(hPen);
+}
+
+void Marker(HDC hDc, short x, short y)
+{
+    ColouredMarker(hDc, x, y, MARKER_COLOUR);
 }

@@ -122,7 +122,8 @@ static int SkipWhite(LPCSTR sz, int i)
 
 /*
  * "%s": the longest run of non-white characters, at least one. A token too long for its
- * buffer is consumed whole and not stored. Returns the index after it, or -1 for none.
+ * buffer is consumed whole and not stored, and without szToken none is. Returns the index
+ * after it, or -1 for none.
  */
 static int ScanToken(LPCSTR sz, int i, LPSTR szToken, BOOL* pbStored)
 {
@@ -134,7 +135,7 @@ static int ScanToken(LPCSTR sz, int i, LPSTR szToken, BOOL* pbStored)
     if (nEnd == nStart)
         return -1;
     *pbStored = nEnd - nStart < TRACK_FIELD_CHARS;
-    if (*pbStored) {
+    if (*pbStored && szToken != NULL) {
         memcpy(szToken, sz + nStart, nEnd - nStart);
         szToken[nEnd - nStart] = 0;
     }
@@ -213,20 +214,30 @@ static float DecimalToFloat(LPCSTR sz, int nLength)
  * "%f": an optional sign, digits with at most one point (one digit at least), then an optional
  * exponent. Every character that can still continue the number is taken, so "1e" or "1e+"
  * before a non-digit is consumed and has the value of "1". Returns the index after the number,
- * or -1 when no number starts here.
+ * or -1 when no number starts here; without pfValue the number is passed over, not converted.
  */
+#define SHORT_MANTISSA 16777216L /* 2^24: every integer up to it is a float */
+
 static int ScanNumber(LPCSTR sz, int i, float* pfValue)
 {
+    static const float afPower[] = { 1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f };
     int nStart = SkipWhite(sz, i);
     int nDigits = 0;
+    int nAfter = 0;
+    long nMantissa = 0;
+    BOOL bExponent = FALSE;
     int nValueEnd, nExponentStart;
 
     i = nStart;
     if (IsSign(sz[i]))
         i++;
-    i = SkipDigits(sz, i, &nDigits);
+    for (; IsDigit(sz[i]); i++, nDigits++)
+        if (nMantissa <= SHORT_MANTISSA)
+            nMantissa = nMantissa * 10 + (sz[i] - '0');
     if (sz[i] == '.')
-        i = SkipDigits(sz, i + 1, &nDigits);
+        for (i++; IsDigit(sz[i]); i++, nDigits++, nAfter++)
+            if (nMantissa <= SHORT_MANTISSA)
+                nMantissa = nMantissa * 10 + (sz[i] - '0');
     if (nDigits == 0)
         return -1;
     nValueEnd = i;
@@ -237,16 +248,31 @@ static int ScanNumber(LPCSTR sz, int i, float* pfValue)
         nExponentStart = i;
         nDigits = 0;
         i = SkipDigits(sz, i, &nDigits);
-        if (i > nExponentStart)
+        bExponent = i > nExponentStart;
+        if (bExponent)
             nValueEnd = i;
     }
-    *pfValue = DecimalToFloat(sz + nStart, nValueEnd - nStart);
+    if (pfValue == NULL)
+        return i;
+    /*
+     * Digits that make an integer of at most 2^24 with at most 10 after the point, and no exponent:
+     * both that integer and the power of ten are exact floats, so one float division rounds the
+     * value once, as the general conversion does.
+     */
+    if (!bExponent && nMantissa <= SHORT_MANTISSA && nAfter <= 10) {
+        *pfValue = (float)nMantissa / afPower[nAfter];
+        if (sz[nStart] == '-')
+            *pfValue = -*pfValue;
+    } else {
+        *pfValue = DecimalToFloat(sz + nStart, nValueEnd - nStart);
+    }
     return i;
 }
 
 /*
  * The scan "%s %s %f %f" over a terminated copy: sets a bit in *pwAssigned for each target
  * assigned and returns the index after the latitude, or -1 when the scan ended before it.
+ * Without targets the tokens and numbers are only passed over.
  */
 static int ScanFields(LPCSTR szScan, LPSTR szDateToken, LPSTR szTimeToken, float* pfLon, float* pfLat,
                       WORD* pwAssigned)
@@ -328,9 +354,6 @@ static int ScanCount(LPCSTR sz, int i, int nMaxDigits, int* pnValue)
 BOOL ParseIntensity(LPCSTR szRecord, INTENSITY* pIntensity)
 {
     char szScan[TRACK_ROW_CHARS + 1];
-    char szToken[TRACK_FIELD_CHARS];
-    float fLon = 0.0f;
-    float fLat = 0.0f;
     WORD wAssigned = 0;
     INTENSITY in;
     int i;
@@ -338,7 +361,7 @@ BOOL ParseIntensity(LPCSTR szRecord, INTENSITY* pIntensity)
     memset(pIntensity, 0, sizeof(*pIntensity));
     memset(&in, 0, sizeof(in));
     CopyRecord(szScan, szRecord);
-    i = ScanFields(szScan, szToken, szToken, &fLon, &fLat, &wAssigned);
+    i = ScanFields(szScan, NULL, NULL, NULL, NULL, &wAssigned);
     if (i < 0 || !IsWhite(szScan[i]))
         return FALSE;
     i = SkipWhite(szScan, i);
@@ -367,12 +390,17 @@ BOOL ParseIntensity(LPCSTR szRecord, INTENSITY* pIntensity)
 static const char aszSubtropical[][TRACK_STATUS_CHARS] = { "SD", "SS", "" };
 static const char aszNotTropical[][TRACK_STATUS_CHARS] = { "EX", "LO", "WV", "DB", "PT", "IN", "DS", "MD", "" };
 
+static BOOL SameStatus(LPCSTR szA, LPCSTR szB)
+{
+    return szA[0] == szB[0] && szA[1] == szB[1];
+}
+
 static BOOL StatusIn(LPCSTR szStatus, const char aszList[][TRACK_STATUS_CHARS])
 {
     int i;
 
     for (i = 0; aszList[i][0] != 0; i++)
-        if (strcmp(szStatus, aszList[i]) == 0)
+        if (SameStatus(szStatus, aszList[i]))
             return TRUE;
     return FALSE;
 }
@@ -407,11 +435,11 @@ int IntensityCategory(const INTENSITY* pIntensity)
         return CAT_NONTROPICAL;
     if (pIntensity->nWind > 0)
         return WindCategory(pIntensity->nWind);
-    if (strcmp(szStatus, "TD") == 0)
+    if (SameStatus(szStatus, "TD"))
         return CAT_TD;
-    if (strcmp(szStatus, "TS") == 0)
+    if (SameStatus(szStatus, "TS"))
         return CAT_TS;
-    if (strcmp(szStatus, "HU") == 0 || strcmp(szStatus, "TY") == 0)
+    if (SameStatus(szStatus, "HU") || SameStatus(szStatus, "TY"))
         return CAT_H1;
     return CAT_NONE;
 }

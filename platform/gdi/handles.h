@@ -9,9 +9,9 @@
 
 namespace zelk::gdi {
 
-// The top two bits of a handle name its table, so a pen passed as a device context is refused and
-// no drawing handle is below 0x4000; the next six bits are the slot's generation, the low eight its index.
-enum class HandleKind : std::uint16_t { DeviceContext = 1, Pen = 2, Bitmap = 3 };
+// The top three bits of a handle name its table, so a pen passed as a device context is refused and
+// no drawing handle is below 0x4000; the next five bits are the slot's generation, the low eight its index.
+enum class HandleKind : std::uint16_t { DeviceContext = 2, Pen = 3, Bitmap = 4, Font = 5 };
 
 template <typename T, HandleKind Kind, std::size_t N, std::size_t Stock = 0>
 class HandleTable {
@@ -55,7 +55,7 @@ public:
         Slot& slot = slots_[index];
         slot.object = T{};
         slot.handle = 0;
-        slot.generation = static_cast<std::uint8_t>((slot.generation + 1) & 0x3Fu);
+        slot.generation = static_cast<std::uint8_t>((slot.generation + 1) & 0x1Fu);
         free_[(freeHead_ + freeCount_) % N] = static_cast<std::uint8_t>(index);
         ++freeCount_;
         return true;
@@ -77,7 +77,7 @@ private:
     };
 
     static constexpr WORD makeHandle(std::size_t index, unsigned generation) {
-        return static_cast<WORD>((static_cast<unsigned>(Kind) << 14) | (generation << 8) | index);
+        return static_cast<WORD>((static_cast<unsigned>(Kind) << 13) | (generation << 8) | index);
     }
 
     std::array<Slot, N> slots_{};

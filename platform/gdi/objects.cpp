@@ -9,6 +9,7 @@ namespace zelk::gdi {
 constinit DcTable deviceContextTable;
 constinit PenTable penTable;
 constinit BitmapTable bitmapTable;
+constinit FontTable fontTable;
 
 namespace {
 
@@ -22,6 +23,7 @@ HDC newDeviceContext(DcType type) {
             dc->penColour = stock->colour;
         }
         dc->bitmap = type == DcType::Memory ? kStockBitmap : 0;
+        dc->font = kStockSystemFont;
     }
     return h;
 }
@@ -29,6 +31,7 @@ HDC newDeviceContext(DcType type) {
 void endDeviceContext(HDC h, DeviceContext& dc) {
     if (dc.type == DcType::Printer) endPrinterJob(dc);
     if (Pen* pen = pens().find(dc.pen)) --pen->selections;
+    if (Font* font = fonts().find(dc.font)) --font->selections;
     if (Bitmap* b = bitmaps().find(dc.bitmap); b != nullptr && b->selectedIn == h) b->selectedIn = 0;
     deviceContexts().release(h);
 }
@@ -41,6 +44,15 @@ HGDIOBJ selectPen(DeviceContext& dc, HPEN h, Pen& pen) {
     dc.pen = h;
     dc.penVisible = pen.visible;
     dc.penColour = pen.colour;
+    return old;
+}
+
+HGDIOBJ selectFont(DeviceContext& dc, HFONT h, Font& font) {
+    HFONT old = dc.font;
+    if (old == h) return old;
+    ++font.selections;
+    if (Font* previous = fonts().find(old)) --previous->selections;
+    dc.font = h;
     return old;
 }
 
@@ -122,6 +134,7 @@ HGDIOBJ SelectObject(HDC hDC, HGDIOBJ hObject) {
     if (dc == nullptr) return 0;
     if (Pen* pen = pens().find(hObject)) return selectPen(*dc, hObject, *pen);
     if (Bitmap* bitmap = bitmaps().find(hObject)) return selectBitmap(hDC, *dc, hObject, *bitmap);
+    if (Font* font = fonts().find(hObject)) return selectFont(*dc, hObject, *font);
     return 0;
 }
 
@@ -134,6 +147,10 @@ BOOL DeleteObject(HGDIOBJ hObject) {
     if (Bitmap* bitmap = bitmaps().find(hObject)) {
         if (bitmaps().isStock(hObject)) return TRUE;
         return bitmap->selectedIn == 0 && bitmaps().release(hObject);
+    }
+    if (Font* font = fonts().find(hObject)) {
+        if (fonts().isStock(hObject)) return TRUE;
+        return font->selections == 0 && fonts().release(hObject);
     }
     return FALSE;
 }

@@ -4,6 +4,6 @@
 
 namespace zelk::gdi {
 
-int liveObjectCount() { return pens().live() + bitmaps().live() + deviceContexts().live(); }
+int liveObjectCount() { return pens().live() + bitmaps().live() + deviceContexts().live() + fonts().live(); }
 
 }  // namespace zelk::gdi

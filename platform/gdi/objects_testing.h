@@ -4,7 +4,7 @@
 
 namespace zelk::gdi {
 
-// Pens, bitmaps and device contexts alive now.
+// Pens, bitmaps, fonts and device contexts alive now.
 int liveObjectCount();
 
 }  // namespace zelk::gdi

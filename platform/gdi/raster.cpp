@@ -99,7 +99,7 @@ void drawLineByWalk(Surface& s, Box clip, int x0, int y0, int x1, int y1, Pixel 
 void fillBox(Surface& s, Box box, Pixel colour) {
     box = box.intersect(boundsOf(s));
     if (!wellFormed(s) || box.empty()) return;
-    for (int y = box.top; y < box.bottom; ++y) std::fill(s.row(y) + box.left, s.row(y) + box.right, colour);
+    for (int y = box.top; y < box.bottom; ++y) fillPixels(s.row(y) + box.left, static_cast<std::size_t>(box.width()), colour);
 }
 
 }  // namespace zelk::gdi

@@ -32,6 +32,14 @@ inline bool wellFormed(const Surface& s) {
 }
 inline Box boundsOf(const Surface& s) { return {0, 0, s.width, s.height}; }
 
+// Sets n pixels from p on, eight at a time where it can: the stores of a run of one colour.
+inline void fillPixels(Pixel* p, std::size_t n, Pixel colour) {
+    Pixel eight[8] = {colour, colour, colour, colour, colour, colour, colour, colour};
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) __builtin_memcpy(p + i, eight, sizeof eight);
+    for (; i < n; ++i) p[i] = colour;
+}
+
 // Draws from (x0, y0) up to but not including (x1, y1), 8-connected: the minor coordinate of
 // step i along the major axis is the start's plus i * minor / major rounded half up. Only the
 // steps inside `clip` are walked, entered with exact integer arithmetic.
@@ -59,7 +67,7 @@ inline void row(Surface& s, Box box, i64 y, i64 x0, i64 x1, Pixel colour) {
     a = std::max<i64>(a, box.left);
     b = std::min<i64>(b, box.right);
     Pixel* line = s.pixels.data() + y * s.width;
-    if (a < b) std::fill(line + a, line + b, colour);
+    if (a < b) fillPixels(line + a, static_cast<std::size_t>(b - a), colour);
 }
 
 inline void column(Surface& s, Box box, i64 x, i64 y0, i64 y1, Pixel colour) {

@@ -14,6 +14,19 @@ struct Pen {
     int selections = 0;  // device contexts that have it selected; it cannot be deleted meanwhile
 };
 
+// A font's glyphs, rendered once when it is made, so drawing text takes no renderer and no memory.
+constexpr int kMaxGlyphPixels = 16;  // a glyph's cell is at most 16 by 16 pixels
+struct FontGlyphs {
+    int height = 0;  // the cell's height in pixels
+    std::uint8_t advance[256] = {};
+    std::uint16_t rows[256][kMaxGlyphPixels] = {};  // bit x of row y: the glyph's pixel (x, y)
+};
+
+struct Font {
+    FontGlyphs glyphs;
+    int selections = 0;
+};
+
 struct Bitmap {
     Surface surface;
     HDC selectedIn = 0;  // a bitmap is selected into at most one memory device context
@@ -31,6 +44,7 @@ struct DeviceContext {
     bool penVisible = true;  // the selected pen's ink, kept here: a pen cannot change while selected
     Pixel penColour = 0xFF000000u;
     HBITMAP bitmap = 0;  // a memory device context's selected bitmap
+    HFONT font = 0;      // the stock system font: the device's own, drawn by the renderer
     POINT position{0, 0};
     Box clip = Box::everything();
     Surface own;  // a memory device context's initial 1 by 1 surface; a printer's page
@@ -41,24 +55,30 @@ struct DeviceContext {
 constexpr std::size_t kMaxDeviceContexts = 64;
 constexpr std::size_t kMaxPens = 256;
 constexpr std::size_t kMaxBitmaps = 256;
+constexpr std::size_t kMaxFonts = 8;
 
 using DcTable = HandleTable<DeviceContext, HandleKind::DeviceContext, kMaxDeviceContexts>;
 using PenTable = HandleTable<Pen, HandleKind::Pen, kMaxPens, 1>;
 using BitmapTable = HandleTable<Bitmap, HandleKind::Bitmap, kMaxBitmaps, 1>;
+using FontTable = HandleTable<Font, HandleKind::Font, kMaxFonts, 1>;
 
 // Stock objects: the black one-pixel pen of every new device context, and the 1 by 1 bitmap
 // that a new memory device context reports as selected.
 constexpr HPEN kStockBlackPen = PenTable::stock(0);
 constexpr HBITMAP kStockBitmap = BitmapTable::stock(0);
+// The device's own font, which every new device context has selected.
+constexpr HFONT kStockSystemFont = FontTable::stock(0);
 
 // Constant-initialized, so they are ready before any constructor runs and no call checks first.
 extern constinit DcTable deviceContextTable;
 extern constinit PenTable penTable;
 extern constinit BitmapTable bitmapTable;
+extern constinit FontTable fontTable;
 
 inline DcTable& deviceContexts() { return deviceContextTable; }
 inline PenTable& pens() { return penTable; }
 inline BitmapTable& bitmaps() { return bitmapTable; }
+inline FontTable& fonts() { return fontTable; }
 
 // The surface a device context draws on, or nullptr when it has none that can be drawn.
 inline Surface* drawSurface(DeviceContext& dc) {

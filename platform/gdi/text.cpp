@@ -1,7 +1,9 @@
-// One line of text in the device's own font, black on a white cell, drawn by the back end's
-// renderer onto the device context's surface.
+// One line of text, black on a white cell: in the device's own font drawn by the back end's
+// renderer, or in a font made by CreateFont from the glyphs it rendered then.
 #include "platform/gdi/state.h"
 
+#include <algorithm>
+#include <bit>
 #include <string_view>
 
 namespace zelk::gdi {
@@ -19,6 +21,35 @@ bool textOf(LPCSTR lpString, int nCount, std::string_view& out) {
     return true;
 }
 
+// The selected font's glyphs, or nullptr for the device's own font.
+const FontGlyphs* selectedGlyphs(const DeviceContext& dc) {
+    const Font* font = fonts().isStock(dc.font) ? nullptr : fonts().find(dc.font);
+    return font != nullptr ? &font->glyphs : nullptr;
+}
+
+int glyphWidth(const FontGlyphs& g, std::string_view text) {
+    int width = 0;
+    for (char c : text) width += g.advance[static_cast<unsigned char>(c)];
+    return width;
+}
+
+// Each set bit of each glyph's rows, black, inside the clip.
+void drawGlyphs(Surface& s, Box clip, int x, int y, std::string_view text, const FontGlyphs& g) {
+    const int top = std::max(y, clip.top), bottom = std::min(y + g.height, clip.bottom);
+    for (char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        const int left = std::max(x, clip.left), right = std::min(x + std::min<int>(g.advance[u], kMaxGlyphPixels), clip.right);
+        // the glyph's columns inside the clip, as a mask over its row bits
+        const unsigned inside = left < right ? ((1u << (right - x)) - 1u) & ~((1u << (left - x)) - 1u) : 0u;
+        for (int yy = top; yy < bottom && inside != 0; ++yy) {
+            Pixel* row = s.row(yy);
+            for (unsigned bits = g.rows[u][yy - y] & inside; bits != 0; bits &= bits - 1)
+                row[x + std::countr_zero(bits)] = 0xFF000000u;
+        }
+        x += g.advance[u];
+    }
+}
+
 }  // namespace
 
 void setTextRenderer(TextRenderer* renderer) { g_renderer = renderer; }
@@ -31,11 +62,17 @@ BOOL TextOut(HDC hDC, int X, int Y, LPCSTR lpString, int nCount) {
     DeviceContext* dc = deviceContexts().find(hDC);
     Surface* s = dc != nullptr ? drawSurface(*dc) : nullptr;
     std::string_view text;
-    if (s == nullptr || g_renderer == nullptr || !textOf(lpString, nCount, text)) return FALSE;
-    const int height = fontPixelHeight(hDC);
-    const POINT size = g_renderer->extent(text, height);
+    if (s == nullptr || !textOf(lpString, nCount, text)) return FALSE;
     const int x = static_cast<int16_t>(X), y = static_cast<int16_t>(Y);
     const Box clip = drawableBox(*dc, *s);
+    if (const FontGlyphs* g = selectedGlyphs(*dc)) {
+        fillBox(*s, Box{x, y, x + glyphWidth(*g, text), y + g->height}.intersect(clip), 0xFFFFFFFFu);
+        if (!clip.empty()) drawGlyphs(*s, clip, x, y, text, *g);
+        return TRUE;
+    }
+    if (g_renderer == nullptr) return FALSE;
+    const int height = fontPixelHeight(hDC);
+    const POINT size = g_renderer->extent(text, height);
     fillBox(*s, Box{x, y, x + size.x, y + size.y}.intersect(clip), 0xFFFFFFFFu);
     if (!clip.empty()) g_renderer->draw(*s, clip, x, y, text, height);
     return TRUE;
@@ -43,7 +80,24 @@ BOOL TextOut(HDC hDC, int X, int Y, LPCSTR lpString, int nCount) {
 
 DWORD GetTextExtent(HDC hDC, LPCSTR lpString, int nCount) {
     std::string_view text;
-    if (deviceContexts().find(hDC) == nullptr || g_renderer == nullptr || !textOf(lpString, nCount, text)) return 0;
+    DeviceContext* dc = deviceContexts().find(hDC);
+    if (dc == nullptr || !textOf(lpString, nCount, text)) return 0;
+    if (const FontGlyphs* g = selectedGlyphs(*dc)) return static_cast<DWORD>(MAKELONG(glyphWidth(*g, text), g->height));
+    if (g_renderer == nullptr) return 0;
     const POINT size = g_renderer->extent(text, fontPixelHeight(hDC));
     return static_cast<DWORD>(MAKELONG(size.x, size.y));
+}
+
+HFONT CreateFont(int nHeight, int, int, int, int, BYTE, BYTE, BYTE, BYTE, BYTE, BYTE, BYTE, BYTE, LPCSTR lpszFace) {
+    const int height = static_cast<int16_t>(nHeight);
+    if (lpszFace == nullptr || g_renderer == nullptr || height < -kMaxGlyphPixels || height > kMaxGlyphPixels) return 0;
+    HFONT h = fonts().allocate();
+    Font* font = fonts().find(h);
+    if (font == nullptr) return 0;
+    if (!g_renderer->glyphs(lpszFace, height < 0 ? -height : height, font->glyphs) || font->glyphs.height <= 0 ||
+        font->glyphs.height > kMaxGlyphPixels) {
+        fonts().release(h);
+        return 0;
+    }
+    return h;
 }

@@ -19,8 +19,9 @@
  * page calls, one line of text in the device's own font (black on white), and PNG pictures.
  * The mouse in a client area, pop-up menus made at run time (TrackPopupMenu), window timers,
  * one tip window beside the pointer, and the settings file through the private profile calls.
+ * Fonts: CreateFont for a small face whose glyphs are rendered once, when it is made.
  *
- * Left out on purpose: brushes, fonts as objects, text colours, regions as objects, mapping modes,
+ * Left out on purpose: brushes, text colours, regions as objects, mapping modes,
  * clipboard, timer procedures, hooks, modeless dialogs, ordinal resources beyond the stock cursor,
  * and every call the program does not make.
  *
@@ -60,6 +61,7 @@ typedef HANDLE HGDIOBJ;
 typedef HANDLE HPEN;
 typedef HANDLE HBITMAP;
 typedef HANDLE HBRUSH;
+typedef HANDLE HFONT;
 typedef HANDLE HINSTANCE;
 typedef HANDLE HICON;
 typedef HANDLE HCURSOR;
@@ -175,6 +177,13 @@ struct DOCINFO {
 
 /* An integer resource identifier in the place of a name (the stock cursor). */
 #define MAKEINTRESOURCE(i) ((LPCSTR)(std::uintptr_t)(WORD)(i))
+#define FW_NORMAL 400
+#define ANSI_CHARSET 0
+#define OUT_DEFAULT_PRECIS 0
+#define CLIP_DEFAULT_PRECIS 0
+#define DEFAULT_QUALITY 0
+#define VARIABLE_PITCH 2
+#define FF_SWISS 0x20
 #define RGB(r, g, b) ((COLORREF)(((BYTE)(r)) | ((WORD)((BYTE)(g)) << 8) | (((DWORD)(BYTE)(b)) << 16)))
 #define LOWORD(l) ((WORD)((DWORD)(l)&0xFFFF))
 #define HIWORD(l) ((WORD)(((DWORD)(l) >> 16) & 0xFFFF))
@@ -438,8 +447,18 @@ HGDIOBJ SelectObject(HDC hDC, HGDIOBJ hObject);
 BOOL DeleteObject(HGDIOBJ hObject);
 DWORD MoveTo(HDC hDC, int X, int Y);
 BOOL LineTo(HDC hDC, int X, int Y);
+/* Lines from each point to the next, each leaving out its end point as LineTo does; the current
+   position is neither used nor changed. */
+BOOL Polyline(HDC hDC, const POINT* lpPoints, int nCount);
 HDC CreateCompatibleDC(HDC hDC);
 BOOL DeleteDC(HDC hDC);
+/* A font of the face, -nHeight (or nHeight) pixels tall; 0 gives the face's smallest legible size,
+   and "Small Fonts" is the system's smallest legible font. The other arguments are taken as given
+   and not honoured. Glyphs are drawn whole pixels, black, by TextOut and measured by GetTextExtent
+   while the font is selected; 0 when the face cannot be had or its cell exceeds 16 pixels. */
+HFONT CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int fnWeight, BYTE fbItalic,
+                 BYTE fbUnderline, BYTE fbStrikeOut, BYTE fbCharSet, BYTE fbOutputPrecision, BYTE fbClipPrecision,
+                 BYTE fbQuality, BYTE fbPitchAndFamily, LPCSTR lpszFace);
 BOOL StretchBlt(HDC hDestDC, int X, int Y, int nWidth, int nHeight, HDC hSrcDC, int XSrc, int YSrc, int nSrcWidth,
                 int nSrcHeight, DWORD dwRop);
 

@@ -3,10 +3,17 @@
 #include "platform/gdi/printer.h"
 #include "platform/qt/convert.h"
 
+#include "platform/gdi/state.h"
+
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+
+#include <algorithm>
+#include <cstdint>
 
 namespace zelk::qt {
 namespace {
@@ -14,6 +21,27 @@ namespace {
 QFont deviceFont(int pixelHeight) {
     QFont f(QStringLiteral("Sans Serif"));
     f.setPixelSize(pixelHeight > 0 ? pixelHeight : 1);
+    return f;
+}
+
+// The smallest pixel size at which the system's sans face stays legible drawn without smoothing.
+constexpr int kSmallestLegiblePixels = 9;
+
+// "Small Fonts" is the system's smallest legible font: the theme's own when it has one smaller than
+// its general font (Qt's generic theme has none and answers with the general font), else the
+// general font's face at 9 pixels. Any other face is asked for by name.
+QFont faceFont(std::string_view face, int pixelHeight) {
+    QFont f(toQString(face));
+    int smallest = kSmallestLegiblePixels;
+    if (face == "Small Fonts") {
+        const QFont general = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        f = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
+        if (QFontInfo(f).pixelSize() >= QFontInfo(general).pixelSize()) f = general;
+        else smallest = QFontInfo(f).pixelSize();
+    }
+    f.setPixelSize(pixelHeight > 0 ? pixelHeight : smallest);
+    f.setStyleStrategy(QFont::NoAntialias);
+    f.setHintingPreference(QFont::PreferFullHinting);
     return f;
 }
 
@@ -34,6 +62,34 @@ public:
         p.setFont(font);
         p.setPen(Qt::black);
         p.drawText(x, y + QFontMetrics(font).ascent(), toQString(text));
+    }
+    // Each character drawn alone, without smoothing, into a cell of its own, and read back a bit a pixel.
+    bool glyphs(std::string_view face, int pixelHeight, gdi::FontGlyphs& out) override {
+        const QFont font = faceFont(face, pixelHeight);
+        const QFontMetrics m(font);
+        if (m.height() <= 0 || m.height() > gdi::kMaxGlyphPixels) return false;
+        out.height = m.height();
+        QImage cell(gdi::kMaxGlyphPixels * 2, gdi::kMaxGlyphPixels, QImage::Format_RGB32);
+        for (int c = 0; c < 256; ++c) {
+            const char ch = static_cast<char>(c);
+            const QString text = c < 32 ? QString() : toQString(std::string_view(&ch, 1));
+            const int advance = text.isEmpty() ? 0 : m.horizontalAdvance(text);
+            out.advance[c] = static_cast<std::uint8_t>(std::min(advance, 255));
+            cell.fill(Qt::white);
+            {
+                QPainter p(&cell);
+                p.setFont(font);
+                p.setPen(Qt::black);
+                p.drawText(0, m.ascent(), text);
+            }
+            for (int y = 0; y < gdi::kMaxGlyphPixels; ++y) {
+                std::uint16_t bits = 0;
+                for (int x = 0; x < gdi::kMaxGlyphPixels && x < advance; ++x)
+                    if (qGray(cell.pixel(x, y)) < 128) bits |= static_cast<std::uint16_t>(1u << x);
+                out.rows[c][y] = y < out.height ? bits : 0;
+            }
+        }
+        return true;
     }
 };
 

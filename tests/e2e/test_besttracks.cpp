@@ -79,8 +79,8 @@ TEST_F(BestTracks, AnArchiveOpensTheStormPickedByTypingAndEnterAndCancelKeepsThe
     script.onMain([] {
         const std::vector<std::string> r = stored();
         ASSERT_EQ(r.size(), 34u);
-        EXPECT_EQ(r.front(), "20050823 1800 75.1 23.1");
-        EXPECT_EQ(r.back(), "20050831 0600 82.9 40.1");
+        EXPECT_EQ(r.front(), "20050823 1800 75.1 23.1 TD 30 1008");
+        EXPECT_EQ(r.back(), "20050831 0600 82.9 40.1 EX 25 996");
         EXPECT_EQ(user::testing::windowTitle(hWndMain), "Katrina 2005");
         // The markers are drawn where the records say.
         const RECT client = clientOf(hWndMain);
@@ -104,7 +104,7 @@ TEST_F(BestTracks, ABDeckOpensAtOnceWithOnePositionForEachTime) {
     script.onMain([] {
         const std::vector<std::string> r = stored();
         ASSERT_EQ(r.size(), 58u);
-        EXPECT_EQ(r.front(), "20080901 0600 37.0 17.2");
+        EXPECT_EQ(r.front(), "20080901 0600 37.0 17.2 TD 30 1006");
         EXPECT_EQ(user::testing::windowTitle(hWndMain), "Ike 2008");
     });
     run(sample("bal092008.dat").string());

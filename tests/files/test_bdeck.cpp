@@ -24,11 +24,11 @@ TEST(BDeck, EachSampleDeckOpensWithOnePositionForEachTime) {
         const char* last;
     } cases[] = {
         // 146 lines, several for one time (one per wind threshold): 58 times
-        {"bal092008.dat", 58, "Ike 2008", "20080901 0600 37.0 17.2", "20080915 1200 71.1 47.2"},
-        {"bal122005.dat", 34, "Katrina 2005", "20050823 1800 75.1 23.1", "20050831 0600 82.9 40.1"},
-        {"bep112021.dat", 25, "Kevin 2021", "20210806 1200 102.0 15.0", "20210812 1200 120.0 22.9"},
+        {"bal092008.dat", 58, "Ike 2008", "20080901 0600 37.0 17.2 TD 30 1006", "20080915 1200 71.1 47.2 EX 35 986"},
+        {"bal122005.dat", 34, "Katrina 2005", "20050823 1800 75.1 23.1 TD 30 1008", "20050831 0600 82.9 40.1 EX 25 996"},
+        {"bep112021.dat", 25, "Kevin 2021", "20210806 1200 102.0 15.0 LO 25 1009", "20210812 1200 120.0 22.9 LO 30 1007"},
         // south latitudes and east longitudes are negative; west again past the 180th meridian
-        {"bsh252020.dat", 43, "Harold 2020", "20200331 1800 -153.4 -9.1", "20200411 0600 146.0 -36.0"},
+        {"bsh252020.dat", 43, "Harold 2020", "20200331 1800 -153.4 -9.1 DB 20 1004", "20200411 0600 146.0 -36.0 EX 35 990"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -44,12 +44,12 @@ TEST(BDeck, EachSampleDeckOpensWithOnePositionForEachTime) {
 
 TEST(BDeck, MinutesOfExtraPointsAndTheCrossingOf180) {
     const std::vector<std::string> katrina = records(read(fixture("bal122005.dat")));
-    EXPECT_NE(std::find(katrina.begin(), katrina.end(), "20050825 2230 80.1 26.0"), katrina.end());
-    EXPECT_NE(std::find(katrina.begin(), katrina.end(), "20050829 1110 89.6 29.3"), katrina.end());
+    EXPECT_NE(std::find(katrina.begin(), katrina.end(), "20050825 2230 80.1 26.0 HU 70 984"), katrina.end());
+    EXPECT_NE(std::find(katrina.begin(), katrina.end(), "20050829 1110 89.6 29.3 HU 110 920"), katrina.end());
     const std::vector<std::string> harold = records(read(fixture("bsh252020.dat")));
-    const auto at = std::find(harold.begin(), harold.end(), "20200408 0600 -179.7 -19.7");
+    const auto at = std::find(harold.begin(), harold.end(), "20200408 0600 -179.7 -19.7 TY 120 939");
     ASSERT_NE(at, harold.end());
-    EXPECT_EQ(*(at + 1), "20200408 1200 178.1 -20.6");
+    EXPECT_EQ(*(at + 1), "20200408 1200 178.1 -20.6 TY 120 940");
 }
 
 // The archive's HURDAT2 and its b-deck hold the same best track.
@@ -137,6 +137,35 @@ TEST(BDeck, BrokenLinesNameTheLineAndLeaveTheTrackAlone) {
         EXPECT_EQ(error.nLine, c.line);
         EXPECT_STREQ(error.szText, c.message);
         EXPECT_EQ(std::memcmp(&track, &sentinel, sizeof track), 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// VMAX, MSLP and TY become the record's tail; a line that stops early or a 0 ends it there.
+TEST(BDeck, EachRecordCarriesTheStatusWindAndPressureItsLineHas) {
+    struct Case {
+        const char* szFrom;
+        const char* szTo;
+        const char* szRecord;
+    } cases[] = {
+        {"", "", "20080901 0600 37.0 17.2 TD 30 1005"},
+        {"  30, 1005, TD,", "  30,    0, TD,", "20080901 0600 37.0 17.2 TD 30"},
+        {"  30, 1005, TD,", "   0, 1005, TD,", "20080901 0600 37.0 17.2 TD"},
+        {"  30, 1005, TD,", "  30, 1005,   ,", "20080901 0600 37.0 17.2"},
+        {"  30, 1005, TD,", "  30, 1005, XX,", "20080901 0600 37.0 17.2 XX 30 1005"},
+        {"  30, 1005, TD,   0,    ,    0,    0,    0,    0, 1008,  180,  60,   0,   0,   L,   0,    ,   0,   0,"
+         "       NINE, D, ",
+         "  30", "20080901 0600 37.0 17.2"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = replaced(c.szFrom, c.szTo);
+        STORMTRACK track{};
+        FILEERROR error{};
+        ASSERT_TRUE(readBDeck(text, &track, &error)) << c.szTo << ": " << error.szText;
+        EXPECT_STREQ(track.rows.szRecords[0], c.szRecord) << c.szTo;
     }
 }
 

@@ -20,14 +20,14 @@ struct Expected {
 };
 
 const Expected kSample[] = {
-    {"AL011851", 14, "AL011851", "18510625 0000 94.8 28.0", "18510628 0000 100.2 31.0", 0, 12},
+    {"AL011851", 14, "AL011851", "18510625 0000 94.8 28.0 HU 80", "18510628 0000 100.2 31.0 TS 40", 0, 12},
     // 118 positions, 41 of them off the map: those go, and the 77 left fit.
-    {"AL141971", 77, "Ginger 1971", "19710906 0000 71.5 25.5", "19711005 0600 69.9 35.7", 41, 77},
-    {"AL032004", 30, "Charley 2004", "20040809 1200 59.2 11.4", "20040815 1200 71.1 41.2", 0, 24},
-    {"AL092004", 94, "Ivan 2004", "20040902 1800 27.6 9.7", "20040924 0600 94.2 30.1", 0, 66},
-    {"AL122005", 34, "Katrina 2005", "20050823 1800 75.1 23.1", "20050831 0600 82.9 40.1", 0, 33},
-    {"AL252005", 48, "Wilma 2005", "20051015 1800 78.5 17.6", "20051026 1800 52.0 45.5", 0, 43},
-    {"AL172017", 47, "Ophelia 2017", "20171006 1200 39.5 31.8", "20171017 1800 -5.3 60.1", 0, 0},
+    {"AL141971", 77, "Ginger 1971", "19710906 0000 71.5 25.5 TD 25", "19711005 0600 69.9 35.7 EX 25", 41, 77},
+    {"AL032004", 30, "Charley 2004", "20040809 1200 59.2 11.4 TD 30 1010", "20040815 1200 71.1 41.2 EX 30 1018", 0, 24},
+    {"AL092004", 94, "Ivan 2004", "20040902 1800 27.6 9.7 TD 25 1009", "20040924 0600 94.2 30.1 TD 25 1009", 0, 66},
+    {"AL122005", 34, "Katrina 2005", "20050823 1800 75.1 23.1 TD 30 1008", "20050831 0600 82.9 40.1 EX 25 996", 0, 33},
+    {"AL252005", 48, "Wilma 2005", "20051015 1800 78.5 17.6 TD 25 1004", "20051026 1800 52.0 45.5 EX 40 990", 0, 43},
+    {"AL172017", 47, "Ophelia 2017", "20171006 1200 39.5 31.8 LO 20 1013", "20171017 1800 -5.3 60.1 EX 40 997", 0, 0},
 };
 
 std::vector<STORMENTRY> index(const std::string& text) {
@@ -68,8 +68,8 @@ TEST(Hurdat2, EastLongitudesAreNegativeAndKeepTheirPrecision) {
     const std::string text = fixture("hurdat2-sample.txt");
     const STORMTRACK ophelia = read(text, index(text).back());
     const std::vector<std::string> r = records(ophelia);
-    EXPECT_EQ(r[r.size() - 2], "20171017 1200 -1.5 59.3");
-    EXPECT_EQ(r.back(), "20171017 1800 -5.3 60.1");
+    EXPECT_EQ(r[r.size() - 2], "20171017 1200 -1.5 59.3 EX 40 994");
+    EXPECT_EQ(r.back(), "20171017 1800 -5.3 60.1 EX 40 997");
 }
 
 TEST(Hurdat2, IndexGivesEachStormsHeaderAndFirstDate) {
@@ -254,7 +254,7 @@ TEST(Hurdat2, AnIndentedHeaderStartsAStormAfterTheFirstToo) {
 TEST(Hurdat2, SouthLatitudesAreNegativeAndZeroHasNoSign) {
     const std::string text = replaced("23.1N,  75.1W", "23.1S,   0.0E");
     const STORMTRACK track = read(text, index(text).at(0));
-    EXPECT_STREQ(track.rows.szRecords[0], "20050823 1800 0.0 -23.1");
+    EXPECT_STREQ(track.rows.szRecords[0], "20050823 1800 0.0 -23.1 TD 30 1008");
 }
 
 TEST(StormFile, KindComesFromTheTextNotTheName) {
@@ -268,6 +268,69 @@ TEST(StormFile, KindComesFromTheTextNotTheName) {
     for (const char* other : {"", "\n\n", "19930620 07:00 79.20 14.07\n", "AL122005, KATRINA, 34, extra\n",
                               "AL, 12, 2005082318\n", "hello, world\n"})
         EXPECT_EQ(sniffStormFile(other), FILE_UNKNOWN) << other;
+}
+
+}  // namespace
+
+namespace {
+
+// The record's tail from a data line's status, wind and pressure, each missing one ending it there.
+TEST(Hurdat2, EachRecordCarriesItsStatusWindAndPressureWhileTheyAreKnown) {
+    struct Case {
+        const char* szLine;
+        const char* szRecord;
+    } cases[] = {
+        {"20050825, 2230, L, HU, 26.0N,  80.1W,  70,  985, 0, 0", "20050825 2230 80.1 26.0 HU 70 985"},
+        {"18510625, 0000,  , HU, 28.0N,  94.8W,  80, -999, -999", "18510625 0000 94.8 28.0 HU 80"},
+        {"18510625, 0000,  , TS, 28.0N,  94.8W, -999, 1000, -999", "18510625 0000 94.8 28.0 TS"},
+        {"20050825, 0000,  , HU, 26.0N,  80.1W,  70,  985,", "20050825 0000 80.1 26.0 HU 70 985"},
+        {"20050825, 0000,  , HU, 26.0N,  80.1W,  70", "20050825 0000 80.1 26.0 HU 70"},
+        {"20050825, 0000,  , HU, 26.0N,  80.1W", "20050825 0000 80.1 26.0 HU"},
+        {"20050825, 0000,  ,   , 26.0N,  80.1W,  70,  985", "20050825 0000 80.1 26.0"},
+        {"20050825, 0000,  , H, 26.0N,  80.1W,  70,  985", "20050825 0000 80.1 26.0"},
+        {"20050825, 0000,  , hu, 26.0N,  80.1W,  70,  985", "20050825 0000 80.1 26.0"},
+        {"20050825, 0000,  , HU, 26.0N,  80.1W,  0,  985", "20050825 0000 80.1 26.0 HU"},
+        {"20050825, 0000,  , HU, 26.0N,  80.1W,  70,  0", "20050825 0000 80.1 26.0 HU 70"},
+        {"20050825, 0000,  , HU, 26.0N,  80.1W,  1000,  985", "20050825 0000 80.1 26.0 HU"},
+        {"20050825, 0000,  , HU, 26.0N,  80.1W,  7x,  985", "20050825 0000 80.1 26.0 HU"},
+        {"20050825, 0000,  , HU, 26.0N,  80.1W,  070,  0985", "20050825 0000 80.1 26.0 HU 70 985"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string("AL122005,            KATRINA,      1,\n") + c.szLine + "\n";
+        std::vector<STORMENTRY> storms;
+        FILEERROR error{};
+        ASSERT_TRUE(indexHurdat2(text, storms, &error)) << c.szLine << ": " << error.szText;
+        STORMTRACK track{};
+        ASSERT_TRUE(readHurdat2Storm(text, storms.at(0), &track, &error)) << c.szLine;
+        EXPECT_STREQ(track.rows.szRecords[0], c.szRecord) << c.szLine;
+        INTENSITY in;
+        // every record here has 23 characters before its tail; every tail written reads back
+        EXPECT_EQ(ParseIntensity(track.rows.szRecords[0], &in), std::strlen(c.szRecord) > 23) << c.szRecord;
+    }
+}
+
+}  // namespace
+
+#include "files/scan.h"
+
+namespace {
+
+// A row holds 60 characters: a tail that would not fit them is left out whole, never cut.
+TEST(Hurdat2, ATailThatWouldNotFitTheRowIsLeftOutWhole) {
+    POSITION position{};
+    std::strcpy(position.szDate, "20050825");
+    std::strcpy(position.szTime, "2230");
+    std::strcpy(position.szLon, "80.1234567");
+    std::strcpy(position.szLat, "26.0123456");
+    position.bOnMap = TRUE;
+    STORMTRACK track{};
+    StartTrack(&track, 2);
+    std::strcpy(position.szTail, "HU 70 985 and more to fil");  // 35 + 1 + 25 = 61
+    AddPosition(&track, &position);
+    std::strcpy(position.szTail, "HU 70 985 and more to fi");  // 35 + 1 + 24 = 60
+    AddPosition(&track, &position);
+    EXPECT_STREQ(track.rows.szRecords[0], "20050825 2230 80.1234567 26.0123456");
+    EXPECT_STREQ(track.rows.szRecords[1], "20050825 2230 80.1234567 26.0123456 HU 70 985 and more to fi");
 }
 
 }  // namespace

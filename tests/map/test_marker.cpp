@@ -208,6 +208,40 @@ TEST(Marker, IsClippedAtTheEdgesOfTheSurfaceAndTheClip) {
     }
 }
 
+// The glyph as the classic sequence of strokes draws it, one MoveTo and LineTo at a time.
+void ClassicMarker(HDC hDc, short x, short y) {
+    HPEN hPen = CreatePen(PS_SOLID, 0, 0x00FFFF00L);
+    HPEN hOld = SelectObject(hDc, hPen);
+    MoveTo(hDc, x - 5, y);
+    LineTo(hDc, x + 6, y);
+    MoveTo(hDc, x, y - 5);
+    LineTo(hDc, x, y + 6);
+    MoveTo(hDc, x - 6, y);
+    LineTo(hDc, x, y - 6);
+    LineTo(hDc, x + 6, y);
+    LineTo(hDc, x, y + 6);
+    LineTo(hDc, x - 6, y);
+    SelectObject(hDc, hOld);
+    DeleteObject(hPen);
+}
+
+TEST(Marker, EveryPixelAsTheClassicStrokesDrawItOnAnyGroundAndClip) {
+    // every centre from well outside to well inside a 24 by 20 surface, on a patterned ground
+    const RECT clips[] = {kNoClip, RECT{3, 2, 17, 15}, RECT{10, 10, 10, 14}};
+    for (const RECT& clip : clips)
+        for (short y = -8; y < 28; ++y)
+            for (short x = -8; x < 32; ++x) {
+                Surface fast = zelk::test::patterned(24, 20), classic = fast;
+                HDC hFast = createSurfaceDC(&fast, clip), hClassic = createSurfaceDC(&classic, clip);
+                Marker(hFast, x, y);
+                ClassicMarker(hClassic, x, y);
+                ASSERT_EQ(fast.pixels, classic.pixels) << "centre " << x << ", " << y << " clip " << clip.left;
+                ASSERT_EQ(MoveTo(hFast, 0, 0), MoveTo(hClassic, 0, 0)) << "current position";
+                releaseSurfaceDC(hFast);
+                releaseSurfaceDC(hClassic);
+            }
+}
+
 TEST(Marker, GlyphReachingPastTheSixteenBitRangeDrawsNothing) {
     // centred on x 32767 its stroke would end at -32763 and cross the whole surface on row 5
     const POINT centres[] = {{32767, 5}, {-32768, 5}, {5, 32762}, {5, -32763}};

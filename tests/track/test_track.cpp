@@ -5,7 +5,9 @@
 
 #include <cfloat>
 #include <cmath>
+#include <charconv>
 #include <cstring>
+#include <random>
 #include <memory>
 #include <string>
 #include <vector>
@@ -182,6 +184,32 @@ TEST(ParseRecord, SampleValuesAreTheSinglePrecisionOnes) {
     ParseRecord("19930620 07:00 79.20 14.07", szA, szB, &fLon, &fLat);
     EXPECT_EQ(static_cast<double>(fLon), 79.19999694824219);
     EXPECT_EQ(static_cast<double>(fLat), 14.069999694824219);
+}
+
+// Short decimals take a quicker road than the general conversion; both round once, alike.
+TEST(ParseRecord, ShortDecimalsRoundAsTheGeneralConversionDoes) {
+    std::mt19937 random(20);
+    const char* aszEdges[] = {"16777216", "16777217", "1677721.7", "0.0000000001", "0.00000000001", "9999999.9",
+                              "16777215.0", "-0.000", "+33.5", "000000000000000000000012.5", "0.1", "8388609.5"};
+    auto check = [](const std::string& sNumber) {
+        char szA[TRACK_FIELD_CHARS], szB[TRACK_FIELD_CHARS];
+        float fLon = kUnset, fLat = kUnset, fWant = 0.0f;
+        const std::string sRow = "d t " + sNumber + " 1";
+        const char* szFrom = sNumber.c_str() + (sNumber[0] == '+');
+        std::from_chars(szFrom, sNumber.c_str() + sNumber.size(), fWant);
+        ASSERT_EQ(ParseRecord(sRow.c_str(), szA, szB, &fLon, &fLat), kAll) << sRow;
+        ASSERT_TRUE(SameFloat(fLon, fWant)) << sNumber << ": " << fLon << " not " << fWant;
+    };
+    for (const char* sz : aszEdges) check(sz);
+    for (int i = 0; i < 200000; ++i) {
+        // up to 9 digits with the point anywhere among them, or none, and a sign now and then
+        std::string s = std::to_string(random() % 1000000000u);
+        const std::size_t nPoint = random() % (s.size() + 2);
+        if (nPoint <= s.size()) s.insert(nPoint, ".");
+        if (random() % 4 == 0) s.insert(0, random() % 2 ? "-" : "+");
+        if (s == "." || s == "-." || s == "+.") continue;
+        check(s);
+    }
 }
 
 TEST(ParseRecord, ReadsNoFurtherThanOneRowWhenTheTerminatorIsMissing) {

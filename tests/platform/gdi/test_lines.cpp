@@ -258,3 +258,28 @@ TEST(Lines, FillRectIsClippedLikeDrawing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A polyline is its lines drawn one after the other, and leaves the current position alone.
+TEST(Lines, PolylineDrawsEachLineAsLineToDoesAndKeepsThePosition) {
+    const POINT aPoints[] = {{2, 2}, {13, 5}, {13, 13}, {-20, 40}, {4, 1}, {4, 1}, {9, 9}};
+    const RECT clips[] = {kNoClip, RECT{3, 3, 12, 12}};
+    for (const RECT& clip : clips) {
+        Canvas polyline(16, 16, clip), lines(16, 16, clip);
+        MoveTo(polyline.hdc, 7, 3);
+        EXPECT_TRUE(Polyline(polyline.hdc, aPoints, 7));
+        MoveTo(lines.hdc, aPoints[0].x, aPoints[0].y);
+        for (int i = 1; i < 7; ++i) LineTo(lines.hdc, aPoints[i].x, aPoints[i].y);
+        EXPECT_EQ(polyline.surface.pixels, lines.surface.pixels) << zelk::test::drawing(polyline.surface, kPaper);
+        EXPECT_EQ(MoveTo(polyline.hdc, 0, 0), static_cast<DWORD>(MAKELONG(7, 3)));
+    }
+    // fewer than two points, no points or no device context: nothing drawn, FALSE
+    Canvas canvas;
+    EXPECT_FALSE(Polyline(canvas.hdc, aPoints, 1));
+    EXPECT_FALSE(Polyline(canvas.hdc, nullptr, 3));
+    EXPECT_FALSE(Polyline(0, aPoints, 3));
+    EXPECT_TRUE(pixelsAre(canvas.surface, kInk, kPaper, [](int, int) { return false; }));
+}
+
+}  // namespace

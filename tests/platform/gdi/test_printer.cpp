@@ -2,6 +2,7 @@
 // surface that exists only inside a page; text through the back end's renderer.
 #include "platform/gdi/objects_testing.h"
 #include "platform/gdi/printer.h"
+#include "platform/gdi/state.h"
 #include "tests/platform/gdi/pixels.h"
 
 #include <gtest/gtest.h>
@@ -249,6 +250,73 @@ TEST(Text, TextOutFillsItsCellWhiteAndLetsTheRendererDrawInsideTheClip) {
     EXPECT_EQ(renderer.lastHeight, 50) << "12 points at 300 dpi";
     EXPECT_FALSE(TextOut(printer, 0, 0, "a", 1)) << "no page to draw on";
     DeleteDC(printer);
+    setTextRenderer(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Glyphs of one column each, as tall as asked (3 when asked for the smallest size); 'W' two wide.
+class ColumnGlyphs final : public TextRenderer {
+public:
+    POINT extent(std::string_view, int) override { return {0, 0}; }
+    void draw(Surface&, Box, int, int, std::string_view, int) override {}
+    bool glyphs(std::string_view face, int height, FontGlyphs& out) override {
+        if (face != "Small Fonts") return false;
+        out.height = height == 0 ? 3 : height;
+        for (int c = 'A'; c <= 'Z'; ++c) {
+            out.advance[c] = c == 'W' ? 3 : 2;
+            for (int y = 0; y < out.height; ++y) out.rows[c][y] = c == 'W' ? 0x3 : 0x1;
+        }
+        return true;
+    }
+};
+
+HFONT smallFont(int height, const char* face = "Small Fonts") {
+    return CreateFont(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, face);
+}
+
+TEST(Text, AFontDrawsItsOwnGlyphsBlackOnAWhiteCellAndMeasuresThem) {
+    EXPECT_EQ(smallFont(0), 0) << "no renderer, no font";
+    ColumnGlyphs renderer;
+    setTextRenderer(&renderer);
+    EXPECT_EQ(smallFont(0, "Courier"), 0) << "a face the renderer cannot give";
+    EXPECT_EQ(smallFont(17), 0) << "taller than a glyph's 16 pixels";
+    const int live = liveObjectCount();
+    HFONT hFont = smallFont(0);
+    ASSERT_NE(hFont, 0);
+    EXPECT_GE(hFont, 0x4000) << "drawing handles stay clear of 1..0x3FFF";
+    EXPECT_EQ(liveObjectCount(), live + 1);
+
+    Surface s;
+    s.resize(8, 5, 0xFF0000FFu);
+    HDC hdc = createSurfaceDC(&s, RECT{0, 0, 7, 5});
+    const HGDIOBJ hStock = SelectObject(hdc, hFont);
+    EXPECT_NE(hStock, 0) << "the device's own font was selected before";
+    EXPECT_FALSE(DeleteObject(hFont)) << "not while selected";
+    EXPECT_EQ(GetTextExtent(hdc, "AWA", 3), static_cast<DWORD>(MAKELONG(7, 3)));
+    // "AWA" at (1, 1): the cell x 1..7 cut at the clip's 7, y 1..3; columns 1, 3 and 4, and 6 black
+    EXPECT_TRUE(TextOut(hdc, 1, 1, "AWAA", 3));
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool cell = x >= 1 && x < 7 && y >= 1 && y < 4;
+            const bool ink = cell && (x == 1 || x == 3 || x == 4 || x == 6);
+            EXPECT_EQ(s.at(x, y), ink ? kBlack : cell ? kWhite : 0xFF0000FFu) << x << "," << y;
+        }
+    EXPECT_EQ(SelectObject(hdc, hStock), hFont);
+    releaseSurfaceDC(hdc);
+    EXPECT_TRUE(DeleteObject(hFont));
+    EXPECT_EQ(liveObjectCount(), live);
+    HFONT hTall = smallFont(-9);
+    Surface t;
+    t.resize(4, 4);
+    HDC hdc2 = createSurfaceDC(&t, RECT{0, 0, 4, 4});
+    SelectObject(hdc2, hTall);
+    EXPECT_EQ(HIWORD(GetTextExtent(hdc2, "A", 1)), 9) << "-9: nine pixels";
+    releaseSurfaceDC(hdc2);
+    EXPECT_TRUE(DeleteObject(hTall)) << "a device context that ends lets go of its font";
     setTextRenderer(nullptr);
 }
 
