@@ -116,8 +116,8 @@ def best_tracks(shared):
     """HURDAT2 storms one a file, whole when small and with only the six fields read otherwise
     (so that the storm with more than 99 positions fits a short input), two storms together and
     one as the older edition writes it; b-decks cut to their first lines, with only the eight
-    fields read, and one built from the storm with more than 99 positions; and the first lines
-    of every kind for the kind detection."""
+    fields read, and one built from the storm with more than 99 positions; the first lines
+    of every kind for the kind detection; and the readers' regression cases."""
     with open(os.path.join(shared, "hurdat2-sample.txt"), "rb") as f:
         lines = f.read().split(b"\n")
     blocks, at = [], 0
@@ -151,6 +151,15 @@ def best_tracks(shared):
               b"ZELKMAP track 1", b"\xef\xbb\xbfZELKMAP track 1\r", b"  \t", b"AL, 12, 05082318,   , BEST"]
     for i, line in enumerate(firsts):
         write("stormkind", "first-%d.txt" % i, b"\n\n" + line + b"\nsecond line\n" if i == 6 else line + b"\n")
+    # regression cases: a byte-order mark, a name in UTF-8, a count that cannot be, a deck cut short
+    block = next(b for b in blocks if b[0].startswith(b"AL122005"))
+    katrina = b"\n".join([block[0].replace(b"     34,", b"      3,")] + block[1:4]) + b"\n"
+    write("hurdat2", "bom-utf8-name.txt", b"\xef\xbb\xbf" + katrina.replace(b"KATRINA", "JOSÉ".encode()))
+    write("hurdat2", "negative-count.txt", katrina.replace(b"      3,", b"     -2,"))
+    deck = decks["bal092008.dat"].splitlines(True)[:6]
+    write("bdeck", "bom-cut-last-line.dat", b"\xef\xbb\xbf" + b"".join(deck[:5]) + b",".join(deck[5].split(b",")[:8]))
+    write("stormkind", "bom-hurdat2.txt", b"\xef\xbb\xbf" + blocks[0][0] + b"\n")
+    write("stormkind", "bom-bdeck.txt", b"\xef\xbb\xbf" + decks["bal092008.dat"].splitlines(True)[0])
 
 
 def compile_rc(script, images):

@@ -12,6 +12,7 @@
  * file that lives in the program's resources. A control may be subclassed (SetWindowLongPtr):
  * its new procedure then hears each key going down in it, as WM_KEYDOWN, before the control
  * acts on it.
+ * Global memory blocks, for what a dialog hands back (the printer's names).
  * Files: whole-file reading, and writing that only ever replaces a file whole (see _lcreat);
  * the common file dialogs (and the user's home folder to start them in) and message boxes,
  * run modally as dialog boxes are.
@@ -67,6 +68,7 @@ typedef HANDLE HICON;
 typedef HANDLE HCURSOR;
 typedef HANDLE HMENU;
 typedef HANDLE HACCEL;
+typedef HANDLE HGLOBAL;
 
 typedef LONG (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef BOOL (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
@@ -133,10 +135,11 @@ struct COPYDATASTRUCT {
 /* ---- printing and pictures: types ----------------------------------------------------- */
 
 /* The printer and page chosen are kept by the layer for the run (and in the user's settings),
-   so these carry no device-mode or device-names handles. */
+   so the dialog takes no device-mode or device-names handle; it hands the names back. */
 struct PRINTDLG {
     DWORD lStructSize;
     HWND hwndOwner;
+    HGLOBAL hDevNames; /* out: the DEVNAMES chosen, which the caller frees with GlobalFree */
     HDC hDC; /* out: the printer device context, with PD_RETURNDC */
     DWORD Flags;
     WORD nFromPage;
@@ -144,6 +147,15 @@ struct PRINTDLG {
     WORD nMinPage;
     WORD nMaxPage;
     WORD nCopies; /* out */
+};
+
+/* Offsets from the block's start to the driver's, the device's and the output's names; the
+   output is the file's whole name when printing to a file, else empty. */
+struct DEVNAMES {
+    WORD wDriverOffset;
+    WORD wDeviceOffset;
+    WORD wOutputOffset;
+    WORD wDefault;
 };
 
 /* 32-bit points and rectangles, for paper sizes that 16 bits cannot hold. */
@@ -519,6 +531,8 @@ BOOL DestroyMenu(HMENU hMenu);
  * file; a section is a group of it. GetPrivateProfileInt gives nDefault for a key that is missing,
  * a value that is not wholly a decimal integer, any other file name or a file that cannot be read.
  * WritePrivateProfileString keeps the text (NULL removes the key); FALSE when it could not.
+ * A settings file that cannot be used (not a regular file) is neither read nor written, and the
+ * first refusal of a run is told in a message box.
  */
 int GetPrivateProfileInt(LPCSTR lpAppName, LPCSTR lpKeyName, int nDefault, LPCSTR lpFileName);
 BOOL WritePrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCSTR lpFileName);
@@ -534,6 +548,18 @@ BOOL WinHelp(HWND hWndMain, LPCSTR lpszHelp, UINT usCommand, DWORD ulData);
 HBITMAP LoadBitmap(HINSTANCE hInstance, LPCSTR lpBitmapName);
 FARPROC MakeProcInstance(FARPROC lpProc, HINSTANCE hInstance);
 void FreeProcInstance(FARPROC lpProc);
+
+/* ---- global memory -------------------------------------------------------------------- */
+
+#define GMEM_MOVEABLE 0x0002
+#define GMEM_ZEROINIT 0x0040
+HGLOBAL GlobalAlloc(UINT uFlags, DWORD dwBytes);
+/* The block's bytes, valid until GlobalFree; NULL for a bad handle. */
+void* GlobalLock(HGLOBAL hMem);
+/* TRUE while the block is still locked. */
+BOOL GlobalUnlock(HGLOBAL hMem);
+/* 0 when freed, else the handle. */
+HGLOBAL GlobalFree(HGLOBAL hMem);
 
 /* ---- files ---------------------------------------------------------------------------- */
 

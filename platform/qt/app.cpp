@@ -4,6 +4,7 @@
 #include "platform/qt/controls.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/help.h"
+#include "platform/qt/settings.h"
 #include "platform/qt/text.h"
 #include "platform/qt/window.h"
 #include "platform/user/backend.h"
@@ -180,6 +181,7 @@ void start() {
     user::setBackend(&g_state->backend);
     installTextRenderer();
     user::setHelpViewer(&g_state->help);
+    guardQtSettings();
 }
 
 void stop() {

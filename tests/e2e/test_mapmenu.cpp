@@ -3,6 +3,8 @@
 // file; EDIT POSITION and Remove position; and the details shown beside a resting pointer.
 #include "tests/e2e/session.h"
 
+#include "platform/qt/settings.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -193,13 +195,22 @@ TEST_F(MapMenu, TheOptionsAreReadAtStartAndGarbageMeansOff) {
 
 TEST_F(MapMenu, ASettingsFileThatIsAFolderMeansOffAndIsLeftAlone) {
     ASSERT_TRUE(QDir().mkpath(settingsPath()));
+    qt::g_settingsRefusalSaid = false;
+    script.onCommon([] {
+        QMessageBox* box = qobject_cast<QMessageBox*>(commonDialog());
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->text().contains(QStringLiteral("cannot be kept"))) << box->text().toStdString();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    // the box has no owner; a desktop then activates the window below, the offscreen platform does not
+    script.onAny([] { topOf(hWndMain)->activateWindow(); }, [] { return commonDialog() == nullptr; });
     script.onMain([] {
         EXPECT_FALSE(mapView.bTrackLine || mapView.bIntensity || mapView.bDailyLabels || mapView.bLegend);
         mainKey(Qt::Key_Menu);
     });
     script.onPopup([] { popupKey(Qt::Key_L); });
     script.onMain([this] {
-        EXPECT_TRUE(mapView.bTrackLine) << "the choice holds for the run";
+        EXPECT_TRUE(mapView.bTrackLine) << "the choice holds for the run, and is not told again";
         EXPECT_TRUE(QFileInfo(settingsPath()).isDir());
     });
     closeTheWindow();
