@@ -87,6 +87,19 @@ TEST_F(Paste, AnAdvisoryOnAnEmptyTrackIsDrawnAndNamesTheTrack) {
     run();
 }
 
+TEST_F(Paste, TheMapsMenuPastesTheAdvisoryAsCtrlVDoes) {
+    script.onMain([] {
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(sample("tcm-lee-2023-23.txt").c_str()));
+        QTest::keyClick(topOf(hWndMain)->client(), Qt::Key_F10, Qt::ShiftModifier);
+    });
+    script.onPopup([] { popupKey(Qt::Key_A); });
+    script.onMain([] {
+        EXPECT_EQ(stored(), std::vector<std::string>{"20230911 0300 62.2 22.6 HU 105 950"});
+        EXPECT_EQ(shownTitle(hWndMain), "Lee 2023");
+    });
+    run();
+}
+
 TEST_F(Paste, ThePositionGoesInAtItsPlaceInTimeAfterRecordsOfNoTime) {
     storeTrack("isaac 2012", {"20120824 2100 71.0 17.0", "20120825 09:00 73.6 18.2", "typed by hand 74 19"});
     paste(sample("tcp-isaac-2012-16.txt"));
