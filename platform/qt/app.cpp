@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QTimer>
 #include <QWindow>
 
 #include <memory>
@@ -118,10 +119,23 @@ public:
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         return true;
     }
+    bool waitForEventsFor(int maxMs) override {
+        // the timer's own event wakes the wait when nothing else comes first
+        wake_.setSingleShot(true);
+        wake_.start(maxMs);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        wake_.stop();
+        return true;
+    }
+    POINT clientOrigin(user::BackendWindow w) override {
+        const QPoint p = topLevelOf(w)->client()->mapToGlobal(QPoint(0, 0));
+        return POINT{static_cast<int16_t>(p.x()), static_cast<int16_t>(p.y())};
+    }
     user::ControlBackend& controls() override { return controls_; }
 
 private:
     QtControlBackend controls_{clientWidgetOf};
+    QTimer wake_;
 };
 
 void QtBackend::showWindow(user::BackendWindow w, int nCmdShow) {
