@@ -23,8 +23,8 @@ BOOL LooksLikeAdvisory(const char* pBytes, long cbBytes);
  */
 BOOL ReadAdvisory(const char* pBytes, long cbBytes, STORMROWS* pRows, int* pnNumber, FILEERROR* pError);
 
-/* Whether szTrackName is storm nNumber's name before it was named, its number spelled out and
-   the year of szStormName: "Nine 2012" (or "Two-E 2012") for 9 or 2 and "Isaac 2012". */
+/* Whether szTrackName is the name storm nNumber had before it was named, its number spelled out
+   and the year of szStormName: "Nine 2012" for 9 and "Isaac 2012", "Two-E 2012" for 2 and "Bud 2012". */
 BOOL IsNumberName(LPCSTR szTrackName, LPCSTR szStormName, int nNumber);
 
 /* NHC's knots for its mph: the multiple of 5 knots that NHC writes as this many mph. */

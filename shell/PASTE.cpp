@@ -2,8 +2,8 @@
  * PASTE.cpp -- an advisory's position put into the track at its place in time. The same storm
  * (or an empty track) takes it at once, a depression's track taking the name it has been given;
  * another storm's track is replaced only when the user says so, after the question about
- * unsaved changes. Nothing changes when the text is no
- * advisory, the track holds that time already or is full.
+ * unsaved changes. Nothing changes when the text is no advisory, the track holds that time
+ * already or is full.
  */
 #include "shell/PASTE.h"
 #include "dialogs/DIALOGS.h"
