@@ -46,6 +46,8 @@
 #define IDM_HELPPROCEDURES 904
 #define IDM_HELPUSING 905
 #define IDM_ABOUT 999
+/* given by a key (and the map's context menu), not by the menu bar */
+#define IDM_PASTE 320 /* an NHC advisory from the clipboard */
 
 /* commands of the map's context menu */
 #define IDM_TRACKLINE 340
@@ -82,6 +84,7 @@
 #define IDH_PICKDLG 2004     /* the storm picker */
 #define IDH_MAPMENU 2010     /* the map's context menu and its view options */
 #define IDH_EDITDLG 2011     /* the EDIT POSITION dialog */
+#define IDH_PASTE 2020       /* plotting an NHC advisory */
 
 /* the script cannot include platform.h, which defines these for the code */
 #ifdef RC_INVOKED

@@ -30,6 +30,7 @@ static const MAPMENUITEM aMapMenu[] = {
     { IDM_INTENSITY, "&Intensity colours", MMI_OPTION, &mapView.bIntensity, "IntensityColours" },
     { IDM_DAILYLABELS, "&Daily labels", MMI_OPTION, &mapView.bDailyLabels, "DailyLabels" },
     { IDM_LEGEND, "L&egend", MMI_OPTION, &mapView.bLegend, "Legend" },
+    { IDM_PASTE, "Paste &advisory", 0, NULL, NULL },
     { 0, NULL, 0, NULL, NULL },
     { IDM_EDITPOSITION, "Edit &position...", MMI_MARKER, NULL, NULL },
     { IDM_REMOVEPOSITION, "&Remove position", MMI_MARKER, NULL, NULL },
@@ -129,6 +130,9 @@ BOOL MapMenuCommand(HWND hWnd, WPARAM wParam)
     for (i = 0; i < MAP_MENU_ITEMS; i++) {
         if (aMapMenu[i].wId == 0 || aMapMenu[i].wId != wParam)
             continue;
+        /* a command of the main window's own, which its key gives as well */
+        if (aMapMenu[i].fKind == 0)
+            return FALSE;
         if (aMapMenu[i].fKind & MMI_OPTION)
             return ToggleOption(&aMapMenu[i]);
         ForgetMapPointer(hWnd);

@@ -9,6 +9,7 @@
 #include "res/zelkmap_ids.h"
 #include "shell/FILECMDS.h"
 #include "shell/MAPMENU.h"
+#include "shell/PASTE.h"
 #include "shell/PRINTCMD.h"
 #include "track/track.h"
 
@@ -224,6 +225,10 @@ LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)
             if (!OpenStormFile(hWnd, szOpenName))
                 break; /* it has already said why */
             RefreshClient(hWnd);
+            break;
+        case IDM_PASTE:
+            if (PasteAdvisory(hWnd)) /* it says why when it adds nothing */
+                RefreshClient(hWnd);
             break;
         case IDM_SAVE:
             SaveStormFile(hWnd, FALSE);

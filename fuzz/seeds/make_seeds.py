@@ -162,6 +162,25 @@ def best_tracks(shared):
     write("stormkind", "bom-bdeck.txt", b"\xef\xbb\xbf" + decks["bal092008.dat"].splitlines(True)[0])
 
 
+def advisories(shared):
+    """The shared TCP and TCM whole, their tops through the position, CR LF and CR line ends,
+    a mixed-case TCP, and a web page's copy with its entities and no-break spaces."""
+    tcp = open(os.path.join(shared, "tcp-isaac-2012-16.txt"), "rb").read()
+    tcm = open(os.path.join(shared, "tcm-lee-2023-23.txt"), "rb").read()
+    write("advisory", "tcp-isaac-2012-16.txt", tcp)
+    write("advisory", "tcm-lee-2023-23.txt", tcm)
+    write("advisory", "tcp-top.txt", tcp[:tcp.index(b"ABOUT 65 MI")])
+    write("advisory", "tcm-top.txt", tcm[:tcm.index(b"POSITION ACCURATE")])
+    write("advisory", "tcp-crlf.txt", tcp.replace(b"\n", b"\r\n"))
+    write("advisory", "tcm-cr.txt", tcm.replace(b"\n", b"\r"))
+    mixed = tcp[:tcp.index(b"WATCHES AND")].replace(b"TROPICAL STORM ISAAC ADVISORY NUMBER  16",
+                                                      b"Tropical Storm Isaac Intermediate Advisory Number 16A")
+    write("advisory", "tcp-mixed-case.txt", mixed.replace(b"1100 PM EDT FRI AUG 24 2012", b"1100 PM EDT Fri Aug 24 2012"))
+    web = tcp.replace(b"...", b"&amp;...", 1).replace(b"17.7N 72.5W", b"17.7N&nbsp;72.5W").replace(b"\n", b"\xc2\xa0\n")
+    write("advisory", "tcp-web.txt", b"\xef\xbb\xbf&lt;pre&gt;" + web)
+    write("stormkind", "advisory-title.txt", b"BULLETIN\nTropical Storm Isaac Advisory Number 16\n")
+
+
 def compile_rc(script, images):
     """windres over a copy of the script beside tiny images of the names it asks for."""
     with tempfile.TemporaryDirectory() as tmp:
@@ -221,3 +240,4 @@ records(sys.argv[1] if len(sys.argv) > 1 else "/work/shared/data")
 resources()
 track_files(sys.argv[1] if len(sys.argv) > 1 else "/work/shared/data")
 best_tracks(sys.argv[1] if len(sys.argv) > 1 else "/work/shared/data")
+advisories(sys.argv[1] if len(sys.argv) > 1 else "/work/shared/data")

@@ -12,7 +12,8 @@
  * file that lives in the program's resources. A control may be subclassed (SetWindowLongPtr):
  * its new procedure then hears each key going down in it, as WM_KEYDOWN, before the control
  * acts on it.
- * Global memory blocks, for what a dialog hands back (the printer's names).
+ * Global memory blocks, for what a dialog hands back (the printer's names) and for the
+ * clipboard's text.
  * Files: whole-file reading, and writing that only ever replaces a file whole (see _lcreat);
  * the common file dialogs (and the user's home folder to start them in) and message boxes,
  * run modally as dialog boxes are.
@@ -20,11 +21,12 @@
  * page calls, one line of text in the device's own font (black on white), and PNG pictures.
  * The mouse in a client area, pop-up menus made at run time (TrackPopupMenu), window timers,
  * one tip window beside the pointer, and the settings file through the private profile calls.
+ * The clipboard, for reading its text (CF_TEXT) into a global memory block that GlobalLock opens.
  * Fonts: CreateFont for a small face whose glyphs are rendered once, when it is made.
  *
  * Left out on purpose: brushes, text colours, regions as objects, mapping modes,
- * clipboard, timer procedures, hooks, modeless dialogs, ordinal resources beyond the stock cursor,
- * and every call the program does not make.
+ * writing to the clipboard and its other formats, timer procedures, hooks, modeless dialogs,
+ * ordinal resources beyond the stock cursor, and every call the program does not make.
  *
  * Handles are 16-bit, as on the classic platform; a bad handle gets the call's failure value.
  * Integers passed as int are taken modulo 2^16 where the platform keeps 16 bits.
@@ -726,6 +728,18 @@ DWORD GetTextExtent(HDC hDC, LPCSTR lpString, int nCount);
 /* The one call without a classic original: the bitmap's pixels as a PNG picture, written to a
    file made with _lcreat, which then replaces the named file whole at _lclose or not at all. */
 BOOL WriteBitmapPNG(HFILE hFile, HBITMAP hBitmap);
+
+/* ---- the clipboard -------------------------------------------------------------------- */
+
+/* zero-terminated 8-bit text, each line ended by CR LF */
+#define CF_TEXT 1
+
+/* FALSE while the clipboard is open already, for this program or another window of it. */
+BOOL OpenClipboard(HWND hWnd);
+/* The clipboard's data in that format, owned by the clipboard until CloseClipboard; 0 when it
+   is not open or holds nothing of that format. */
+HANDLE GetClipboardData(UINT wFormat);
+BOOL CloseClipboard(void);
 
 /* ---- the program's entry, called by the platform -------------------------------------- */
 

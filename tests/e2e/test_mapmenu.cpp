@@ -112,8 +112,8 @@ protected:
 };
 
 const std::vector<std::string> kMenuOff = {"Track &line",       "&Intensity colours", "&Daily labels",
-                                           "L&egend",           "-",                  "Edit &position... (grey)",
-                                           "&Remove position (grey)"};
+                                           "L&egend",           "Paste &advisory",    "-",
+                                           "Edit &position... (grey)", "&Remove position (grey)"};
 
 TEST_F(MapMenu, ShiftF10AndTheMenuKeyOpenItAndEachChoiceIsKeptAndRepaints) {
     int invalidations = 0;
@@ -156,7 +156,7 @@ TEST_F(MapMenu, ShiftF10AndTheMenuKeyOpenItAndEachChoiceIsKeptAndRepaints) {
     });
     script.onPopup([] {
         EXPECT_EQ(popupShown(), (std::vector<std::string>{"Track &line [x]", "&Intensity colours [x]",
-                                                          "&Daily labels [x]", "L&egend [x]", "-",
+                                                          "&Daily labels [x]", "L&egend [x]", "Paste &advisory", "-",
                                                           "Edit &position... (grey)", "&Remove position (grey)"}));
         // a greyed item's letter does nothing, and Escape closes the menu with no command
         popupKey(Qt::Key_R);
@@ -230,8 +230,8 @@ TEST_F(MapMenu, RightClickOnAMarkerEditsThatPositionByKeyboard) {
     });
     script.onMain([] { QTest::mouseClick(clientWidget(), Qt::RightButton, Qt::NoModifier, markerOf(2) + QPoint(4, -3)); });
     script.onPopup([] {
-        EXPECT_EQ(popupShown()[5], "Edit &position...");
-        EXPECT_EQ(popupShown()[6], "&Remove position");
+        EXPECT_EQ(popupShown()[6], "Edit &position...");
+        EXPECT_EQ(popupShown()[7], "&Remove position");
         // the arrows run over the items that can be chosen; Up from none lands on the last
         popupKey(Qt::Key_Up);
         popupKey(Qt::Key_Up);

@@ -115,7 +115,9 @@ TEST(HelpFile, MapsEveryRequestOfTheProgramToATopicThatExists) {
                                                   {IDH_ABOUTDLG, "commands.html#about"},
                                                   {IDH_PICKDLG, "besttrack.html#picker"},
                                                   {IDH_MAPMENU, "mapmenu.html"},
-                                                  {IDH_EDITDLG, "mapmenu.html#edit-position"}};
+                                                  {IDH_EDITDLG, "mapmenu.html#edit-position"},
+
+{IDH_PASTE, "advisory.html"}};
     std::map<WORD, std::string> got;
     for (const HelpContext& c : file.contexts) EXPECT_TRUE(got.emplace(c.context, c.topic).second) << c.context;
     EXPECT_EQ(got, expected);

@@ -175,6 +175,8 @@ std::optional<ResType> typeOfResourceName(const std::string& name) {
 
 // Commands that no menu item gives: the program posts or sends them itself.
 const std::set<std::string> kPostedCommands = {"IDM_QUIT", "IDM_DATA"};
+// Commands that a key of ACC_MAIN gives and the menu bar, fixed at its items, does not.
+const std::set<std::string> kKeyCommands = {"IDM_PASTE"};
 
 // The commands of the map's context menu: the items of its one table, built at run time.
 std::set<std::string> mapMenuCommands(const std::map<std::string, Code>& code, const Names& names) {
@@ -227,7 +229,7 @@ TEST_F(Identifiers, EveryCommandTheFrameWindowActsOnIsAMenuItemUnlessTheProgramP
     ASSERT_FALSE(menu.empty());
     for (const std::string& name : used) {
         const bool inMenu = menu.count(names.numbers.at(name)) != 0;
-        if (kPostedCommands.count(name)) {
+        if (kPostedCommands.count(name) || kKeyCommands.count(name)) {
             EXPECT_FALSE(inMenu) << name << " has no menu item";
         } else {
             EXPECT_TRUE(inMenu) << name << " (" << names.numbers.at(name) << ") is not an item of MNU_MAIN";
@@ -237,7 +239,7 @@ TEST_F(Identifiers, EveryCommandTheFrameWindowActsOnIsAMenuItemUnlessTheProgramP
     const std::set<std::string> popup = mapMenuCommands(code, names);
     for (const auto& [file, c] : code)
         for (const std::string& name : mentioned(c.text, names, {"IDM_"}))
-            EXPECT_TRUE(kPostedCommands.count(name) || popup.count(name) || menu.count(names.numbers.at(name)))
+            EXPECT_TRUE(kPostedCommands.count(name) || kKeyCommands.count(name) || popup.count(name) || menu.count(names.numbers.at(name)))
                 << file << ": " << name;
 }
 
@@ -267,12 +269,19 @@ TEST_F(Identifiers, EveryHelpContextTheCodeAsksForIsMappedByTheHelpFile) {
     for (const std::string& id : asked) EXPECT_TRUE(mapped.count(names.numbers.at(id))) << id;
 }
 
-TEST_F(Identifiers, EveryAcceleratorGivesAMenuCommand) {
+TEST_F(Identifiers, EveryAcceleratorGivesAMenuCommandOrOneOnlyAKeyGives) {
     const auto data = findResource(ResType::Accelerator, ACC_MAIN);
     const auto table = data ? parseAcceleratorTable(*data) : std::nullopt;
     ASSERT_TRUE(table);
-    const std::set<int> menu = mainMenuIds();
-    for (const Accelerator& a : *table) EXPECT_TRUE(menu.count(a.id)) << a.id;
+    std::set<int> given = mainMenuIds();
+    for (const std::string& name : kKeyCommands) given.insert(names.numbers.at(name));
+    for (const Accelerator& a : *table) EXPECT_TRUE(given.count(a.id)) << a.id;
+    // and every command only a key gives has its key
+    for (const std::string& name : kKeyCommands) {
+        bool bound = false;
+        for (const Accelerator& a : *table) bound = bound || a.id == names.numbers.at(name);
+        EXPECT_TRUE(bound) << name;
+    }
 }
 
 // Each dialog procedure and the template it runs on.
