@@ -71,18 +71,19 @@ LONG PaintMap(HWND hWnd)
     return 0;
 }
 
-/* Light for weak, dark for strong, along blue-yellow: the axis red-green colour blindness keeps. */
+/* All light, so a one-pixel stroke stands out on the blue sea and the green land alike (L* 25 or more
+   above both); the hurricanes run light yellow, gold, orange, salmon, pink as they strengthen. */
 static const COLORREF acrCategory[CAT_COUNT] = {
     NO_INTENSITY_COLOUR, /* CAT_NONE */
-    RGB(255, 255, 204),  /* CAT_TD: cream */
-    RGB(255, 204, 0),    /* CAT_TS: amber */
-    RGB(255, 153, 255),  /* CAT_H1: pink */
-    RGB(204, 102, 255),  /* CAT_H2: violet */
-    RGB(153, 51, 153),   /* CAT_H3: plum */
-    RGB(102, 0, 102),    /* CAT_H4: purple */
-    RGB(51, 0, 51),      /* CAT_H5: aubergine */
-    RGB(153, 153, 102),  /* CAT_SUBTROPICAL: khaki grey */
-    RGB(51, 51, 0),      /* CAT_NONTROPICAL: dark olive */
+    RGB(255, 221, 204),  /* CAT_TD: pale peach */
+    RGB(238, 255, 187),  /* CAT_TS: pale lime */
+    RGB(255, 255, 119),  /* CAT_H1: light yellow */
+    RGB(238, 221, 0),    /* CAT_H2: gold */
+    RGB(238, 187, 68),   /* CAT_H3: orange */
+    RGB(255, 153, 153),  /* CAT_H4: salmon */
+    RGB(255, 136, 221),  /* CAT_H5: pink */
+    RGB(238, 136, 255),  /* CAT_SUBTROPICAL: orchid */
+    RGB(187, 221, 119),  /* CAT_NONTROPICAL: sage */
 };
 
 static LPCSTR aszCategory[CAT_COUNT] = {

@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -467,13 +469,13 @@ TEST_F(ViewOptions, IntensityColoursFollowTheCategoryAndRecordsWithoutOneStayCya
         const char* szTail;
         COLORREF cr;
     };
-    // the colours the README names, light for weak and dark for strong
+    // the colours the README names, light yellow to pink as the hurricanes strengthen
     const Case cases[] = {
-        {"", RGB(0, 255, 255)},          {" TD 30", RGB(255, 255, 204)},  {" TS 50 997", RGB(255, 204, 0)},
-        {" HU 70", RGB(255, 153, 255)},  {" HU 90", RGB(204, 102, 255)},  {" HU 100", RGB(153, 51, 153)},
-        {" HU 120", RGB(102, 0, 102)},   {" HU 150 902", RGB(51, 0, 51)}, {" SS 45", RGB(153, 153, 102)},
-        {" EX 70 970", RGB(51, 51, 0)},  {" LO", RGB(51, 51, 0)},         {" Katrina", RGB(0, 255, 255)},
-        {" ZZ", RGB(0, 255, 255)},       {" HU", RGB(255, 153, 255)},
+        {"", RGB(0, 255, 255)},            {" TD 30", RGB(255, 221, 204)},     {" TS 50 997", RGB(238, 255, 187)},
+        {" HU 70", RGB(255, 255, 119)},    {" HU 90", RGB(238, 221, 0)},       {" HU 100", RGB(238, 187, 68)},
+        {" HU 120", RGB(255, 153, 153)},   {" HU 150 902", RGB(255, 136, 221)}, {" SS 45", RGB(238, 136, 255)},
+        {" EX 70 970", RGB(187, 221, 119)}, {" LO", RGB(187, 221, 119)},       {" Katrina", RGB(0, 255, 255)},
+        {" ZZ", RGB(0, 255, 255)},         {" HU", RGB(255, 255, 119)},
     };
     ClearTrack();
     int i = 0;
@@ -500,6 +502,92 @@ TEST_F(ViewOptions, IntensityColoursFollowTheCategoryAndRecordsWithoutOneStayCya
         EXPECT_EQ(std::count(seen.begin(), seen.end(), p), 0) << std::hex << p;
         seen.push_back(p);
     }
+}
+
+// Red-green colour blindness as Machado, Oliveira and Fernandes (2009) simulate it at full severity,
+// on linear sRGB.
+enum Vision { kNormal, kDeuteranope, kProtanope, kVisions };
+constexpr double kSimulation[kVisions][3][3] = {
+    {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+    {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}},
+    {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}},
+};
+
+// CIELAB (D65) of an sRGB pixel as a reader with that vision sees it.
+std::array<double, 3> cielab(gdi::Pixel p, Vision v) {
+    const auto linear = [](unsigned c) {
+        const double s = c / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    const double rgb[3] = {linear((p >> 16) & 0xFF), linear((p >> 8) & 0xFF), linear(p & 0xFF)};
+    double seen[3];
+    for (int i = 0; i < 3; ++i) {
+        const double m = kSimulation[v][i][0] * rgb[0] + kSimulation[v][i][1] * rgb[1] + kSimulation[v][i][2] * rgb[2];
+        seen[i] = std::clamp(m, 0.0, 1.0);
+    }
+    const double x = (0.4124 * seen[0] + 0.3576 * seen[1] + 0.1805 * seen[2]) / 0.95047;
+    const double y = 0.2126 * seen[0] + 0.7152 * seen[1] + 0.0722 * seen[2];
+    const double z = (0.0193 * seen[0] + 0.1192 * seen[1] + 0.9505 * seen[2]) / 1.08883;
+    const auto f = [](double t) { return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116; };
+    return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+
+double deltaE(gdi::Pixel a, gdi::Pixel b, Vision v) {
+    const auto p = cielab(a, v), q = cielab(b, v);
+    return std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
+}
+
+TEST(ColourScience, TheLightnessAndSimulationsGiveTheKnownFigures) {
+    EXPECT_NEAR(cielab(0xFF0000FFu, kNormal)[0], 32.30, 0.01);  // pure blue
+    EXPECT_NEAR(cielab(0xFF008000u, kNormal)[0], 46.23, 0.01);  // the 16-colour dark green
+    EXPECT_NEAR(cielab(0xFFFFFFFFu, kNormal)[0], 100.0, 0.01);
+    EXPECT_NEAR(deltaE(0xFFFF0000u, 0xFF00FF00u, kNormal), 170.6, 0.1);
+    // a protanope's red is darker than a deuteranope's, and both lose most of red against green
+    EXPECT_LT(cielab(0xFFFF0000u, kProtanope)[0], cielab(0xFFFF0000u, kDeuteranope)[0]);
+    EXPECT_LT(deltaE(0xFFFF0000u, 0xFF00FF00u, kDeuteranope), 0.5 * deltaE(0xFFFF0000u, 0xFF00FF00u, kNormal));
+}
+
+// What the paint pass draws for each category, read back from its markers: a thin stroke shows by its
+// lightness against what lies behind it, so each stands 25 or more in L* above the sea and the land;
+// and no two of them, nor one and the plain cyan marker, run together for a red-green blind reader.
+TEST_F(ViewOptions, EveryIntensityColourStandsOutOnSeaAndLandAndFromEachOtherInRedGreenBlindness) {
+    const char* const tails[] = {" TD 30", " TS 50", " HU 70", " HU 90", " HU 100", " HU 120", " HU 150", " SS 45", " EX 40"};
+    mapView.bIntensity = TRUE;
+    openOverSea(60, 40);
+    std::vector<gdi::Pixel> drawn{kCyan};
+    for (const char* szTail : tails) {
+        storeAll({(std::string("d t 80 27") + szTail).c_str()});
+        repaint();
+        drawn.push_back(surface().at(29 + 3, 19));  // on the glyph's row, right of its centre
+        EXPECT_NE(drawn.back(), kSea) << szTail;
+    }
+    // the sea and the land: the base map's two commonest colours
+    std::vector<std::pair<int, gdi::Pixel>> counts;
+    for (int y = 0; y < baseMap().height; ++y)
+        for (int x = 0; x < baseMap().width; ++x) {
+            const gdi::Pixel p = baseMap().at(x, y);
+            auto it = std::find_if(counts.begin(), counts.end(), [p](const auto& c) { return c.second == p; });
+            if (it == counts.end()) counts.push_back({1, p});
+            else ++it->first;
+        }
+    std::sort(counts.rbegin(), counts.rend());
+    ASSERT_GE(counts.size(), 2u);
+    const gdi::Pixel sea = counts[0].second, land = counts[1].second;
+    ASSERT_EQ(sea, kSea);
+    for (std::size_t i = 1; i < drawn.size(); ++i) {
+        const double lightness = cielab(drawn[i], kNormal)[0];
+        EXPECT_GE(lightness - cielab(sea, kNormal)[0], 25.0) << tails[i - 1] << " on the sea";
+        EXPECT_GE(lightness - cielab(land, kNormal)[0], 25.0) << tails[i - 1] << " on the land";
+    }
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        for (std::size_t j = i + 1; j < drawn.size(); ++j)
+            for (Vision v : {kNormal, kDeuteranope, kProtanope})
+                EXPECT_GE(deltaE(drawn[i], drawn[j], v), 12.0)
+                    << (i ? tails[i - 1] : "cyan") << " and " << tails[j - 1] << " in vision " << v;
+    // the hurricane categories darken as they strengthen, in every vision
+    for (Vision v : {kNormal, kDeuteranope, kProtanope})
+        for (std::size_t i = 3; i < 7; ++i)
+            EXPECT_GT(cielab(drawn[i], v)[0], cielab(drawn[i + 1], v)[0]) << tails[i - 1] << " in vision " << v;
 }
 
 TEST_F(ViewOptions, DailyLabelsBesideEachZeroHourMarkerTheFirstWithItsMonth) {
@@ -552,7 +640,7 @@ TEST_F(ViewOptions, LegendNamesEachColourInUseInTheLowerRightOnlyWithTheColours)
             const char* name = row == 0 ? "Tropical storm" : "Category 1";
             const bool text = row >= 0 && row < 2 && inBlockText(name, left + 4 + 13 + 2, top + 4 + 14 * row + 6 - 2, x, y, black);
             gdi::Pixel want = frame ? kWhite : kSea;
-            if (!frame && glyph) want = gdi::pixelFromColorRef(row == 0 ? RGB(255, 204, 0) : RGB(255, 153, 255));
+            if (!frame && glyph) want = gdi::pixelFromColorRef(row == 0 ? RGB(238, 255, 187) : RGB(255, 255, 119));
             if (!frame && text) want = black ? kBlack : kWhite;
             ASSERT_EQ(s.at(x, y), want) << "pixel " << x << ", " << y << "\n" << zelk::test::drawing(s, kSea);
         }
