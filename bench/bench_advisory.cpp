@@ -28,7 +28,7 @@ void ReadAdvisoryBench(benchmark::State& state) {
     STORMROWS rows;
     FILEERROR error;
     for (auto _ : state) {
-        const BOOL bRead = ReadAdvisory(text.data(), static_cast<long>(text.size()), &rows, &error);
+        const BOOL bRead = ReadAdvisory(text.data(), static_cast<long>(text.size()), &rows, NULL, &error);
         benchmark::DoNotOptimize(bRead);
         if (!bRead) state.SkipWithError(error.szText);
     }

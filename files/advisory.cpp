@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,8 @@
 
 #define FIRST_YEAR 1851 /* the first season of NHC's records */
 #define MAX_KNOTS 300   /* far above the strongest wind measured, about 185 knots */
+#define MAX_NUMBER 49   /* above the busiest season's last, Iota 2020, number 31 */
+#define NUMBER_CHARS 16 /* "TWENTY-SEVEN" and the terminator */
 
 typedef struct tagTITLE {
     int nProduct;
@@ -668,6 +671,54 @@ static BOOL StormName(const PARTS* pParts, const WHEN* pIssue, LPSTR szName, FIL
     return TRUE;
 }
 
+/* NHC's spelling of a depression's number, "NINE" or "TWENTY-ONE"; FALSE beyond its table. */
+static BOOL SpellNumber(int nNumber, char* szOut)
+{
+    static const char* const aszOnes[20] = { "",        "ONE",     "TWO",       "THREE",    "FOUR",
+                                             "FIVE",    "SIX",     "SEVEN",     "EIGHT",    "NINE",
+                                             "TEN",     "ELEVEN",  "TWELVE",    "THIRTEEN", "FOURTEEN",
+                                             "FIFTEEN", "SIXTEEN", "SEVENTEEN", "EIGHTEEN", "NINETEEN" };
+    static const char* const aszTens[5] = { "", "", "TWENTY", "THIRTY", "FORTY" };
+
+    if (nNumber < 1 || nNumber > MAX_NUMBER)
+        return FALSE;
+    if (nNumber < 20)
+        snprintf(szOut, NUMBER_CHARS, "%s", aszOnes[nNumber]);
+    else
+        snprintf(szOut, NUMBER_CHARS, "%s%s%s", aszTens[nNumber / 10], nNumber % 10 ? "-" : "", aszOnes[nNumber % 10]);
+    return TRUE;
+}
+
+/* The number a name in capitals spells, an east or central Pacific "-E" or "-C" after it; 0 for
+   a name that is no number. */
+static int SpelledNumber(std::string_view sName)
+{
+    char szNumber[NUMBER_CHARS];
+    int n;
+
+    if (sName.size() > 2 && sName[sName.size() - 2] == '-' && sName.back() >= 'A' && sName.back() <= 'Z')
+        sName.remove_suffix(2);
+    for (n = 1; n <= MAX_NUMBER; n++)
+        if (SpellNumber(n, szNumber) && sName == szNumber)
+            return n;
+    return 0;
+}
+
+/* the storm's number in its season: its id's when the id is of this season, else its title's */
+static int StormNumber(const PARTS* pParts, const WHEN* pIssue)
+{
+    std::string_view sId;
+    int nYear;
+
+    if (pParts->id.nLine) {
+        sId = pParts->id.s.substr(pParts->id.s.size() - 8);
+        nYear = Number(sId.substr(4));
+        if (nYear == pIssue->nYear || nYear == pIssue->nYear - 1)
+            return Number(sId.substr(2, 2));
+    }
+    return SpelledNumber(pParts->title.sName);
+}
+
 static void WriteRecord(const WHEN* pWhen, LPCSTR szLon, LPCSTR szLat, LPCSTR szStatus, int nKnots, int nMb,
                         LPSTR szRow)
 {
@@ -716,7 +767,7 @@ BOOL LooksLikeAdvisory(const char* pBytes, long cbBytes)
     return FindTitle(sText, &cursor, &line, &title);
 }
 
-BOOL ReadAdvisory(const char* pBytes, long cbBytes, STORMROWS* pRows, FILEERROR* pError)
+BOOL ReadAdvisory(const char* pBytes, long cbBytes, STORMROWS* pRows, int* pnNumber, FILEERROR* pError)
 {
     static STORMROWS rows;
     char szLon[TRACK_FIELD_CHARS], szLat[TRACK_FIELD_CHARS];
@@ -763,5 +814,31 @@ BOOL ReadAdvisory(const char* pBytes, long cbBytes, STORMROWS* pRows, FILEERROR*
     WriteRecord(&when, szLon, szLat, parts.title.szStatus, nKnots, nMb, rows.szRecords[0]);
     rows.nRecords = 1;
     *pRows = rows;
+    if (pnNumber)
+        *pnNumber = StormNumber(&parts, &issue);
     return TRUE;
+}
+
+BOOL IsNumberName(LPCSTR szTrackName, LPCSTR szStormName, int nNumber)
+{
+    std::string_view sTrack = szTrackName, sStorm = szStormName, sYear, sSpelled;
+    char szNumber[NUMBER_CHARS];
+    size_t i;
+
+    if (!SpellNumber(nNumber, szNumber))
+        return FALSE;
+    while (!sTrack.empty() && sTrack.front() == ' ')
+        sTrack.remove_prefix(1);
+    while (!sTrack.empty() && sTrack.back() == ' ')
+        sTrack.remove_suffix(1);
+    sYear = sStorm.substr(sStorm.rfind(' ') == std::string_view::npos ? 0 : sStorm.rfind(' ') + 1);
+    if (!IsDigits(sYear, 4, 4) || sTrack.size() <= sYear.size() + 1 ||
+        sTrack.substr(sTrack.size() - sYear.size()) != sYear || sTrack[sTrack.size() - sYear.size() - 1] != ' ')
+        return FALSE;
+    sSpelled = sTrack.substr(0, sTrack.size() - sYear.size() - 1);
+    /* the name in any case, as the same name is */
+    std::string sUpper(sSpelled);
+    for (i = 0; i < sUpper.size(); i++)
+        sUpper[i] = Upper1252(sUpper[i]);
+    return SpelledNumber(sUpper) == nNumber;
 }

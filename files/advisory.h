@@ -16,10 +16,16 @@
 BOOL LooksLikeAdvisory(const char* pBytes, long cbBytes);
 
 /*
- * Reads the advisory in the cbBytes bytes at pBytes into *pRows: one record and the name. FALSE,
- * with *pError saying what the text lacks or holds wrongly, when it gives no whole position.
+ * Reads the advisory in the cbBytes bytes at pBytes into *pRows: one record and the name, and
+ * into *pnNumber (when not NULL) the storm's number in its season, 9 for AL092012, from the id
+ * or else from a depression's spelled title ("Nine"), 0 when neither gives it. FALSE, with
+ * *pError saying what the text lacks or holds wrongly, when it gives no whole position.
  */
-BOOL ReadAdvisory(const char* pBytes, long cbBytes, STORMROWS* pRows, FILEERROR* pError);
+BOOL ReadAdvisory(const char* pBytes, long cbBytes, STORMROWS* pRows, int* pnNumber, FILEERROR* pError);
+
+/* Whether szTrackName is the name storm nNumber had before it was named, its number spelled out
+   and the year of szStormName: "Nine 2012" for 9 and "Isaac 2012", "Two-E 2012" for 2 and "Bud 2012". */
+BOOL IsNumberName(LPCSTR szTrackName, LPCSTR szStormName, int nNumber);
 
 /* NHC's knots for its mph: the multiple of 5 knots that NHC writes as this many mph. */
 int KnotsFromMph(int nMph);

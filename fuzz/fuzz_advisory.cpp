@@ -70,8 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memset(&sentinel, 0x5A, sizeof sentinel);
     rows = sentinel;
     FILEERROR error{};
+    int number = -1, numberAgain = -1;
     const bool looks = LooksLikeAdvisory(bytes.data(), cb);
-    if (!ReadAdvisory(bytes.data(), cb, &rows, &error)) {
+    if (!ReadAdvisory(bytes.data(), cb, &rows, &number, &error)) {
         ZELK_CHECK(terminatedWithin(error.szText, FILE_ERROR_CHARS));
         const std::size_t n = std::strlen(error.szText);
         ZELK_CHECK(n > 1 && error.szText[0] >= 'A' && error.szText[0] <= 'Z' && error.szText[n - 1] == '.');
@@ -79,9 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (char c : bytes) lines += c == '\n' || c == '\r';
         ZELK_CHECK(error.nLine >= 0 && error.nLine <= lines);
         ZELK_CHECK(std::memcmp(&rows, &sentinel, sizeof rows) == 0);
+        ZELK_CHECK(number == -1);
         return 0;
     }
     checkRows(rows);
+    ZELK_CHECK(number >= 0 && number <= 99);
     ZELK_CHECK(looks);
 
     // an entity is only one in small letters: "&NBSP;" in small letters would become a blank
@@ -89,12 +92,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string lower(bytes.begin(), bytes.end());
     for (char& c : lower)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    ZELK_CHECK(ReadAdvisory(lower.data(), static_cast<long>(lower.size()), &again, &error) && same(rows, again));
+    ZELK_CHECK(ReadAdvisory(lower.data(), static_cast<long>(lower.size()), &again, &numberAgain, &error) &&
+               same(rows, again) && numberAgain == number);
 
     if (std::memchr(bytes.data(), '\r', bytes.size()) != nullptr) return 0;
     std::string crlf;
     for (char c : bytes) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     if (crlf.size() > static_cast<std::size_t>(ADVISORY_MAX_BYTES)) return 0;
-    ZELK_CHECK(ReadAdvisory(crlf.data(), static_cast<long>(crlf.size()), &again, &error) && same(rows, again));
+    ZELK_CHECK(ReadAdvisory(crlf.data(), static_cast<long>(crlf.size()), &again, &numberAgain, &error) &&
+               same(rows, again) && numberAgain == number);
     return 0;
 }

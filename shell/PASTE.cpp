@@ -1,8 +1,9 @@
 /*
  * PASTE.cpp -- an advisory's position put into the track at its place in time. The same storm
- * (or an empty track) takes it at once; another storm's track is replaced only when the user
- * says so, after the question about unsaved changes. Nothing changes when the text is no
- * advisory, the track holds that time already or is full.
+ * (or an empty track) takes it at once, a depression's track taking the name it has been given;
+ * another storm's track is replaced only when the user says so, after the question about
+ * unsaved changes. Nothing changes when the text is no advisory, the track holds that time
+ * already or is full.
  */
 #include "shell/PASTE.h"
 #include "dialogs/DIALOGS.h"
@@ -93,11 +94,17 @@ static BOOL SameName(LPCSTR szA, LPCSTR szB)
 }
 
 /* Whether the track may take the storm's position: it is the same storm or empty, or the user
-   has chosen to start a new track for it, which is cleared then. */
-static BOOL TakesStorm(HWND hWnd, LPCSTR szName, BOOL bAsked)
+   has chosen to start a new track for it, which is cleared then. *pbRename: the track is the
+   storm's as a numbered depression ("Nine 2012"), which now has its name. */
+static BOOL TakesStorm(HWND hWnd, LPCSTR szName, int nNumber, BOOL bAsked, BOOL* pbRename)
 {
+    *pbRename = FALSE;
     if (RecordCount() == 0 || SameName(StormName(), szName))
         return TRUE;
+    if (IsNumberName(StormName(), szName, nNumber)) {
+        *pbRename = TRUE;
+        return TRUE;
+    }
     if (StormName()[0])
         wsprintf(szMessage, "The track on the map is %s. Start a new track for %s?", StormName(), szName);
     else
@@ -137,9 +144,10 @@ BOOL AddAdvisory(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cbBytes, BOO
     static STORMROWS rows;
     char szKey[KEY_CHARS], szRow[KEY_CHARS];
     FILEERROR error;
-    int nRecords, i;
+    BOOL bRename;
+    int nRecords, nNumber, i;
 
-    if (!ReadAdvisory(pBytes, cbBytes, &rows, &error)) {
+    if (!ReadAdvisory(pBytes, cbBytes, &rows, &nNumber, &error)) {
         if (szFile)
             wsprintf(szMessage, "Cannot open %s.", szFile);
         else
@@ -151,7 +159,7 @@ BOOL AddAdvisory(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cbBytes, BOO
         TellFailure(hWnd, szMessage, szWhy);
         return FALSE;
     }
-    if (!TakesStorm(hWnd, rows.szName, bAsked))
+    if (!TakesStorm(hWnd, rows.szName, nNumber, bAsked, &bRename))
         return FALSE;
     nRecords = RecordCount();
     TimeKey(rows.szRecords[0], szKey);
@@ -169,7 +177,7 @@ BOOL AddAdvisory(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cbBytes, BOO
         return FALSE;
     }
     InsertRecord(PlaceInTime(szKey, nRecords), nRecords, rows.szRecords[0]);
-    if (nRecords == 0)
+    if (nRecords == 0 || bRename)
         StoreStormName(rows.szName);
     return TRUE;
 }

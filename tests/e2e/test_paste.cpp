@@ -26,6 +26,21 @@ std::string sample(const char* name) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+std::string replaced(std::string s, const std::string& from, const std::string& to) {
+    const std::size_t at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? s : s.replace(at, from.size(), to);
+}
+
+// Isaac's advisory as the depression's it was six hours before, without its id when asked.
+std::string depressionNine(bool withId) {
+    std::string s = sample("tcp-isaac-2012-16.txt");
+    s = replaced(s, "TROPICAL STORM ISAAC ADVISORY NUMBER  16", "TROPICAL DEPRESSION NINE ADVISORY NUMBER  15");
+    s = replaced(s, "1100 PM EDT FRI AUG 24 2012", "500 PM EDT FRI AUG 24 2012");
+    s = replaced(s, "SUMMARY OF 1100 PM EDT...0300 UTC", "SUMMARY OF 500 PM EDT...2100 UTC");
+    return withId ? s : replaced(s, "AL092012", "");
+}
+
 std::vector<std::string> stored() {
     std::vector<std::string> out;
     for (int i = 0; IsRecord(i); ++i) out.push_back(szData[i]);
@@ -84,6 +99,41 @@ TEST_F(Paste, AnAdvisoryOnAnEmptyTrackIsDrawnAndNamesTheTrack) {
     paste(sample("tcm-lee-2023-23.txt"));
     answer({"The track on the map is Isaac 2012. Start a new track for Lee 2023?"}, QMessageBox::No);
     script.onMain([] { EXPECT_EQ(stored(), std::vector<std::string>{kIsaac}); });
+    run();
+}
+
+TEST_F(Paste, ADepressionsTrackTakesTheNameTheStormIsGiven) {
+    for (bool withId : {true, false}) {
+        SCOPED_TRACE(withId ? "the depression's advisory with its id" : "without its id");
+        script.onMain([] { ClearTrack(); });
+        paste(depressionNine(withId));
+        script.onMain([] {
+            EXPECT_EQ(stored(), std::vector<std::string>{"20120824 2100 72.5 17.7 TD 60 990"});
+            EXPECT_EQ(shownTitle(hWndMain), "Nine 2012");
+            MarkTrackSaved();
+        });
+        // no question: the next advisory is the same storm's, by its new name
+        paste(sample("tcp-isaac-2012-16.txt"));
+        script.onMain([] {
+            EXPECT_EQ(messageBox(), nullptr) << messageText();
+            EXPECT_EQ(stored(), (std::vector<std::string>{"20120824 2100 72.5 17.7 TD 60 990", kIsaac}));
+            EXPECT_STREQ(StormName(), "Isaac 2012");
+            EXPECT_EQ(shownTitle(hWndMain), "Isaac 2012");
+            EXPECT_TRUE(TrackChanged());
+        });
+    }
+    // another storm still asks, and No keeps the depression's track and name
+    script.onMain([] {
+        ClearTrack();
+        storeTrack("Nine 2012", {"20120824 2100 72.5 17.7 TD 60 990"});
+    });
+    paste(sample("tcm-lee-2023-23.txt"));
+    answer({"The track on the map is Nine 2012. Start a new track for Lee 2023?"}, QMessageBox::No);
+    script.onMain([] {
+        EXPECT_EQ(stored(), std::vector<std::string>{"20120824 2100 72.5 17.7 TD 60 990"});
+        EXPECT_STREQ(StormName(), "Nine 2012");
+        EXPECT_FALSE(TrackChanged());
+    });
     run();
 }
 

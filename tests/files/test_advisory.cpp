@@ -17,18 +17,20 @@ struct Read {
     std::string record;  // the one record, or the error's text
     std::string name;
     long line;
+    int number;
 };
 
 Read read(const std::string& text) {
     STORMROWS rows{};
     std::snprintf(rows.szName, TRACK_NAME_CHARS, "Untouched");
     FILEERROR error{};
-    if (!ReadAdvisory(text.data(), static_cast<long>(text.size()), &rows, &error)) {
+    int number = -1;
+    if (!ReadAdvisory(text.data(), static_cast<long>(text.size()), &rows, &number, &error)) {
         EXPECT_STREQ(rows.szName, "Untouched") << "a refusal leaves the rows as they were";
-        return {false, error.szText, "", error.nLine};
+        return {false, error.szText, "", error.nLine, number};
     }
     EXPECT_EQ(rows.nRecords, 1);
-    return {true, rows.szRecords[0], rows.szName, 0};
+    return {true, rows.szRecords[0], rows.szName, 0, number};
 }
 
 std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
@@ -153,6 +155,69 @@ TEST(Advisory, TheTitleGivesTheStatus) {
         ASSERT_TRUE(r.ok) << r.record;
         EXPECT_EQ(r.record, std::string("20120825 0300 72.5 17.7 ") + c.status + " 60 990");
         EXPECT_EQ(r.name, c.name);
+    }
+}
+
+TEST(Advisory, TheStormsNumberComesFromItsIdElseFromADepressionsSpelledTitle) {
+    const std::string isaac = fixture("tcp-isaac-2012-16.txt");
+    const char* const issued = "1100 PM EDT FRI AUG 24 2012";
+    const char* const summary = "1100 PM EDT...0300 UTC";
+    struct Case {
+        const char* what;
+        std::string text;
+        int number;
+    } cases[] = {
+        {"the shared TCP's id", isaac, 9},
+        {"the shared TCM's id", fixture("tcm-lee-2023-23.txt"), 13},
+        {"the id wins over a spelled title",
+         tcp("TROPICAL DEPRESSION NINE ADVISORY NUMBER 1", issued, summary, "17.7N 72.5W", "AL142012"), 14},
+        {"a storm into January, its id of the year before",
+         tcp("TROPICAL STORM ZETA ADVISORY NUMBER 24", "1100 AM AST MON JAN 02 2006", "1100 AM AST...1500 UTC",
+             "23.9N 39.8W", "AL302005"),
+         30},
+        {"no id, a named storm", replaceAll(isaac, "AL092012", ""), 0},
+        {"an id of another year, a named storm", replaceAll(isaac, "AL092012", "AL091999"), 0},
+        {"no id, TD Nine", tcp("TROPICAL DEPRESSION NINE ADVISORY NUMBER 1", issued, summary, "17.7N 72.5W", ""), 9},
+        {"an id of another year, Potential Tropical Cyclone Nine",
+         tcp("Potential Tropical Cyclone Nine Advisory Number 2", issued, summary, "17.7N 72.5W", "AL011999"), 9},
+        {"no id, TD Twenty-One",
+         tcp("Tropical Depression Twenty-One Advisory Number 1", issued, summary, "17.7N 72.5W", ""), 21},
+        {"no id, TD Thirty-One",
+         tcp("TROPICAL DEPRESSION THIRTY-ONE ADVISORY NUMBER 1", issued, summary, "17.7N 72.5W", ""), 31},
+        {"no id, TD Ten", tcp("TROPICAL DEPRESSION TEN ADVISORY NUMBER 1", issued, summary, "17.7N 72.5W", ""), 10},
+        {"no id, TD Two-E", tcp("TROPICAL DEPRESSION TWO-E ADVISORY NUMBER 1", issued, summary, "17.7N 72.5W", ""), 2},
+        {"no id, a name that starts like a number",
+         tcp("TROPICAL STORM NINETY ADVISORY NUMBER 1", issued, summary, "17.7N 72.5W", ""), 0},
+        {"no id, a number run together",
+         tcp("TROPICAL DEPRESSION TWENTYONE ADVISORY NUMBER 1", issued, summary, "17.7N 72.5W", ""), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Read r = read(c.text);
+        ASSERT_TRUE(r.ok) << r.line << ": " << r.record;
+        EXPECT_EQ(r.number, c.number);
+    }
+    EXPECT_EQ(read("no advisory").number, -1) << "a refusal leaves the number as it was";
+}
+
+TEST(Advisory, ATracksNameIsTheStormsNumberSpelledOutAndItsYear) {
+    struct Case {
+        const char* track;
+        const char* storm;
+        int number;
+        bool same;
+    } cases[] = {
+        {"Nine 2012", "Isaac 2012", 9, true},       {"  NINE 2012 ", "Isaac 2012", 9, true},
+        {"nine 2012", "Isaac 2012", 9, true},       {"Twenty-One 2020", "Nana 2020", 21, true},
+        {"Two-E 2012", "Bud 2012", 2, true},        {"Nine 2011", "Isaac 2012", 9, false},
+        {"Nine", "Isaac 2012", 9, false},           {"Ten 2012", "Isaac 2012", 9, false},
+        {"Isaac 2012", "Isaac 2012", 9, false},     {"Nine 2012", "Isaac 2012", 0, false},
+        {"Twentyone 2020", "Nana 2020", 21, false}, {"Nine Nine 2012", "Isaac 2012", 9, false},
+        {"Nine 2012", "Isaac", 9, false},           {"", "Isaac 2012", 9, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.track) + " / " + c.storm);
+        EXPECT_EQ(IsNumberName(c.track, c.storm, c.number) != FALSE, c.same);
     }
 }
 
