@@ -65,7 +65,7 @@ bool allInside(const POINT* points, int count, const Box& box) {
 
 // A path whose pixels all lie on the surface, walked with one pointer: rows are fills, columns
 // and diagonals strided stores, and only the other slopes take the general walk.
-void pathInside(Surface& s, Box box, const POINT* points, int count, Pixel colour) {
+void pathInside(Surface& s, const POINT* points, int count, Pixel colour) {
     const std::ptrdiff_t stride = s.width;
     int x0 = points[0].x, y0 = points[0].y;
     Pixel* p = s.pixels.data() + y0 * stride + x0;
@@ -82,7 +82,7 @@ void pathInside(Surface& s, Box box, const POINT* points, int count, Pixel colou
             for (; k >= 2; k -= 2, p += 2 * step) p[0] = colour, p[step] = colour;
             if (k != 0) *p = colour, p += step;
         } else {
-            walkLineWithin(s, box, x0, y0, x1, y1, colour);
+            walkLineInside(s, x0, y0, x1, y1, colour);
             p += dy * stride + dx;
         }
         x0 = x1, y0 = y1;
@@ -101,7 +101,7 @@ BOOL Polyline(HDC hDC, const POINT* lpPoints, int nCount) {
     const Box box = drawableBox(*dc, *s);
     const Pixel colour = dc->penColour;
     if (allInside(lpPoints, count, box)) {
-        pathInside(*s, box, lpPoints, count, colour);
+        pathInside(*s, lpPoints, count, colour);
         return TRUE;
     }
     for (int i = 1; i < count; ++i)

@@ -52,6 +52,9 @@ inline void fillPixels(Pixel* p, std::size_t n, Pixel colour) {
 void drawLine(Surface& s, Box clip, int x0, int y0, int x1, int y1, Pixel colour);
 // drawLine's general walk, where `box` lies already inside the well-formed surface.
 void walkLineWithin(Surface& s, Box box, int x0, int y0, int x1, int y1, Pixel colour);
+// drawLineWithin's general walk for a line all of whose pixels lie on the well-formed surface:
+// no clipping, so no division.
+void walkLineInside(Surface& s, int x0, int y0, int x1, int y1, Pixel colour);
 // The same rule by the general walk alone, which drawLine leaves for straight and diagonal lines.
 void drawLineByWalk(Surface& s, Box clip, int x0, int y0, int x1, int y1, Pixel colour);
 void fillBox(Surface& s, Box box, Pixel colour);
