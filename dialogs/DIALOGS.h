@@ -1,6 +1,7 @@
 /*
- * DIALOGS.h -- the storm data dialog (DLG_DATA), the data help dialog (DLG_DATA_HELP) and the
- * storm picker (DLG_PICK_STORM), and RunDialog, which runs a dialog modally with DialogBox
+ * DIALOGS.h -- the storm data dialog (DLG_DATA), the data help dialog (DLG_DATA_HELP), the storm
+ * picker (DLG_PICK_STORM) and the edit position dialog (DLG_EDIT_POSITION), and RunDialog, which
+ * runs a dialog modally with DialogBox
  * through a procedure instance.
  */
 #ifndef ZELK_DIALOGS_H
@@ -32,5 +33,11 @@ extern int nPickStorms;
 extern int nPickedStorm;
 
 BOOL CALLBACK PICKDLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam);
+
+/* The edit position dialog (DLG_EDIT_POSITION): the caller sets the row it edits before DialogBox;
+   it ends with IDOK when it has put the fields back in that row, IDCANCEL when nothing changed. */
+extern int nEditRow;
+
+BOOL CALLBACK EDITDLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam);
 
 #endif

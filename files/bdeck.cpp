@@ -55,9 +55,10 @@ BOOL LooksLikeBDeck(const char* pBytes, long cbBytes)
     FIELD aField[DECK_FIELDS_NEEDED];
     const FIELD* pDtg = &aField[2];
     const FIELD* pLat = &aField[6];
+    const long cb = cbBytes > 0 ? cbBytes : 0;
     LINE line;
 
-    StartLines(&line, pBytes, pBytes + (cbBytes > 0 ? cbBytes : 0), 0);
+    StartLines(&line, pBytes + ByteOrderMark(pBytes, cb), pBytes + cb, 0);
     if (!NextFilledLine(&line) || SplitFields(line.pStart, line.pEnd, aField, DECK_FIELDS_NEEDED) < DECK_FIELDS_NEEDED)
         return FALSE;
     return IsBasin(aField[0].p, aField[0].cb) && AllDigits(pDtg->p, pDtg->cb) && (pDtg->cb == 8 || pDtg->cb == 10) &&
@@ -145,13 +146,24 @@ static BOOL ReadDeck(const char* pBytes, long cbBytes, DECK* pDeck, long* pnPosi
     POSITION position;
     double fNorth;
     double fWest;
+    int nFewest = 0; /* fields of the shortest line so far */
+    char cControl;
     LINE line;
 
     memset(pDeck, 0, sizeof(*pDeck));
     *pnPositions = 0;
-    StartLines(&line, pBytes, pBytes + cbBytes, 0);
+    StartLines(&line, pBytes + ByteOrderMark(pBytes, cbBytes), pBytes + cbBytes, 0);
     while (NextFilledLine(&line)) {
         Split(&line, &deckLine);
+        /* lines differ in length, but a last line without its line feed that is shorter than
+           every line before it is a file cut short */
+        if (!line.bEnded && nFewest > 0 && deckLine.nFields < nFewest)
+            return SetError(pError, line.nLine,
+                            "The file ends in the middle of this line: it has %d fields, and every line before it "
+                            "at least %d.",
+                            deckLine.nFields, nFewest);
+        if (nFewest == 0 || deckLine.nFields < nFewest)
+            nFewest = deckLine.nFields;
         if (deckLine.nFields < DECK_FIELDS_NEEDED || !IsBasin(aField[0].p, aField[0].cb) || !IsAlnum(&aField[1]) ||
             aField[1].cb != 2)
             return SetError(pError, line.nLine,
@@ -174,6 +186,11 @@ static BOOL ReadDeck(const char* pBytes, long cbBytes, DECK* pDeck, long* pnPosi
         }
         if (deckLine.nFields > DECK_NAME_FIELD && HasZeroByte(aField[DECK_NAME_FIELD].p, aField[DECK_NAME_FIELD].cb))
             return SetError(pError, line.nLine, "The storm's name holds a zero byte, which text does not hold.");
+        if (deckLine.nFields > DECK_NAME_FIELD &&
+            HasControl(aField[DECK_NAME_FIELD].p, aField[DECK_NAME_FIELD].cb, &cControl))
+            return SetError(pError, line.nLine,
+                            "The storm's name holds the control character 0x%02X, which no name holds.",
+                            (unsigned)(unsigned char)cControl);
         /* the name changes as the storm grows (INVEST, NINE, IKE): the last one is its name */
         if (deckLine.nFields > DECK_NAME_FIELD && aField[DECK_NAME_FIELD].cb > 0)
             pDeck->name = aField[DECK_NAME_FIELD];

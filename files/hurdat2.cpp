@@ -70,29 +70,60 @@ static BOOL IsHeaderLine(const LINE* pLine)
     return SplitHeader(pLine, &header, &count) && IsStormId(&header.id);
 }
 
+/* a whole number, negative or not, however long: whether it can count is told later */
+static BOOL LooksLikeNumber(const FIELD* pField)
+{
+    const long nSign = pField->cb > 0 && pField->p[0] == '-';
+
+    return pField->cb > nSign && AllDigits(pField->p + nSign, pField->cb - nSign);
+}
+
 BOOL LooksLikeHurdat2(const char* pBytes, long cbBytes)
 {
+    const long cb = cbBytes > 0 ? cbBytes : 0;
+    const long nMark = ByteOrderMark(pBytes, cb);
     LINE line;
     HEADER header;
     FIELD count;
-    unsigned long nCount;
 
-    StartLines(&line, pBytes, pBytes + (cbBytes > 0 ? cbBytes : 0), 0);
+    StartLines(&line, pBytes + nMark, pBytes + cb, 0);
     return NextFilledLine(&line) && IsHeaderLine(&line) && SplitHeader(&line, &header, &count) &&
-           ParseCount(count.p, count.cb, &nCount);
+           LooksLikeNumber(&count);
+}
+
+/* What is wrong with a count that is not one: its characters, its sign or its size. */
+static BOOL CountFault(const FIELD* pCount, long nLine, FILEERROR* pError)
+{
+    const int cb = (int)pCount->cb;
+    const long nSign = cb > 0 && pCount->p[0] == '-';
+    long nDigit = nSign;
+
+    if (!LooksLikeNumber(pCount))
+        return SetError(pError, nLine, "The number of positions \"%.*s\" is not a count.", cb, pCount->p);
+    while (nDigit < cb && pCount->p[nDigit] == '0')
+        nDigit++;
+    if (nDigit == cb)
+        return SetError(pError, nLine, "The number of positions is %.*s, and a storm has at least one.", cb, pCount->p);
+    if (nSign)
+        return SetError(pError, nLine, "The number of positions \"%.*s\" is negative.", cb, pCount->p);
+    return SetError(pError, nLine, "The number of positions \"%.*s\" is more than any storm has.", cb, pCount->p);
 }
 
 static BOOL ParseHeader(const LINE* pLine, HEADER* pHeader, FILEERROR* pError)
 {
     FIELD count;
+    char cControl;
 
     if (!SplitHeader(pLine, pHeader, &count) || !IsStormId(&pHeader->id))
         return SetError(pError, pLine->nLine, "Not a storm's header line (id, name, number of positions).");
     if (HasZeroByte(pHeader->name.p, pHeader->name.cb))
         return SetError(pError, pLine->nLine, "The storm's name holds a zero byte, which text does not hold.");
+    if (HasControl(pHeader->name.p, pHeader->name.cb, &cControl))
+        return SetError(pError, pLine->nLine,
+                        "The storm's name holds the control character 0x%02X, which no name holds.",
+                        (unsigned)(unsigned char)cControl);
     if (!ParseCount(count.p, count.cb, &pHeader->nCount) || pHeader->nCount == 0)
-        return SetError(pError, pLine->nLine, "The number of positions \"%.*s\" is not a count.", (int)count.cb,
-                        count.p);
+        return CountFault(&count, pLine->nLine, pError);
     return TRUE;
 }
 
@@ -228,7 +259,7 @@ BOOL IndexHurdat2(const char* pBytes, long cbBytes, STORMINDEX* pIndex, FILEERRO
     memset(pIndex, 0, sizeof(*pIndex));
     if (cbBytes < 0 || (unsigned long)cbBytes > UINT32_MAX)
         return SetError(pError, 0, "The file is too large.");
-    StartLines(&line, pBytes, pBytes + cbBytes, 0);
+    StartLines(&line, pBytes + ByteOrderMark(pBytes, cbBytes), pBytes + cbBytes, 0);
     while (NextFilledLine(&line)) {
         memset(&entry, 0, sizeof(entry));
         entry.nOffset = (long)(line.pStart - pBytes);

@@ -4,6 +4,8 @@
  */
 #include "files/scan.h"
 
+#include "files/utf8.h"
+
 #include "track/extent.h"
 
 #include <stdarg.h>
@@ -124,6 +126,58 @@ BOOL IsBasin(const char* p, long cb)
 BOOL HasZeroByte(const char* p, long cb)
 {
     return cb > 0 && memchr(p, '\0', (size_t)cb) != NULL;
+}
+
+BOOL HasControl(const char* p, long cb, char* pc)
+{
+    long i;
+
+    for (i = 0; i < cb; i++)
+        if ((unsigned char)p[i] < 0x20 || p[i] == 0x7F) {
+            *pc = p[i];
+            return TRUE;
+        }
+    return FALSE;
+}
+
+long ByteOrderMark(const char* p, long cb)
+{
+    return cb >= 3 && memcmp(p, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+}
+
+/* Whether all of p to pEnd is UTF-8 of characters Windows-1252 holds; each one into szOut,
+   when there is one, until it has room for no more. */
+static BOOL Utf8Name(const char* p, const char* pEnd, LPSTR szOut, long cbOut, long* pn)
+{
+    long nCode;
+    int cbChar;
+    char c;
+
+    *pn = 0;
+    while (p < pEnd) {
+        cbChar = Utf8To1252(p, pEnd, &c, &nCode);
+        if (cbChar <= 0)
+            return FALSE;
+        if (szOut && *pn < cbOut - 1)
+            szOut[(*pn)++] = c;
+        p += cbChar;
+    }
+    return TRUE;
+}
+
+long NameText(const char* p, long cb, LPSTR szOut, long cbOut)
+{
+    long n = 0;
+
+    while (n < cb && (unsigned char)p[n] < 0x80)
+        n++;
+    /* ASCII is the same either way; only a name beyond it is looked at twice */
+    if (n == cb || !Utf8Name(p, p + cb, NULL, 0, &n) || !Utf8Name(p, p + cb, szOut, cbOut, &n)) {
+        n = cb < cbOut - 1 ? cb : cbOut - 1;
+        memcpy(szOut, p, (size_t)n);
+    }
+    szOut[n] = '\0';
+    return n;
 }
 
 BOOL ParseCount(const char* p, long cb, unsigned long* pnValue)
@@ -260,26 +314,42 @@ void AddPosition(STORMTRACK* pTrack, const POSITION* pPosition)
     memcpy(pTrack->rows.szRecords[pTrack->rows.nRecords++], szBuffer, cb + 1);
 }
 
-static char Lower(char c)
+/* Windows-1252's lower-case letters beyond ASCII: \x9A \x9C \x9E pair with \x8A \x8C \x8E,
+   \xFF with \x9F, and \xE0 to \xFE (but \xF7, the division sign) with \xC0 to \xDE */
+char Lower1252(char c)
 {
-    return c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c;
+    const unsigned char b = (unsigned char)c;
+
+    if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDE && b != 0xD7))
+        return (char)(b + 0x20);
+    if (b == 0x8A || b == 0x8C || b == 0x8E)
+        return (char)(b + 0x10);
+    return b == 0x9F ? (char)0xFF : c;
 }
 
-static char Upper(char c)
+char Upper1252(char c)
 {
-    return c >= 'a' && c <= 'z' ? (char)(c - 'a' + 'A') : c;
+    const unsigned char b = (unsigned char)c;
+
+    if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7))
+        return (char)(b - 0x20);
+    if (b == 0x9A || b == 0x9C || b == 0x9E)
+        return (char)(b - 0x10);
+    return b == 0xFF ? (char)0x9F : c;
 }
 
 static BOOL IsLetter(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return Lower1252(c) != Upper1252(c) || (unsigned char)c == 0xDF;
 }
 
 void NameRow(const char* pName, long cbName, const char* pId, long cbId, int nYear, LPSTR szRow)
 {
     /* the name is cut so that the year still fits the row */
     const long nRoom = TRACK_NAME_CHARS - 1 - 5;
+    char szName[TRACK_NAME_CHARS];
     BOOL bWordStart = TRUE;
+    long cbText;
     long n = 0;
     long i;
 
@@ -289,9 +359,11 @@ void NameRow(const char* pName, long cbName, const char* pId, long cbId, int nYe
         szRow[n] = '\0';
         return;
     }
-    for (i = 0; i < cbName && i < nRoom; i++) {
-        szRow[n++] = bWordStart ? Upper(pName[i]) : Lower(pName[i]);
-        bWordStart = !IsLetter(pName[i]);
+    cbText = NameText(pName, cbName, szName, nRoom + 1);
+
+    for (i = 0; i < cbText; i++) {
+        szRow[n++] = bWordStart ? Upper1252(szName[i]) : Lower1252(szName[i]);
+        bWordStart = !IsLetter(szName[i]);
     }
     snprintf(szRow + n, (size_t)(TRACK_NAME_CHARS - n), " %d", nYear);
 }

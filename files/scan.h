@@ -44,6 +44,16 @@ BOOL AllDigits(const char* p, long cb);
 BOOL IsBasin(const char* p, long cb);
 /* a zero byte would end the name row's text there: a name holding one is not text */
 BOOL HasZeroByte(const char* p, long cb);
+/* the first control character (below a blank, or DEL) into *pc: no name holds one */
+BOOL HasControl(const char* p, long cb, char* pc);
+/* 3 when the bytes start with UTF-8's byte-order mark, else 0 */
+long ByteOrderMark(const char* p, long cb);
+/* The name in the table's Windows-1252: decoded when it is all UTF-8 that Windows-1252 holds,
+   else its bytes as they are (Windows-1252 already), cut to cbOut - 1; its length. */
+long NameText(const char* p, long cb, LPSTR szOut, long cbOut);
+/* Windows-1252's letters in upper and lower case, accented ones too */
+char Upper1252(char c);
+char Lower1252(char c);
 /* a whole field of digits into a number; FALSE when it is empty, has other characters or is too big */
 BOOL ParseCount(const char* p, long cb, unsigned long* pnValue);
 /* YYYYMMDD with a month from 01 to 12 and a day from 01 to 31 */

@@ -3,6 +3,7 @@
  */
 #include "files/stormkind.h"
 
+#include "files/advisory.h"
 #include "files/bdeck.h"
 #include "files/hurdat2.h"
 #include "files/trackfile.h"
@@ -15,5 +16,7 @@ int SniffStormFile(const char* pBytes, long cbBytes)
         return FILE_HURDAT2;
     if (LooksLikeBDeck(pBytes, cbBytes))
         return FILE_BDECK;
+    if (LooksLikeAdvisory(pBytes, cbBytes))
+        return FILE_ADVISORY;
     return FILE_UNKNOWN;
 }

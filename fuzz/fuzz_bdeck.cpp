@@ -17,7 +17,8 @@ std::string_view lastLine(std::string_view text) {
     if (text.empty() || text.back() != '\n') return {};
     const std::string_view body = text.substr(0, text.size() - 1);
     const std::size_t start = body.rfind('\n') == std::string_view::npos ? 0 : body.rfind('\n') + 1;
-    const std::string_view line = body.substr(start);
+    std::string_view line = body.substr(start);
+    if (start == 0 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);  // a mark only at the file's start
     if (line.find('\r') != std::string_view::npos || line.find_first_not_of(" \t") == std::string_view::npos) return {};
     return line;
 }

@@ -58,7 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < storms.nStorms && i < static_cast<int>(kStormsRead); ++i) checkStorm(text, storms.pStorms[i]);
 
     if (text.back() == '\n') {
-        const std::string twice = std::string(text) + std::string(text);
+        // a byte-order mark marks only the file's start
+        const std::size_t mark = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+        const std::string twice = std::string(text) + std::string(text.substr(mark));
         STORMINDEX again;
         ZELK_CHECK(IndexHurdat2(twice.data(), static_cast<long>(twice.size()), &again, &error));
         ZELK_CHECK(again.nStorms == 2 * storms.nStorms);
@@ -67,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const STORMENTRY& s = storms.pStorms[i];
             ZELK_CHECK(idOf(a) == idOf(s) && nameOf(a) == nameOf(s) && a.nPositions == s.nPositions);
             ZELK_CHECK(a.nOnMap == s.nOnMap && a.nFirstDate == s.nFirstDate &&
-                       a.nOffset == s.nOffset + static_cast<long>(text.size()));
+                       a.nOffset == s.nOffset + static_cast<long>(text.size() - mark));
         }
         FreeHurdat2Index(&again);
     }

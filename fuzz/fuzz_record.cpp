@@ -1,6 +1,7 @@
 // The position record scanner. The input is one table row; the scan must agree with the C
 // library's own sscanf with "%s %s %f %f" wherever the two follow the same rules, and a record
-// formatted from four field texts, cut as the dialog cuts them, must fit its row and scan back.
+// formatted from four field texts, cut as the dialog cuts them, must fit its row and scan back;
+// the row described, split, put back and removed keeps to its row and buffers.
 #include "fuzz/check.h"
 #include "track/track.h"
 
@@ -107,6 +108,36 @@ void checkFormat(std::string_view input) {
     checkScan(szData[0]);
 }
 
+// The row in words, split into its texts, put back and removed: each keeps to its row and buffer.
+void checkEdit(const char* row) {
+    ClearTrack();
+    StoreRecord(0, row);
+    StoreStormName("name");
+    if (!IsRecord(0)) return;
+    const std::string stored = szData[0];
+
+    char words[TRACK_DETAILS_CHARS];
+    std::memset(words, '#', sizeof words);
+    const int n = DescribeRecord(0, words, sizeof words);
+    ZELK_CHECK(n >= 0 && n < TRACK_DETAILS_CHARS && words[n] == 0 && static_cast<int>(std::strlen(words)) == n);
+
+    char date[TRACK_ROW_CHARS], time[TRACK_ROW_CHARS], lon[TRACK_ROW_CHARS], lat[TRACK_ROW_CHARS];
+    LPCSTR tail = nullptr;
+    ZELK_CHECK(SplitRecord(0, date, time, lon, lat, &tail));
+    for (const char* text : {date, time, lon, lat})
+        for (const char* c = text; *c; ++c) ZELK_CHECK(!isWhite(*c));
+    ZELK_CHECK(tail >= szData[0] && tail <= szData[0] + stored.size());
+    ZELK_CHECK(*tail == 0 || !isWhite(*tail));
+
+    // its own texts leave the row as it was; a new latitude keeps the row to 60 characters
+    ZELK_CHECK(ReplaceRecord(0, date, time, lon, lat));
+    ZELK_CHECK(stored == szData[0]);
+    ZELK_CHECK(ReplaceRecord(0, date, time, lon, "1.5"));
+    ZELK_CHECK(std::strlen(szData[0]) <= TRACK_ROW_CHARS - 1 && IsRecord(0) && !IsRecord(1));
+    ZELK_CHECK(RemoveRecord(0));
+    ZELK_CHECK(!IsRecord(0) && std::strcmp(StormName(), "name") == 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -115,9 +146,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size >= TRACK_ROW_CHARS) {
         std::vector<char> row(text, text + TRACK_ROW_CHARS);
         checkScan(row.data());
+        row.push_back(0);
+        checkEdit(row.data());
     } else {
         const std::string row(text, size);
         checkScan(row.c_str());
+        checkEdit(row.c_str());
     }
     checkFormat(std::string_view(text, size));
     return 0;

@@ -28,6 +28,8 @@ inline void checkTrack(const STORMTRACK& track) {
     ZELK_CHECK(track.nPositions > TRACK_RECORD_ROWS || rows.nRecords == track.nPositions);
     ZELK_CHECK(track.nPastLimit == 0 || rows.nRecords == TRACK_RECORD_ROWS);
     ZELK_CHECK(terminatedWithin(rows.szName, TRACK_NAME_CHARS) && rows.szName[0] != '\0');
+    // a name Save can write: no line break nor other control character
+    for (const char* p = rows.szName; *p; ++p) ZELK_CHECK(static_cast<unsigned char>(*p) >= 0x20 && *p != 0x7F);
     for (int i = 0; i < rows.nRecords; ++i) {
         const char* record = rows.szRecords[i];
         ZELK_CHECK(terminatedWithin(record, TRACK_ROW_CHARS) && record[0] != '\0');

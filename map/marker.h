@@ -15,5 +15,7 @@ void SetMarker(HDC hDc, const RECT* rect, float fEastWest, float fNorthSouth);
 BOOL MarkerGlyph(HDC hDc, short x, short y);
 void Marker(HDC hDc, short x, short y);
 void ColouredMarker(HDC hDc, short x, short y, COLORREF crColour);
+/* The row of the topmost marker (the last drawn) whose 13 by 13 square holds (x, y), or -1. */
+int MarkerAt(const RECT* prcClient, int x, int y);
 
 #endif

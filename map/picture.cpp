@@ -107,6 +107,28 @@ POINT PageMapOrigin(int nPageWidth, int nPageHeight, int nTextHeight, int nMapWi
     return pt;
 }
 
+BOOL PageResized(HDC hDcPrinter, HWND hWnd, int* pnFactor, int* pnFullFactor)
+{
+    char szHeading[HEADING_CHARS];
+    RECT rect;
+    long nWidth, nHeight, nText, nDpi;
+
+    GetClientRect(hWnd, &rect);
+    nWidth = GetDeviceCaps(hDcPrinter, HORZRES);
+    nHeight = GetDeviceCaps(hDcPrinter, VERTRES);
+    nDpi = GetDeviceCaps(hDcPrinter, LOGPIXELSX);
+    MakeHeading(szHeading);
+    nText = HIWORD(GetTextExtent(hDcPrinter, szHeading, (int)strlen(szHeading)));
+    *pnFactor = PageFactor((int)nWidth, (int)nHeight, (int)nText, rect.right, rect.bottom);
+    *pnFullFactor = *pnFactor;
+    if (nDpi <= 0 || nDpi >= PRINT_DPI)
+        return FALSE;
+    *pnFullFactor = PageFactor((int)(nWidth * PRINT_DPI / nDpi), (int)(nHeight * PRINT_DPI / nDpi),
+                               (int)(nText * PRINT_DPI / nDpi), rect.right, rect.bottom);
+    /* the map is factor / dpi inches a window pixel */
+    return (long)*pnFactor * PRINT_DPI != (long)*pnFullFactor * nDpi;
+}
+
 BOOL DrawPrintedPage(HDC hDcPrinter, HWND hWnd)
 {
     char szHeading[HEADING_CHARS];

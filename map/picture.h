@@ -8,6 +8,7 @@
 #include "platform.h"
 
 #define HEADING_CHARS 96 /* name, two dates, the count and the words between them */
+#define PRINT_DPI 300    /* what a printer device context gives wherever the paper is not too large */
 
 /* The client area's map drawn afresh into a new bitmap of the client's size, which the caller
    deletes; 0 when the client area is empty or no bitmap could be made. */
@@ -20,6 +21,10 @@ void MakeHeading(LPSTR szHeading);
    heading's height and the picture's size. */
 int PageFactor(int nPageWidth, int nPageHeight, int nTextHeight, int nMapWidth, int nMapHeight);
 POINT PageMapOrigin(int nPageWidth, int nPageHeight, int nTextHeight, int nMapWidth, int nMapHeight);
+
+/* Whether the map on this page differs in size on paper from the map at PRINT_DPI, which the
+   device could not give for paper this large; its factor here and the one it would have. */
+BOOL PageResized(HDC hDcPrinter, HWND hWnd, int* pnFactor, int* pnFullFactor);
 
 /* Draws the page on a printer device context between StartPage and EndPage; FALSE when the
    picture could not be made or drawn. */

@@ -23,6 +23,11 @@
 #define DLG_PICK_STORM "DLG_PICK_STORM"
 #endif
 
+/* the edit position dialog, run from the map's context menu */
+#ifndef RC_INVOKED
+#define DLG_EDIT_POSITION "DLG_EDIT_POSITION"
+#endif
+
 /* commands of the main window */
 #define IDM_QUIT 1 /* no menu item */
 #define IDM_NEW 101
@@ -41,6 +46,16 @@
 #define IDM_HELPPROCEDURES 904
 #define IDM_HELPUSING 905
 #define IDM_ABOUT 999
+/* given by a key (and the map's context menu), not by the menu bar */
+#define IDM_PASTE 320 /* an NHC advisory from the clipboard */
+
+/* commands of the map's context menu */
+#define IDM_TRACKLINE 340
+#define IDM_INTENSITY 341
+#define IDM_DAILYLABELS 342
+#define IDM_LEGEND 343
+#define IDM_EDITPOSITION 350
+#define IDM_REMOVEPOSITION 351
 
 /* controls of the storm data dialog and the data help dialog */
 #define IDD_STATIC (-1) /* labels, frames and controls that are only shown */
@@ -67,6 +82,9 @@
 #define IDH_DATAHELPDLG 2002 /* the STORM DATA HELP dialog */
 #define IDH_ABOUTDLG 2003    /* the About box */
 #define IDH_PICKDLG 2004     /* the storm picker */
+#define IDH_MAPMENU 2010     /* the map's context menu and its view options */
+#define IDH_EDITDLG 2011     /* the EDIT POSITION dialog */
+#define IDH_PASTE 2020       /* plotting an NHC advisory */
 
 /* the script cannot include platform.h, which defines these for the code */
 #ifdef RC_INVOKED

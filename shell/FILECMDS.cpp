@@ -6,6 +6,7 @@
  */
 #include "shell/FILECMDS.h"
 #include "dialogs/DIALOGS.h"
+#include "files/advisory.h"
 #include "files/bdeck.h"
 #include "files/hurdat2.h"
 #include "files/stormkind.h"
@@ -13,6 +14,7 @@
 #include "map/picture.h"
 #include "platform.h"
 #include "res/zelkmap_ids.h"
+#include "shell/PASTE.h"
 #include "track/extent.h"
 #include "track/track.h"
 
@@ -398,8 +400,12 @@ static BOOL LoadStormBytes(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cb
     nKind = SniffStormFile(pBytes, cbBytes);
     if (nKind == FILE_HURDAT2 || nKind == FILE_BDECK)
         return LoadBestTrack(hWnd, szFile, pBytes, cbBytes, nKind);
+    /* a saved advisory adds its position as a paste does; Open has asked about the changes */
+    if (nKind == FILE_ADVISORY)
+        return AddAdvisory(hWnd, szFile, pBytes, cbBytes, TRUE);
     if (nKind == FILE_UNKNOWN) {
-        wsprintf(szWhat, "%s is not a ZELKMAP track, a HURDAT2 best-track archive or an ATCF b-deck.", szFile);
+        wsprintf(szWhat, "%s is not a ZELKMAP track, a HURDAT2 best-track archive, an ATCF b-deck or an NHC advisory.",
+                 szFile);
         TellFailure(hWnd, szWhat, NULL);
         return FALSE;
     }

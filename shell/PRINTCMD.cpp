@@ -9,6 +9,10 @@
 
 #include <string.h>
 
+#define OUTPUT_CHARS 512 /* a whole file name and its terminator */
+#define MESSAGE_CHARS 1024
+#define REASON_CHARS 160
+
 /* A dialog that did not end with OK: nothing to say when the user cancelled it. */
 static void DialogFailed(HWND hWnd, LPCSTR lpText)
 {
@@ -16,11 +20,68 @@ static void DialogFailed(HWND hWnd, LPCSTR lpText)
         TellFailure(hWnd, lpText, NULL);
 }
 
+/* The file the dialog chose to print to, or an empty name for a printer; frees the names. */
+static void TakeOutputName(PRINTDLG* ppd, LPSTR szOutput)
+{
+    DEVNAMES* pdn;
+
+    szOutput[0] = '\0';
+    pdn = ppd->hDevNames ? (DEVNAMES*)GlobalLock(ppd->hDevNames) : NULL;
+    if (pdn) {
+        strncpy(szOutput, (LPCSTR)pdn + pdn->wOutputOffset, OUTPUT_CHARS - 1);
+        szOutput[OUTPUT_CHARS - 1] = '\0';
+        GlobalUnlock(ppd->hDevNames);
+    }
+    if (ppd->hDevNames)
+        GlobalFree(ppd->hDevNames);
+    ppd->hDevNames = 0;
+}
+
+/* A file names itself and the system's reason, as Save does; a printer only refused. */
+static void SayNotPrinted(HWND hWnd, LPCSTR szOutput, DWORD dwError)
+{
+    char szWords[REASON_CHARS];
+    char szWhat[MESSAGE_CHARS];
+    char szWhy[MESSAGE_CHARS];
+
+    if (!szOutput[0]) {
+        TellFailure(hWnd, "The map could not be printed: the printer or its file refused the page.", NULL);
+        return;
+    }
+    if (dwError == ERROR_SUCCESS)
+        strcpy(szWords, "The printer's file refused the page");
+    else if (!FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, 0, dwError, 0, szWords, REASON_CHARS, 0))
+        wsprintf(szWords, "error %lu", dwError);
+    wsprintf(szWhat, "Cannot print the map to %s.", szOutput);
+    wsprintf(szWhy, "%s.\n\nA file of that name that was there before is unchanged.", (LPSTR)szWords);
+    TellFailure(hWnd, szWhat, szWhy);
+}
+
+/* Paper too large for the full resolution is printed at a lower one; said when the map's size on paper changed for it.
+ */
+static void SayIfResized(HWND hWnd, HDC hDc)
+{
+    char szWhat[MESSAGE_CHARS];
+    int nFactor, nFullFactor, nDpi;
+
+    if (!PageResized(hDc, hWnd, &nFactor, &nFullFactor))
+        return;
+    nDpi = GetDeviceCaps(hDc, LOGPIXELSX);
+    wsprintf(szWhat,
+             "The paper is too large to be printed at %d dpi, so the page was printed at %d dpi: the map is "
+             "enlarged %d times and is %s on paper than it would be at %d dpi.",
+             PRINT_DPI, nDpi, nFactor,
+             (LPSTR)((long)nFactor * PRINT_DPI > (long)nFullFactor * nDpi ? "larger" : "smaller"), PRINT_DPI);
+    TellFailure(hWnd, szWhat, NULL);
+}
+
 BOOL PrintMap(HWND hWnd)
 {
     PRINTDLG pd;
     DOCINFO di;
     BOOL bPrinted;
+    char szOutput[OUTPUT_CHARS];
+    DWORD dwError;
 
     memset(&pd, 0, sizeof pd);
     pd.lStructSize = sizeof pd;
@@ -31,7 +92,9 @@ BOOL PrintMap(HWND hWnd)
         DialogFailed(hWnd, "The printer could not be opened.");
         return FALSE;
     }
+    TakeOutputName(&pd, szOutput);
 
+    SetLastError(ERROR_SUCCESS); /* a reason left by an earlier call is not this job's */
     di.cbSize = sizeof di;
     di.lpszDocName = szAppName;
     bPrinted = StartDoc(pd.hDC, &di) > 0;
@@ -39,9 +102,12 @@ BOOL PrintMap(HWND hWnd)
     bPrinted = bPrinted && DrawPrintedPage(pd.hDC, hWnd);
     bPrinted = bPrinted && EndPage(pd.hDC) > 0;
     bPrinted = bPrinted && EndDoc(pd.hDC) > 0;
+    if (bPrinted)
+        SayIfResized(hWnd, pd.hDC);
     if (!bPrinted) {
+        dwError = GetLastError(); /* before AbortDoc, whose dropping of the file sets its own */
         AbortDoc(pd.hDC);
-        TellFailure(hWnd, "The map could not be printed: the printer or its file refused the page.", NULL);
+        SayNotPrinted(hWnd, szOutput, dwError);
     }
     DeleteDC(pd.hDC);
     return bPrinted;
@@ -68,8 +134,10 @@ BOOL PrinterSetup(HWND hWnd)
     pd.lStructSize = sizeof pd;
     pd.hwndOwner = hWnd;
     pd.Flags = PD_PRINTSETUP;
-    if (PrintDlg(&pd))
+    if (PrintDlg(&pd)) {
+        GlobalFree(pd.hDevNames);
         return TRUE;
+    }
     DialogFailed(hWnd, "The printer setup could not be shown.");
     return FALSE;
 }

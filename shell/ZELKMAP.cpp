@@ -8,6 +8,8 @@
 #include "map/paint.h"
 #include "res/zelkmap_ids.h"
 #include "shell/FILECMDS.h"
+#include "shell/MAPMENU.h"
+#include "shell/PASTE.h"
 #include "shell/PRINTCMD.h"
 #include "track/track.h"
 
@@ -82,6 +84,8 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
         DestroyWindow(hWndMain);
         return 0;
     }
+
+    LoadViewOptions();
 
     /* the command line names a file to open, or nothing: the window is shown and the map ready */
     if (lpszCmdLine && lpszCmdLine[0])
@@ -177,7 +181,35 @@ LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)
             RefreshClient(hWnd);
         return TRUE;
 
+    case WM_CONTEXTMENU:
+        OpenMapMenu(hWnd, lParam);
+        return 0;
+
+    case WM_MOUSEMOVE:
+        TrackMapPointer(hWnd, (short)LOWORD(lParam), (short)HIWORD(lParam));
+        break;
+
+    case WM_MOUSELEAVE:
+        ForgetMapPointer(hWnd);
+        break;
+
+    case WM_TIMER:
+        if (wParam == IDT_MAPTIP)
+            ShowMapTip(hWnd);
+        return 0;
+
+    case WM_KEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+        DismissMapTip(hWnd);
+        break; /* on to default processing, which opens the context menu from the keyboard */
+
     case WM_COMMAND:
+        ForgetMapPointer(hWnd);
+        if (MapMenuCommand(hWnd, wParam)) {
+            RefreshClient(hWnd);
+            return DefWindowProc(hWnd, wMsg, wParam, lParam);
+        }
         switch (wParam) {
         case IDM_QUIT:
             PostQuitMessage(0);
@@ -193,6 +225,10 @@ LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)
             if (!OpenStormFile(hWnd, szOpenName))
                 break; /* it has already said why */
             RefreshClient(hWnd);
+            break;
+        case IDM_PASTE:
+            if (PasteAdvisory(hWnd)) /* it says why when it adds nothing */
+                RefreshClient(hWnd);
             break;
         case IDM_SAVE:
             SaveStormFile(hWnd, FALSE);

@@ -443,3 +443,96 @@ int IntensityCategory(const INTENSITY* pIntensity)
         return CAT_H1;
     return CAT_NONE;
 }
+
+/* ---- editing a record in its row ----------------------------------------------------------- */
+
+/* Copies the run of non-white characters at sz into szTo (cut to a row); returns the end of the run. */
+static LPCSTR CopyText(LPSTR szTo, LPCSTR sz)
+{
+    int n = 0;
+
+    while (IsWhite(*sz))
+        sz++;
+    while (!EndsToken(*sz)) {
+        if (n < TRACK_ROW_CHARS - 1)
+            szTo[n++] = *sz;
+        sz++;
+    }
+    szTo[n] = 0;
+    return sz;
+}
+
+BOOL SplitRecord(int nRow, LPSTR szDate, LPSTR szTime, LPSTR szLon, LPSTR szLat, LPCSTR* pszTail)
+{
+    LPCSTR sz;
+
+    if (!IsRecord(nRow))
+        return FALSE;
+    sz = CopyText(szDate, szData[nRow]);
+    sz = CopyText(szTime, sz);
+    sz = CopyText(szLon, sz);
+    sz = CopyText(szLat, sz);
+    while (IsWhite(*sz))
+        sz++;
+    *pszTail = sz;
+    return TRUE;
+}
+
+/* The same position: the same texts, or both pairs parse to the same numbers. */
+static BOOL SamePosition(LPCSTR szLon1, LPCSTR szLat1, LPCSTR szLon2, LPCSTR szLat2)
+{
+    char szRecord[TRACK_BUFFER_CHARS];
+    char a[TRACK_FIELD_CHARS], b[TRACK_FIELD_CHARS];
+    float fLon1 = 0.0f, fLat1 = 0.0f, fLon2 = 0.0f, fLat2 = 0.0f;
+    WORD wBoth = PARSE_LON | PARSE_LAT;
+
+    if (strcmp(szLon1, szLon2) == 0 && strcmp(szLat1, szLat2) == 0)
+        return TRUE;
+    FormatRecord(szRecord, "d", "t", szLon1, szLat1);
+    if ((ParseRecord(szRecord, a, b, &fLon1, &fLat1) & wBoth) != wBoth)
+        return FALSE;
+    FormatRecord(szRecord, "d", "t", szLon2, szLat2);
+    if ((ParseRecord(szRecord, a, b, &fLon2, &fLat2) & wBoth) != wBoth)
+        return FALSE;
+    return fLon1 == fLon2 && fLat1 == fLat2;
+}
+
+BOOL ReplaceRecord(int nRow, LPCSTR szDate, LPCSTR szTime, LPCSTR szLon, LPCSTR szLat)
+{
+    char szOldDate[TRACK_ROW_CHARS], szOldTime[TRACK_ROW_CHARS];
+    char szOldLon[TRACK_ROW_CHARS], szOldLat[TRACK_ROW_CHARS];
+    char szTail[TRACK_ROW_CHARS];
+    char szBuffer[TRACK_BUFFER_CHARS];
+    LPCSTR pszTail;
+    int nLength;
+    int nTail;
+
+    if (!SplitRecord(nRow, szOldDate, szOldTime, szOldLon, szOldLat, &pszTail))
+        return FALSE;
+    /* the same four texts leave the row exactly as it stands, blanks and all */
+    if (strcmp(szDate, szOldDate) == 0 && strcmp(szTime, szOldTime) == 0 && strcmp(szLon, szOldLon) == 0 &&
+        strcmp(szLat, szOldLat) == 0)
+        return TRUE;
+    CopyCut(szTail, pszTail, TRACK_ROW_CHARS);
+    nLength = FormatRecord(szBuffer, szDate, szTime, szLon, szLat);
+    nTail = (int)strlen(szTail);
+    /* a tail that would not fit the row is dropped whole, never cut */
+    if (nTail > 0 && SamePosition(szOldLon, szOldLat, szLon, szLat) && nLength + 1 + nTail <= TRACK_ROW_CHARS - 1) {
+        szBuffer[nLength] = ' ';
+        memcpy(szBuffer + nLength + 1, szTail, nTail + 1);
+    }
+    StoreRecord(nRow, szBuffer);
+    return TRUE;
+}
+
+BOOL RemoveRecord(int nRow)
+{
+    int i;
+
+    if (!IsRecord(nRow))
+        return FALSE;
+    for (i = nRow; i + 1 < TRACK_RECORD_ROWS; i++)
+        memcpy(szData[i], szData[i + 1], TRACK_ROW_CHARS);
+    memset(szData[TRACK_RECORD_ROWS - 1], 0, TRACK_ROW_CHARS);
+    return TRUE;
+}

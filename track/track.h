@@ -31,6 +31,28 @@ int FormatRecord(LPSTR szBuffer, LPCSTR szDate, LPCSTR szTime, LPCSTR szLon, LPC
 void StoreRecord(int nRow, LPCSTR szRecord);
 BOOL IsRecord(int nRow);
 WORD ParseRecord(LPCSTR szRecord, LPSTR szDateToken, LPSTR szTimeToken, float* pfLon, float* pfLat);
+/*
+ * A record's first four blank-separated texts, as typed, each cut to fit a TRACK_ROW_CHARS
+ * buffer, and *pszTail at what follows them (its intensity tail, or ""). A record of fewer
+ * than four texts leaves the missing ones empty and has no tail; FALSE for a row that is not a record.
+ */
+BOOL SplitRecord(int nRow, LPSTR szDate, LPSTR szTime, LPSTR szLon, LPSTR szLat, LPCSTR* pszTail);
+/*
+ * Puts the four fields in the place of record nRow, joined as a typed record is. The old record's
+ * tail stays behind them when the position is the same (the same texts, or both parse to the
+ * same longitude and latitude) and the row still holds it; the same four texts leave the row as
+ * it is. FALSE for a row that is not a record.
+ */
+BOOL ReplaceRecord(int nRow, LPCSTR szDate, LPCSTR szTime, LPCSTR szLon, LPCSTR szLat);
+/*
+ * Record nRow in words, as far as it has them: "25 Aug 2005 22:30 UTC · 26.0° N 80.1° W ·
+ * hurricane category 1, 70 kt, 985 mb" (Windows-1252); a date or time not in the usual shape
+ * as typed. Cut to fit nBuffer; returns the length, 0 for a row that is not a record.
+ */
+#define TRACK_DETAILS_CHARS 192
+int DescribeRecord(int nRow, LPSTR szBuffer, int nBuffer);
+/* Takes record nRow out; the later records move up one. FALSE for a row that is not a record. */
+BOOL RemoveRecord(int nRow);
 void StoreStormName(LPCSTR szName);
 LPCSTR StormName(void);
 

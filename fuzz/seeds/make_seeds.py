@@ -116,8 +116,8 @@ def best_tracks(shared):
     """HURDAT2 storms one a file, whole when small and with only the six fields read otherwise
     (so that the storm with more than 99 positions fits a short input), two storms together and
     one as the older edition writes it; b-decks cut to their first lines, with only the eight
-    fields read, and one built from the storm with more than 99 positions; and the first lines
-    of every kind for the kind detection."""
+    fields read, and one built from the storm with more than 99 positions; the first lines
+    of every kind for the kind detection; and the readers' regression cases."""
     with open(os.path.join(shared, "hurdat2-sample.txt"), "rb") as f:
         lines = f.read().split(b"\n")
     blocks, at = [], 0
@@ -151,6 +151,34 @@ def best_tracks(shared):
               b"ZELKMAP track 1", b"\xef\xbb\xbfZELKMAP track 1\r", b"  \t", b"AL, 12, 05082318,   , BEST"]
     for i, line in enumerate(firsts):
         write("stormkind", "first-%d.txt" % i, b"\n\n" + line + b"\nsecond line\n" if i == 6 else line + b"\n")
+    # regression cases: a byte-order mark, a name in UTF-8, a count that cannot be, a deck cut short
+    block = next(b for b in blocks if b[0].startswith(b"AL122005"))
+    katrina = b"\n".join([block[0].replace(b"     34,", b"      3,")] + block[1:4]) + b"\n"
+    write("hurdat2", "bom-utf8-name.txt", b"\xef\xbb\xbf" + katrina.replace(b"KATRINA", "JOSÉ".encode()))
+    write("hurdat2", "negative-count.txt", katrina.replace(b"      3,", b"     -2,"))
+    deck = decks["bal092008.dat"].splitlines(True)[:6]
+    write("bdeck", "bom-cut-last-line.dat", b"\xef\xbb\xbf" + b"".join(deck[:5]) + b",".join(deck[5].split(b",")[:8]))
+    write("stormkind", "bom-hurdat2.txt", b"\xef\xbb\xbf" + blocks[0][0] + b"\n")
+    write("stormkind", "bom-bdeck.txt", b"\xef\xbb\xbf" + decks["bal092008.dat"].splitlines(True)[0])
+
+
+def advisories(shared):
+    """The shared TCP and TCM whole, their tops through the position, CR LF and CR line ends,
+    a mixed-case TCP, and a web page's copy with its entities and no-break spaces."""
+    tcp = open(os.path.join(shared, "tcp-isaac-2012-16.txt"), "rb").read()
+    tcm = open(os.path.join(shared, "tcm-lee-2023-23.txt"), "rb").read()
+    write("advisory", "tcp-isaac-2012-16.txt", tcp)
+    write("advisory", "tcm-lee-2023-23.txt", tcm)
+    write("advisory", "tcp-top.txt", tcp[:tcp.index(b"ABOUT 65 MI")])
+    write("advisory", "tcm-top.txt", tcm[:tcm.index(b"POSITION ACCURATE")])
+    write("advisory", "tcp-crlf.txt", tcp.replace(b"\n", b"\r\n"))
+    write("advisory", "tcm-cr.txt", tcm.replace(b"\n", b"\r"))
+    mixed = tcp[:tcp.index(b"WATCHES AND")].replace(b"TROPICAL STORM ISAAC ADVISORY NUMBER  16",
+                                                      b"Tropical Storm Isaac Intermediate Advisory Number 16A")
+    write("advisory", "tcp-mixed-case.txt", mixed.replace(b"1100 PM EDT FRI AUG 24 2012", b"1100 PM EDT Fri Aug 24 2012"))
+    web = tcp.replace(b"...", b"&amp;...", 1).replace(b"17.7N 72.5W", b"17.7N&nbsp;72.5W").replace(b"\n", b"\xc2\xa0\n")
+    write("advisory", "tcp-web.txt", b"\xef\xbb\xbf&lt;pre&gt;" + web)
+    write("stormkind", "advisory-title.txt", b"BULLETIN\nTropical Storm Isaac Advisory Number 16\n")
 
 
 def compile_rc(script, images):
@@ -212,3 +240,4 @@ records(sys.argv[1] if len(sys.argv) > 1 else "/work/shared/data")
 resources()
 track_files(sys.argv[1] if len(sys.argv) > 1 else "/work/shared/data")
 best_tracks(sys.argv[1] if len(sys.argv) > 1 else "/work/shared/data")
+advisories(sys.argv[1] if len(sys.argv) > 1 else "/work/shared/data")

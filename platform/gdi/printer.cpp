@@ -16,10 +16,7 @@ constexpr int kMaxPageSide = 32767;  // StretchBlt's extents
 constexpr int kScreenDpi = 96;
 constexpr Pixel kPaper = 0xFFFFFFFFu;
 
-bool fitsAPage(const PageFormat& f) {
-    return f.width > 0 && f.height > 0 && f.width <= kMaxPageSide && f.height <= kMaxPageSide &&
-           static_cast<long long>(f.width) * f.height <= kMaxPagePixels && f.dpiX > 0 && f.dpiY > 0;
-}
+bool fitsAPage(const PageFormat& f) { return pageFits(f.width, f.height) && f.dpiX > 0 && f.dpiY > 0; }
 
 DeviceContext* printerDC(HDC hdc) {
     DeviceContext* dc = deviceContexts().find(hdc);
@@ -31,6 +28,11 @@ void dropPage(DeviceContext& dc) {
 }
 
 }  // namespace
+
+bool pageFits(int width, int height) {
+    return width > 0 && height > 0 && width <= kMaxPageSide && height <= kMaxPageSide &&
+           static_cast<long long>(width) * height <= kMaxPagePixels;
+}
 
 HDC createPrinterDC(std::unique_ptr<PrintDevice> device) {
     if (!device || !fitsAPage(device->format())) return 0;

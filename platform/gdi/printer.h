@@ -35,6 +35,9 @@ public:
     virtual void abort() = 0;
 };
 
+// Whether a page of that many pixels fits a page surface.
+bool pageFits(int width, int height);
+
 // A printer device context for the device, or 0 when the table is full or the format is
 // empty or larger than a page surface may be.
 HDC createPrinterDC(std::unique_ptr<PrintDevice> device);

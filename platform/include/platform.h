@@ -12,16 +12,21 @@
  * file that lives in the program's resources. A control may be subclassed (SetWindowLongPtr):
  * its new procedure then hears each key going down in it, as WM_KEYDOWN, before the control
  * acts on it.
+ * Global memory blocks, for what a dialog hands back (the printer's names) and for the
+ * clipboard's text.
  * Files: whole-file reading, and writing that only ever replaces a file whole (see _lcreat);
  * the common file dialogs (and the user's home folder to start them in) and message boxes,
  * run modally as dialog boxes are.
  * Printing: the print and page setup dialogs, printer device contexts with their document and
  * page calls, one line of text in the device's own font (black on white), and PNG pictures.
- *
+ * The mouse in a client area, pop-up menus made at run time (TrackPopupMenu), window timers,
+ * one tip window beside the pointer, and the settings file through the private profile calls.
+ * The clipboard, for reading its text (CF_TEXT) into a global memory block that GlobalLock opens.
  * Fonts: CreateFont for a small face whose glyphs are rendered once, when it is made.
+ *
  * Left out on purpose: brushes, text colours, regions as objects, mapping modes,
- * clipboard, timers, hooks, modeless dialogs, ordinal resources beyond the stock cursor,
- * and every call the program does not make.
+ * writing to the clipboard and its other formats, timer procedures, hooks, modeless dialogs,
+ * ordinal resources beyond the stock cursor, and every call the program does not make.
  *
  * Handles are 16-bit, as on the classic platform; a bad handle gets the call's failure value.
  * Integers passed as int are taken modulo 2^16 where the platform keeps 16 bits.
@@ -65,6 +70,7 @@ typedef HANDLE HICON;
 typedef HANDLE HCURSOR;
 typedef HANDLE HMENU;
 typedef HANDLE HACCEL;
+typedef HANDLE HGLOBAL;
 
 typedef LONG (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef BOOL (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
@@ -131,10 +137,11 @@ struct COPYDATASTRUCT {
 /* ---- printing and pictures: types ----------------------------------------------------- */
 
 /* The printer and page chosen are kept by the layer for the run (and in the user's settings),
-   so these carry no device-mode or device-names handles. */
+   so the dialog takes no device-mode or device-names handle; it hands the names back. */
 struct PRINTDLG {
     DWORD lStructSize;
     HWND hwndOwner;
+    HGLOBAL hDevNames; /* out: the DEVNAMES chosen, which the caller frees with GlobalFree */
     HDC hDC; /* out: the printer device context, with PD_RETURNDC */
     DWORD Flags;
     WORD nFromPage;
@@ -142,6 +149,15 @@ struct PRINTDLG {
     WORD nMinPage;
     WORD nMaxPage;
     WORD nCopies; /* out */
+};
+
+/* Offsets from the block's start to the driver's, the device's and the output's names; the
+   output is the file's whole name when printing to a file, else empty. */
+struct DEVNAMES {
+    WORD wDriverOffset;
+    WORD wDeviceOffset;
+    WORD wOutputOffset;
+    WORD wDefault;
 };
 
 /* 32-bit points and rectangles, for paper sizes that 16 bits cannot hold. */
@@ -202,8 +218,22 @@ struct DOCINFO {
 #define WM_CHAR 0x0102
 #define WM_COPYDATA 0x004A
 #define WM_HELP 0x0053
+#define WM_CONTEXTMENU 0x007B
 #define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
+#define WM_TIMER 0x0113
+#define WM_MOUSEMOVE 0x0200
+#define WM_LBUTTONDOWN 0x0201
+#define WM_LBUTTONUP 0x0202
+#define WM_RBUTTONDOWN 0x0204
+#define WM_RBUTTONUP 0x0205
+#define WM_MOUSELEAVE 0x02A3
+
+/* mouse messages: wParam holds the buttons and keys down, lParam the client point (x low, y high) */
+#define MK_LBUTTON 0x0001
+#define MK_RBUTTON 0x0002
+#define MK_SHIFT 0x0004
+#define MK_CONTROL 0x0008
 
 /* class styles */
 #define CS_VREDRAW 0x0001
@@ -325,6 +355,8 @@ struct DOCINFO {
 
 /* accelerators and help */
 #define VK_F1 0x70
+#define VK_F10 0x79
+#define VK_APPS 0x5D /* the Menu key */
 #define FVIRTKEY 0x01
 #define FNOINVERT 0x02
 #define FSHIFT 0x04
@@ -444,6 +476,69 @@ HFONT CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int
 BOOL StretchBlt(HDC hDestDC, int X, int Y, int nWidth, int nHeight, HDC hSrcDC, int XSrc, int YSrc, int nSrcWidth,
                 int nSrcHeight, DWORD dwRop);
 
+/* ---- the mouse, timers and the tip window ------------------------------------------------ */
+
+/*
+ * Mouse messages go to the window whose client area the pointer is over; WM_MOUSEMOVE is
+ * combined with one still waiting, and WM_MOUSELEAVE comes whenever the pointer leaves the client
+ * area, as if TrackMouseEvent had asked for it. DefWindowProc turns WM_RBUTTONUP into
+ * WM_CONTEXTMENU (lParam the screen point), and the Menu key or Shift+F10 into WM_CONTEXTMENU
+ * with lParam -1.
+ */
+void ClientToScreen(HWND hWnd, POINT* lpPoint);
+void ScreenToClient(HWND hWnd, POINT* lpPoint);
+BOOL IsWindowEnabled(HWND hWnd);
+/* WM_TIMER (wParam nIDEvent) every uElapse milliseconds, after paints, until KillTimer; no
+   timer procedure. Not 0 when the timer runs. */
+UINT SetTimer(HWND hWnd, UINT nIDEvent, UINT uElapse, void* lpTimerFunc);
+BOOL KillTimer(HWND hWnd, UINT nIDEvent);
+/* The one call without a classic original here: a tip window with the text, just below and
+   right of the client point (x, y) of hWnd, in the system's tip colours; it replaces a tip shown
+   before. Nothing is shown while a menu or a modal dialog is open or hWnd is disabled; the tip
+   goes at HideToolTip, at any key or click, and when the window is hidden or loses the focus. */
+BOOL ShowToolTip(HWND hWnd, int x, int y, LPCSTR lpszText);
+void HideToolTip(void);
+
+/* ---- pop-up menus --------------------------------------------------------------------- */
+
+#define MF_STRING 0x0000
+#define MF_ENABLED 0x0000
+#define MF_UNCHECKED 0x0000
+#define MF_BYCOMMAND 0x0000
+#define MF_GRAYED 0x0001
+#define MF_DISABLED 0x0002
+#define MF_CHECKED 0x0008
+#define MF_BYPOSITION 0x0400
+#define MF_SEPARATOR 0x0800
+#define TPM_LEFTALIGN 0x0000
+#define TPM_RIGHTBUTTON 0x0002
+
+HMENU CreatePopupMenu(void);
+BOOL AppendMenu(HMENU hMenu, UINT uFlags, UINT uIDNewItem, LPCSTR lpNewItem);
+/* Each returns the item's state before (MF_CHECKED / MF_GRAYED bits), or -1 when there is no such item. */
+int CheckMenuItem(HMENU hMenu, UINT uIDCheckItem, UINT uCheck);
+int EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable);
+/*
+ * Shows the menu at the screen point (x, y) and runs the platform's modal loop until it closes;
+ * an item chosen posts WM_COMMAND with its identifier to hWnd. FALSE when it could not be shown.
+ * The menu stays the caller's, to be freed with DestroyMenu.
+ */
+BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd, const RECT* prcRect);
+BOOL DestroyMenu(HMENU hMenu);
+
+/* ---- the settings file ---------------------------------------------------------------- */
+
+/*
+ * The private profile of the program: the file name "ZELKMAP.INI" stands for the user's settings
+ * file; a section is a group of it. GetPrivateProfileInt gives nDefault for a key that is missing,
+ * a value that is not wholly a decimal integer, any other file name or a file that cannot be read.
+ * WritePrivateProfileString keeps the text (NULL removes the key); FALSE when it could not.
+ * A settings file that cannot be used (not a regular file) is neither read nor written, and the
+ * first refusal of a run is told in a message box.
+ */
+int GetPrivateProfileInt(LPCSTR lpAppName, LPCSTR lpKeyName, int nDefault, LPCSTR lpFileName);
+BOOL WritePrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCSTR lpFileName);
+
 /* ---- keyboard accelerators and help ------------------------------------------------------ */
 
 HACCEL LoadAccelerators(HINSTANCE hInstance, LPCSTR lpTableName);
@@ -455,6 +550,18 @@ BOOL WinHelp(HWND hWndMain, LPCSTR lpszHelp, UINT usCommand, DWORD ulData);
 HBITMAP LoadBitmap(HINSTANCE hInstance, LPCSTR lpBitmapName);
 FARPROC MakeProcInstance(FARPROC lpProc, HINSTANCE hInstance);
 void FreeProcInstance(FARPROC lpProc);
+
+/* ---- global memory -------------------------------------------------------------------- */
+
+#define GMEM_MOVEABLE 0x0002
+#define GMEM_ZEROINIT 0x0040
+HGLOBAL GlobalAlloc(UINT uFlags, DWORD dwBytes);
+/* The block's bytes, valid until GlobalFree; NULL for a bad handle. */
+void* GlobalLock(HGLOBAL hMem);
+/* TRUE while the block is still locked. */
+BOOL GlobalUnlock(HGLOBAL hMem);
+/* 0 when freed, else the handle. */
+HGLOBAL GlobalFree(HGLOBAL hMem);
 
 /* ---- files ---------------------------------------------------------------------------- */
 
@@ -621,6 +728,18 @@ DWORD GetTextExtent(HDC hDC, LPCSTR lpString, int nCount);
 /* The one call without a classic original: the bitmap's pixels as a PNG picture, written to a
    file made with _lcreat, which then replaces the named file whole at _lclose or not at all. */
 BOOL WriteBitmapPNG(HFILE hFile, HBITMAP hBitmap);
+
+/* ---- the clipboard -------------------------------------------------------------------- */
+
+/* zero-terminated 8-bit text, each line ended by CR LF */
+#define CF_TEXT 1
+
+/* FALSE while the clipboard is open already, for this program or another window of it. */
+BOOL OpenClipboard(HWND hWnd);
+/* The clipboard's data in that format, owned by the clipboard until CloseClipboard; 0 when it
+   is not open or holds nothing of that format. */
+HANDLE GetClipboardData(UINT wFormat);
+BOOL CloseClipboard(void);
 
 /* ---- the program's entry, called by the platform -------------------------------------- */
 

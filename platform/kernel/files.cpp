@@ -5,13 +5,19 @@
 #include "platform/kernel/codepage.h"
 #include "platform/kernel/files.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,6 +97,61 @@ mode_t modeFor(const struct stat* old) {
     return 0666 & ~mask;
 }
 
+constexpr std::size_t kUniqueChars = 6;  // what mkstemp puts in place of its XXXXXX
+
+std::size_t nameMax(const std::string& folder) {
+    const long n = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return n > 0 ? static_cast<std::size_t>(n) : NAME_MAX;
+}
+
+// The new file's name up to its unique part: ".NAME." when that fits the folder's longest name,
+// else as much of NAME as fits, cut at a character, with a hash of the whole name to tell it apart.
+std::string tempStem(const std::string& base, std::size_t longest) {
+    std::string stem = "." + base + ".";
+    if (stem.size() + kUniqueChars <= longest) return stem;
+    std::uint32_t hash = 2166136261u;  // FNV-1a
+    for (unsigned char c : base) hash = (hash ^ c) * 16777619u;
+    char tag[16];
+    std::snprintf(tag, sizeof tag, "~%08x.", static_cast<unsigned>(hash));
+    const std::size_t room =
+        longest > kUniqueChars + 1 + std::strlen(tag) ? longest - kUniqueChars - 1 - std::strlen(tag) : 0;
+    std::size_t cut = std::min(room, base.size());
+    while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
+    return "." + base.substr(0, cut) + tag;
+}
+
+std::string baseOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool isLeftoverOf(const std::string& name, const std::string& stem) {
+    if (name.size() != stem.size() + kUniqueChars || name.compare(0, stem.size(), stem) != 0) return false;
+    for (std::size_t i = stem.size(); i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
+// New files of earlier saves of the target that never finished (the program was killed); only
+// the user's own regular files of exactly that name pattern, and none that is being written now.
+void removeLeftovers(const std::string& target) {
+    const std::string folder = folderOf(target);
+    const std::string stem = tempStem(baseOf(target), nameMax(folder));
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (!isLeftoverOf(name, stem)) continue;
+        const std::string path = folder + "/" + name;
+        bool open = false;
+        for (const std::optional<File>& f : g_files) open = open || (f && f->writing && f->temp == path);
+        struct stat st {};
+        if (open || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        ::unlink(path.c_str());
+    }
+    ::closedir(dir);
+}
+
 // Makes the new file beside the target; a written symbolic link keeps pointing at the file it names.
 HFILE create(std::string target) {
     struct stat st {};
@@ -104,9 +165,8 @@ HFILE create(std::string target) {
             std::free(real);
         }
     }
-    const std::size_t slash = target.rfind('/');
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string temp = folderOf(target) + "/." + base + ".XXXXXX";
+    const std::string folder = folderOf(target);
+    std::string temp = folder + "/" + tempStem(baseOf(target), nameMax(folder)) + "XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return fail(errno);
     if (::fchmod(fd, modeFor(exists ? &st : nullptr)) != 0) {
@@ -142,6 +202,7 @@ HFILE finish(File& f) {
         return fail(e);
     }
     syncFolder(f.target);
+    removeLeftovers(f.target);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/qt/controls.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/help.h"
+#include "platform/qt/settings.h"
 #include "platform/qt/text.h"
 #include "platform/qt/window.h"
 #include "platform/user/backend.h"
@@ -14,6 +15,7 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QTimer>
 #include <QWindow>
 
 #include <memory>
@@ -117,10 +119,23 @@ public:
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         return true;
     }
+    bool waitForEventsFor(int maxMs) override {
+        // the timer's own event wakes the wait when nothing else comes first
+        wake_.setSingleShot(true);
+        wake_.start(maxMs);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        wake_.stop();
+        return true;
+    }
+    POINT clientOrigin(user::BackendWindow w) override {
+        const QPoint p = topLevelOf(w)->client()->mapToGlobal(QPoint(0, 0));
+        return POINT{static_cast<int16_t>(p.x()), static_cast<int16_t>(p.y())};
+    }
     user::ControlBackend& controls() override { return controls_; }
 
 private:
     QtControlBackend controls_{clientWidgetOf};
+    QTimer wake_;
 };
 
 void QtBackend::showWindow(user::BackendWindow w, int nCmdShow) {
@@ -166,6 +181,7 @@ void start() {
     user::setBackend(&g_state->backend);
     installTextRenderer();
     user::setHelpViewer(&g_state->help);
+    guardQtSettings();
 }
 
 void stop() {

@@ -7,6 +7,7 @@
 #include "platform/qt/commdlg.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/modal.h"
+#include "platform/qt/settings.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -177,6 +178,7 @@ BOOL run(OPENFILENAME* ofn, bool save) {
         g_extendedError = CDERR_INITIALIZATION;
         return FALSE;
     }
+    guardQtSettings();  // Qt's file dialog reads and writes its own history there
     QPointer<FileDialog> dialog = new FileDialog(ownerWidget(ofn->hwndOwner), *ofn);
     configure(*dialog, *ofn, save);
     const int result = runModalDialog(*dialog, ofn->hwndOwner);

@@ -34,6 +34,7 @@ WORD virtualKeyOf(const QKeyEvent& e) {
     case Qt::Key_Down: return user::vk::Down;
     case Qt::Key_Insert: return user::vk::Insert;
     case Qt::Key_Delete: return user::vk::Delete;
+    case Qt::Key_Menu: return user::vk::Apps;
     default: return 0;
     }
 }

@@ -51,4 +51,6 @@ QMenuBar* buildMenuBar(HWND hwnd, std::span<const kernel::MenuItemTemplate> item
     return bar;
 }
 
+void fillMenu(QMenu* menu, HWND hwnd, std::span<const kernel::MenuItemTemplate> items) { fill(menu, hwnd, items); }
+
 }  // namespace zelk::qt

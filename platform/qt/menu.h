@@ -6,6 +6,7 @@
 
 #include <span>
 
+class QMenu;
 class QMenuBar;
 class QWidget;
 
@@ -15,5 +16,8 @@ namespace zelk::qt {
 // mnemonic and the text after a tab stands in a second column with no shortcut behind it.
 // Choosing a command posts WM_COMMAND with its identifier to `hwnd`.
 QMenuBar* buildMenuBar(HWND hwnd, std::span<const kernel::MenuItemTemplate> items, QWidget* parent);
+
+// The same items in a pop-up menu.
+void fillMenu(QMenu* menu, HWND hwnd, std::span<const kernel::MenuItemTemplate> items);
 
 }  // namespace zelk::qt

@@ -8,10 +8,14 @@
 #include "platform/qt/commdlg.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/modal.h"
+#include "platform/qt/settings.h"
 
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QIODevice>
 #include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPdfWriter>
@@ -22,9 +26,13 @@
 #include <QSettings>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace zelk::qt {
 
@@ -32,12 +40,20 @@ std::optional<PrinterChoice> g_printerChoice;
 
 namespace {
 
-QSettings settings() { return QSettings(programName(), programName()); }
+// A paper size a PDF page can have: 3 to 14400 points a side. Outside it a size from the settings
+// is damaged, and Qt would put Letter in its place unseen.
+bool soundPaper(QSizeF mm) {
+    const QSizeF pt = QPageSize(mm, QPageSize::Millimeter).size(QPageSize::Point);
+    return mm.width() > 0 && mm.height() > 0 && pt.width() >= 3 && pt.height() >= 3 && pt.width() <= 14400 &&
+           pt.height() <= 14400;
+}
 
-PrinterChoice loadChoice() {
+PrinterChoice loadChoice(HWND owner) {
     QPrinter defaults(QPrinter::HighResolution);
     PrinterChoice c = choiceOf(defaults);
-    QSettings s = settings();
+    const std::unique_ptr<QSettings> kept = openSettings(owner);
+    if (!kept) return c;
+    QSettings& s = *kept;
     s.beginGroup(QStringLiteral("printing"));
     // A printer that has gone since leaves the default in its place.
     const QString printer = s.value(QStringLiteral("printer")).toString();
@@ -46,7 +62,7 @@ PrinterChoice loadChoice() {
     c.output = s.value(QStringLiteral("output"), c.output).toString();
     const QSizeF paper(s.value(QStringLiteral("paperWidth"), 0.0).toDouble(),
                        s.value(QStringLiteral("paperHeight"), 0.0).toDouble());
-    if (paper.width() > 0 && paper.height() > 0) c.layout.setPageSize(QPageSize(paper, QPageSize::Millimeter));
+    if (soundPaper(paper)) c.layout.setPageSize(QPageSize(paper, QPageSize::Millimeter));
     const QString orientation = s.value(QStringLiteral("orientation")).toString();
     if (orientation == QStringLiteral("landscape")) c.layout.setOrientation(QPageLayout::Landscape);
     if (orientation == QStringLiteral("portrait")) c.layout.setOrientation(QPageLayout::Portrait);
@@ -158,16 +174,68 @@ private:
     int pages_ = 0;
 };
 
-std::unique_ptr<QPrinter> choicePrinter() {
+std::unique_ptr<QPrinter> choicePrinter(HWND owner) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    applyChoice(printerChoice(), *printer);
+    applyChoice(printerChoice(owner), *printer);
     return printer;
+}
+
+// The names of the chosen printer in a DEVNAMES block: the output is the PDF file's name.
+HGLOBAL devNames(const QPrinter& printer) {
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+    const std::string names[] = {toFile ? "PDF" : "CUPS",
+                                 toFile ? "Print to File (PDF)" : fromQString(printer.printerName()),
+                                 toFile ? fromQString(printer.outputFileName()) : std::string()};
+    std::size_t size = sizeof(DEVNAMES);
+    for (const std::string& n : names) size += n.size() + 1;
+    if (size > 0xFFFF) return 0;
+    const HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(size));
+    auto* block = static_cast<char*>(GlobalLock(h));
+    if (!block) return 0;
+    WORD* offsets[] = {&reinterpret_cast<DEVNAMES*>(block)->wDriverOffset,
+                       &reinterpret_cast<DEVNAMES*>(block)->wDeviceOffset,
+                       &reinterpret_cast<DEVNAMES*>(block)->wOutputOffset};
+    std::size_t at = sizeof(DEVNAMES);
+    for (int i = 0; i < 3; ++i) {
+        *offsets[i] = static_cast<WORD>(at);
+        std::memcpy(block + at, names[i].c_str(), names[i].size() + 1);
+        at += names[i].size() + 1;
+    }
+    GlobalUnlock(h);
+    return h;
 }
 
 BOOL fail(DWORD error) {
     setCommDlgError(error);
     return FALSE;
 }
+
+// Refuses an output file that exists and is not a regular file before Qt opens it to try it:
+// opening a FIFO waits for a reader for ever. The dialog stays open for another name.
+class PrintDialog final : public QPrintDialog {
+public:
+    PrintDialog(QPrinter* printer, QWidget* parent) : QPrintDialog(printer, parent) {
+        // Qt tries the file in its answer to the button box; this check comes in its place, first.
+        auto* box = findChild<QDialogButtonBox*>();
+        if (box && QObject::disconnect(box, SIGNAL(accepted()), this, SLOT(_q_checkFields())))
+            connect(box, &QDialogButtonBox::accepted, this, &PrintDialog::checkOutput);
+    }
+
+private:
+    void checkOutput() {
+        auto* file = findChild<QLineEdit*>(QStringLiteral("filename"));
+        struct stat st {};
+        const QString name = file && file->isEnabled() ? file->text() : QString();
+        if (!name.isEmpty() && ::stat(QFile::encodeName(name).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            QMessageBox box(QMessageBox::Warning, windowTitle(), QStringLiteral("%1 is not a regular file.").arg(name),
+                            QMessageBox::Ok, this);
+            box.setTextFormat(Qt::PlainText);
+            box.exec();
+            return;
+        }
+        QMetaObject::invokeMethod(this, "_q_checkFields");
+    }
+};
 
 // The setup dialog chooses and keeps; its button says so rather than "Print".
 void asSetupDialog(QPrintDialog& dialog) {
@@ -187,14 +255,16 @@ void takeChoices(QPageSetupDialog& dialog) {
 
 }  // namespace
 
-PrinterChoice& printerChoice() {
-    if (!g_printerChoice) g_printerChoice = loadChoice();
+PrinterChoice& printerChoice(HWND owner) {
+    if (!g_printerChoice) g_printerChoice = loadChoice(owner);
     return *g_printerChoice;
 }
 
-void savePrinterChoice() {
-    const PrinterChoice& c = printerChoice();
-    QSettings s = settings();
+void savePrinterChoice(HWND owner) {
+    const PrinterChoice& c = printerChoice(owner);
+    const std::unique_ptr<QSettings> kept = openSettings(owner);
+    if (!kept) return;
+    QSettings& s = *kept;
     s.beginGroup(QStringLiteral("printing"));
     s.setValue(QStringLiteral("printer"), c.printer);
     s.setValue(QStringLiteral("output"), c.output);
@@ -207,11 +277,16 @@ void savePrinterChoice() {
     const QMarginsF m = c.layout.margins(QPageLayout::Millimeter);
     s.setValue(QStringLiteral("margins"),
                QStringLiteral("%1 %2 %3 %4").arg(m.left()).arg(m.top()).arg(m.right()).arg(m.bottom()));
-    s.sync();
+    s.endGroup();
+    keepSettings(s, owner);
 }
 
 HDC printerDC(std::unique_ptr<QPrinter> printer) {
-    printer->setResolution(kPrintDpi);
+    // Paper too large for a page surface at the full resolution is drawn at the highest that fits.
+    int dpi = kPrintDpi;
+    const QPageLayout layout = printer->pageLayout();
+    while (dpi > 1 && !gdi::pageFits(layout.paintRectPixels(dpi).width(), layout.paintRectPixels(dpi).height())) --dpi;
+    printer->setResolution(dpi);
     return gdi::createPrinterDC(std::make_unique<QtPrintDevice>(std::move(printer)));
 }
 
@@ -243,8 +318,10 @@ using namespace zelk;
 BOOL PrintDlg(PRINTDLG* lppd) {
     qt::setCommDlgError(0);
     if (!lppd || lppd->lStructSize != sizeof(PRINTDLG)) return qt::fail(CDERR_INITIALIZATION);
-    std::unique_ptr<QPrinter> printer = qt::choicePrinter();
-    QPrintDialog dialog(printer.get(), qt::ownerWidget(lppd->hwndOwner));
+    lppd->hDevNames = 0;
+    qt::guardQtSettings();  // its Browse button opens Qt's file dialog
+    std::unique_ptr<QPrinter> printer = qt::choicePrinter(lppd->hwndOwner);
+    qt::PrintDialog dialog(printer.get(), qt::ownerWidget(lppd->hwndOwner));
     if (lppd->Flags & PD_PRINTSETUP) {
         qt::asSetupDialog(dialog);
     } else {
@@ -256,23 +333,26 @@ BOOL PrintDlg(PRINTDLG* lppd) {
     }
     if (qt::runModalDialog(dialog, lppd->hwndOwner) != QDialog::Accepted) return FALSE;
     qt::printerChoice() = qt::choiceOf(*printer);
-    qt::savePrinterChoice();
+    qt::savePrinterChoice(lppd->hwndOwner);
     lppd->nCopies = static_cast<WORD>(printer->copyCount());
+    lppd->hDevNames = qt::devNames(*printer);
     lppd->hDC = 0;
     if (!(lppd->Flags & PD_RETURNDC)) return TRUE;
     lppd->hDC = qt::printerDC(std::move(printer));
-    return lppd->hDC ? TRUE : qt::fail(PDERR_CREATEICFAILURE);
+    if (lppd->hDC) return TRUE;
+    lppd->hDevNames = GlobalFree(lppd->hDevNames);
+    return qt::fail(PDERR_CREATEICFAILURE);
 }
 
 BOOL PageSetupDlg(PAGESETUPDLG* lppsd) {
     qt::setCommDlgError(0);
     if (!lppsd || lppsd->lStructSize != sizeof(PAGESETUPDLG)) return qt::fail(CDERR_INITIALIZATION);
-    std::unique_ptr<QPrinter> printer = qt::choicePrinter();
+    std::unique_ptr<QPrinter> printer = qt::choicePrinter(lppsd->hwndOwner);
     QPageSetupDialog dialog(printer.get(), qt::ownerWidget(lppsd->hwndOwner));
     if (qt::runModalDialog(dialog, lppsd->hwndOwner) != QDialog::Accepted) return FALSE;
     qt::takeChoices(dialog);
     qt::printerChoice().layout = printer->pageLayout();
-    qt::savePrinterChoice();
+    qt::savePrinterChoice(lppsd->hwndOwner);
     const QPageLayout& layout = qt::printerChoice().layout;
     const QRectF paper = layout.fullRect(QPageLayout::Millimeter);
     const QMarginsF m = layout.margins(QPageLayout::Millimeter);

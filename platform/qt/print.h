@@ -13,8 +13,9 @@ class QPrinter;
 
 namespace zelk::qt {
 
-// Pages are drawn at this resolution whatever the printer: the map enlarged by whole factors
-// stays crisp, and an A4 page surface is 35 MB.
+// Pages are drawn at this resolution whatever the printer, where the paper allows (a larger one
+// at the highest that fits a page surface): the map enlarged by whole factors stays crisp, and an
+// A4 page surface is 35 MB.
 inline constexpr int kPrintDpi = 300;
 
 struct PrinterChoice {
@@ -23,9 +24,10 @@ struct PrinterChoice {
     QPageLayout layout;
 };
 
-// The run's choice: read from the user's settings on first use, then kept.
-PrinterChoice& printerChoice();
-void savePrinterChoice();
+// The run's choice: read from the user's settings on first use, then kept. A message about
+// settings that cannot be used is owned by `owner`.
+PrinterChoice& printerChoice(HWND owner = 0);
+void savePrinterChoice(HWND owner = 0);
 // empty until the first use reads the settings
 extern std::optional<PrinterChoice> g_printerChoice;
 

@@ -2,6 +2,7 @@
 
 #include "platform/qt/controls.h"
 #include "platform/qt/print.h"
+#include "platform/qt/settings.h"
 #include "platform/user/controls.h"
 
 namespace zelk::qt {
@@ -12,5 +13,7 @@ QWidget* controlWidget(HWND control) {
 }
 
 void forgetPrinterChoice() { g_printerChoice.reset(); }
+
+void forgetSettingsRefusal() { g_settingsRefusalSaid = false; }
 
 }  // namespace zelk::qt

@@ -1,5 +1,5 @@
 // Test only (zelk_qt_testing; the program never links it): the widgets behind controls, and
-// forgetting the run's printer choice.
+// forgetting the run's printer choice and what it said of its settings.
 #pragma once
 
 #include "platform.h"
@@ -13,5 +13,7 @@ namespace zelk::qt {
 QWidget* controlWidget(HWND control);
 // Forgets the run's printer choice, so the next use reads the settings again, as a new run would.
 void forgetPrinterChoice();
+// Forgets that the run said its choices cannot be kept, so the next refusal is said again.
+void forgetSettingsRefusal();
 
 }  // namespace zelk::qt

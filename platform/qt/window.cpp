@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
@@ -44,6 +45,23 @@ QColor sysQColor(int index) {
 
 bool isResizable(const user::NativeWindowDesc& d) { return (d.style & WS_THICKFRAME) != 0; }
 
+// The MK_ bits of the buttons held and of Shift and Ctrl.
+WORD mouseKeysOf(const QMouseEvent& e) {
+    WORD keys = 0;
+    if (e.buttons() & Qt::LeftButton) keys |= MK_LBUTTON;
+    if (e.buttons() & Qt::RightButton) keys |= MK_RBUTTON;
+    if (e.modifiers() & Qt::ShiftModifier) keys |= MK_SHIFT;
+    if (e.modifiers() & Qt::ControlModifier) keys |= MK_CONTROL;
+    return keys;
+}
+
+// The message of a left or right button going down or up; 0 for the other buttons.
+UINT buttonMessage(Qt::MouseButton b, bool down) {
+    if (b == Qt::LeftButton) return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    if (b == Qt::RightButton) return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    return 0;
+}
+
 }  // namespace
 
 int drawnFrameWidth(DWORD style) {
@@ -59,6 +77,7 @@ QString titleFor(std::string_view text) {
 ClientWidget::ClientWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(hwnd) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);  // moves without a button held come too
 }
 
 void ClientWidget::paintEvent(QPaintEvent* e) {
@@ -82,6 +101,23 @@ void ClientWidget::keyReleaseEvent(QKeyEvent* e) {
     if (e->isAutoRepeat()) return;  // the platform repeats key-downs only
     user::events::key(hwnd_, false, virtualKeyOf(*e), 0, false, modifiersOf(*e));
 }
+
+void ClientWidget::mouseMoveEvent(QMouseEvent* e) {
+    const QPoint p = e->position().toPoint();
+    user::events::mouse(hwnd_, WM_MOUSEMOVE, p.x(), p.y(), mouseKeysOf(*e));
+}
+
+void ClientWidget::mousePressEvent(QMouseEvent* e) {
+    const QPoint p = e->position().toPoint();
+    if (const UINT m = buttonMessage(e->button(), true)) user::events::mouse(hwnd_, m, p.x(), p.y(), mouseKeysOf(*e));
+}
+
+void ClientWidget::mouseReleaseEvent(QMouseEvent* e) {
+    const QPoint p = e->position().toPoint();
+    if (const UINT m = buttonMessage(e->button(), false)) user::events::mouse(hwnd_, m, p.x(), p.y(), mouseKeysOf(*e));
+}
+
+void ClientWidget::leaveEvent(QEvent*) { user::events::mouseLeft(hwnd_); }
 
 TopLevel::TopLevel(const user::NativeWindowDesc& desc)
     : QWidget(nullptr, flagsFor(desc)),

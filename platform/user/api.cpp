@@ -2,6 +2,7 @@
 #include "platform/user/args.h"
 #include "platform/user/backend.h"
 #include "platform/user/core.h"
+#include "platform/user/keys.h"
 #include "platform/user/peer.h"
 #include "platform/user/queue.h"
 #include "platform/user/syscolor.h"
@@ -25,6 +26,23 @@ LONG eraseBackground(HWND hwnd, HDC hdc) {
     if (!w || (w->cls && !backgroundColor(w->cls->hbrBackground, unused))) return 0;
     gdi::fillRect(hdc, core::clientRect(*w), backgroundPixel(*w));
     return 1;
+}
+
+// The screen point of a window's client area: its own for a window of the screen, its parent's
+// and its place there for a control.
+POINT originOf(const Window& w) {
+    if (w.kind != WindowKind::Child) return w.backend ? backend().clientOrigin(w.backend) : POINT{0, 0};
+    const Window* parent = findWindow(w.parent);
+    POINT p = parent ? originOf(*parent) : POINT{0, 0};
+    p.x = static_cast<int16_t>(p.x + w.x);
+    p.y = static_cast<int16_t>(p.y + w.y);
+    return p;
+}
+
+// The keys that ask for a window's context menu: the Menu key, and F10 with Shift alone.
+bool asksForContextMenu(WPARAM key, LPARAM lParam) {
+    const auto held = static_cast<BYTE>((static_cast<std::uint64_t>(lParam) >> kKeyModifierShift) & kKeyModifiers);
+    return (key == VK_APPS && held == 0) || (key == VK_F10 && held == FSHIFT);
 }
 
 void validateByPainting(HWND hwnd) {
@@ -117,6 +135,24 @@ WORD GetWindowWord(HWND hWnd, int nIndex) {
     }
 }
 
+void ClientToScreen(HWND hWnd, POINT* lpPoint) {
+    const user::Window* w = user::findWindow(hWnd);
+    if (!w || !lpPoint) return;
+    const POINT o = user::originOf(*w);
+    lpPoint->x = static_cast<int16_t>(lpPoint->x + o.x);
+    lpPoint->y = static_cast<int16_t>(lpPoint->y + o.y);
+}
+
+void ScreenToClient(HWND hWnd, POINT* lpPoint) {
+    const user::Window* w = user::findWindow(hWnd);
+    if (!w || !lpPoint) return;
+    const POINT o = user::originOf(*w);
+    lpPoint->x = static_cast<int16_t>(lpPoint->x - o.x);
+    lpPoint->y = static_cast<int16_t>(lpPoint->y - o.y);
+}
+
+BOOL IsWindowEnabled(HWND hWnd) { return user::isWindowEnabled(hWnd) ? TRUE : FALSE; }
+
 HWND GetParent(HWND hWnd) {
     const user::Window* w = user::findWindow(hWnd);
     if (!w) return 0;
@@ -137,9 +173,17 @@ LONG CallWindowProc(WNDPROC lpPrevWndFunc, HWND hWnd, UINT wMsg, WPARAM wParam, 
     return lpPrevWndFunc ? lpPrevWndFunc(hWnd, wMsg, wParam, lParam) : 0;
 }
 
-LONG DefWindowProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM /*lParam*/) {
+LONG DefWindowProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
     if (!user::isWindow(hWnd)) return 0;
     switch (wMsg) {
+    case WM_RBUTTONUP: {
+        POINT pt{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
+        ClientToScreen(hWnd, &pt);
+        return SendMessage(hWnd, WM_CONTEXTMENU, hWnd, MAKELONG(pt.x, pt.y));
+    }
+    case WM_KEYDOWN:
+        if (user::asksForContextMenu(wParam, lParam)) return SendMessage(hWnd, WM_CONTEXTMENU, hWnd, -1);
+        return 0;
     case WM_CLOSE: DestroyWindow(hWnd); return 0;
     case WM_ERASEBKGND: return user::eraseBackground(hWnd, static_cast<HDC>(wParam));
     case WM_PAINT:

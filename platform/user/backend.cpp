@@ -5,6 +5,8 @@
 #include "platform/user/queue.h"
 
 #include <array>
+#include <chrono>
+#include <thread>
 
 namespace zelk::user {
 namespace {
@@ -47,6 +49,15 @@ bool takesInput(const Window* w) { return w && w->enabled && !w->destroying; }
 
 }  // namespace
 
+bool Backend::waitForEventsFor(int maxMs) {
+    if (waitForEvents()) return true;
+    if (maxMs < 0) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(maxMs));
+    return true;
+}
+
+POINT Backend::clientOrigin(BackendWindow) { return POINT{0, 0}; }
+
 Backend& backend() { return *g_backend; }
 
 void setBackend(Backend* b) { g_backend = b ? b : &g_null; }
@@ -69,6 +80,20 @@ void exposed(HWND hwnd, RECT rect) {
 
 void menuCommand(HWND hwnd, WORD id) {
     if (takesInput(findWindow(hwnd))) postMessage(hwnd, WM_COMMAND, id, 0);
+}
+
+void mouse(HWND hwnd, UINT message, int x, int y, WORD keys) {
+    if (!takesInput(findWindow(hwnd))) return;
+    const LPARAM point = MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y));
+    if (message == WM_MOUSEMOVE) {
+        postMouseMove(hwnd, keys, point);
+    } else {
+        postMessage(hwnd, message, keys, point);
+    }
+}
+
+void mouseLeft(HWND hwnd) {
+    if (findWindow(hwnd)) postMessage(hwnd, WM_MOUSELEAVE, 0, 0);
 }
 
 void key(HWND hwnd, bool down, WORD virtualKey, unsigned char character, bool autoRepeat, BYTE modifiers) {

@@ -56,6 +56,11 @@ public:
     virtual void processEvents() = 0;
     // Waits for window-system events and handles them; false when none can ever come.
     virtual bool waitForEvents() = 0;
+    // The same, but for at most `maxMs` milliseconds, after which a window timer is due; by
+    // default it sleeps that long when waitForEvents could never return.
+    virtual bool waitForEventsFor(int maxMs);
+    // The screen point of the client area's top left corner; by default the origin.
+    virtual POINT clientOrigin(BackendWindow w);
     // Dialog controls and the dialog font; by default headless (controls.h).
     virtual ControlBackend& controls();
 };
@@ -77,6 +82,12 @@ void resized(HWND hwnd, int clientWidth, int clientHeight);
 void exposed(HWND hwnd, RECT rect);
 // A menu item chosen: posts WM_COMMAND with its identifier.
 void menuCommand(HWND hwnd, WORD id);
+// The pointer moved over the client area, or a button went down or up there (client point,
+// `message` one of the mouse messages, `keys` the MK_ bits): posts it, a move combined with one
+// still waiting.
+void mouse(HWND hwnd, UINT message, int x, int y, WORD keys);
+// The pointer left the client area: posts WM_MOUSELEAVE.
+void mouseLeft(HWND hwnd);
 // A key went down or up: posts WM_KEYDOWN / WM_KEYUP; `character` (8-bit, 0 for none) is
 // what TranslateMessage turns into WM_CHAR; `modifiers` the FSHIFT, FCONTROL and FALT held.
 void key(HWND hwnd, bool down, WORD virtualKey, unsigned char character, bool autoRepeat, BYTE modifiers = 0);

@@ -23,6 +23,7 @@ inline constexpr WORD Right = 0x27;
 inline constexpr WORD Down = 0x28;
 inline constexpr WORD Insert = 0x2D;
 inline constexpr WORD Delete = 0x2E;
+inline constexpr WORD Apps = 0x5D;  // the Menu key
 // Digits and letters are their upper-case ASCII codes, '0' to '9' and 'A' to 'Z'.
 inline constexpr WORD F1 = 0x70;  // F1 to F12 follow one by one
 

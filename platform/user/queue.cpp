@@ -7,6 +7,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 
 namespace zelk::user {
 namespace {
@@ -28,6 +29,7 @@ public:
     }
     int size() const { return count_; }
     const MSG& at(int i) const { return slots_[index(i)]; }
+    MSG& at(int i) { return slots_[index(i)]; }
     MSG take(int i) {
         const MSG m = at(i);
         for (int k = i; k + 1 < count_; ++k) slots_[index(k)] = slots_[index(k + 1)];
@@ -44,6 +46,14 @@ private:
 };
 
 Ring g_posted;
+
+struct Timer {
+    HWND hwnd = 0;
+    UINT id = 0;
+    DWORD period = 0;
+    DWORD due = 0;
+};
+std::array<Timer, kMaxTimers> g_timers{};
 bool g_quit = false;
 int g_quitCode = 0;
 
@@ -88,6 +98,40 @@ bool takePaint(MSG& out, HWND hwnd, UINT min, UINT max) {
     return false;
 }
 
+// Signed, so a clock that wrapped around still orders the times.
+bool isDue(const Timer& t, DWORD at) { return static_cast<std::int32_t>(at - t.due) >= 0; }
+
+bool takeTimer(MSG& out, HWND hwnd, UINT min, UINT max) {
+    const DWORD at = now();
+    for (Timer& t : g_timers) {
+        if (!t.hwnd) continue;
+        if (!isWindow(t.hwnd)) {
+            t = Timer{};  // its window has gone
+            continue;
+        }
+        if (!isDue(t, at)) continue;
+        const MSG m = makeMessage(t.hwnd, WM_TIMER, static_cast<WPARAM>(t.id), 0);
+        if (!passes(m, hwnd, min, max)) continue;
+        // one WM_TIMER however many periods went by, as the platform gives
+        t.due = at + t.period;
+        out = m;
+        return true;
+    }
+    return false;
+}
+
+// How long until the next timer is due, in milliseconds; -1 when none runs.
+int msUntilTimer() {
+    const DWORD at = now();
+    int best = -1;
+    for (const Timer& t : g_timers) {
+        if (!t.hwnd || !isWindow(t.hwnd)) continue;
+        const int left = isDue(t, at) ? 0 : static_cast<int>(t.due - at);
+        if (best < 0 || left < best) best = left;
+    }
+    return best;
+}
+
 }  // namespace
 
 bool takeMessage(MSG& msg, HWND hwnd, UINT min, UINT max) {
@@ -97,7 +141,8 @@ bool takeMessage(MSG& msg, HWND hwnd, UINT min, UINT max) {
         msg = makeMessage(0, WM_QUIT, static_cast<WPARAM>(g_quitCode), 0);
         return true;
     }
-    return takePaint(msg, hwnd, min, max);
+    if (takePaint(msg, hwnd, min, max)) return true;
+    return takeTimer(msg, hwnd, min, max);
 }
 
 bool pumpOne(MSG& msg, HWND hwnd, UINT min, UINT max) {
@@ -105,7 +150,8 @@ bool pumpOne(MSG& msg, HWND hwnd, UINT min, UINT max) {
         backend().processEvents();
         deliverCopyData();
         if (takeMessage(msg, hwnd, min, max)) return msg.message != WM_QUIT;
-        if (!backend().waitForEvents()) {
+        const int wait = msUntilTimer();
+        if (!(wait < 0 ? backend().waitForEvents() : backend().waitForEventsFor(wait))) {
             msg = makeMessage(0, WM_QUIT, 0, 0);
             return false;
         }
@@ -132,6 +178,43 @@ bool postMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return g_posted.pushBack(makeMessage(hwnd, msg, wParam, lParam));
 }
 
+bool postMouseMove(HWND hwnd, WPARAM keys, LPARAM point) {
+    if (!isWindow(hwnd)) return false;
+    for (int i = 0; i < g_posted.size(); ++i) {
+        MSG& m = g_posted.at(i);
+        if (m.hwnd != hwnd || m.message != WM_MOUSEMOVE) continue;
+        m.wParam = keys;
+        m.lParam = point;
+        m.time = now();
+        return true;
+    }
+    return g_posted.pushBack(makeMessage(hwnd, WM_MOUSEMOVE, keys, point));
+}
+
+bool setTimer(HWND hwnd, UINT id, UINT ms) {
+    if (!isWindow(hwnd)) return false;
+    Timer* slot = nullptr;
+    for (Timer& t : g_timers) {
+        if (t.hwnd == hwnd && t.id == id) {
+            slot = &t;
+            break;
+        }
+        if (!slot && (!t.hwnd || !isWindow(t.hwnd))) slot = &t;
+    }
+    if (!slot) return false;
+    *slot = Timer{hwnd, id, ms, now() + ms};
+    return true;
+}
+
+bool killTimer(HWND hwnd, UINT id) {
+    for (Timer& t : g_timers) {
+        if (!t.hwnd || t.hwnd != hwnd || t.id != id) continue;
+        t = Timer{};
+        return true;
+    }
+    return false;
+}
+
 bool postMessageFirst(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (hwnd && !isWindow(hwnd)) return false;
     return g_posted.pushFront(makeMessage(hwnd, msg, wParam, lParam));
@@ -144,6 +227,7 @@ void postQuit(int exitCode) {
 
 void resetQueue() {
     g_posted.clear();
+    g_timers.fill(Timer{});
     g_quit = false;
     g_quitCode = 0;
 }
@@ -184,3 +268,9 @@ LONG SendMessage(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
 }
 
 void PostQuitMessage(int nExitCode) { user::postQuit(nExitCode); }
+
+UINT SetTimer(HWND hWnd, UINT nIDEvent, UINT uElapse, void* /*lpTimerFunc*/) {
+    return user::setTimer(hWnd, nIDEvent, uElapse) ? (nIDEvent ? nIDEvent : 1) : 0;
+}
+
+BOOL KillTimer(HWND hWnd, UINT nIDEvent) { return user::killTimer(hWnd, nIDEvent) ? TRUE : FALSE; }

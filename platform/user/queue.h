@@ -9,7 +9,7 @@ namespace zelk::user {
 inline constexpr int kQueueCapacity = 256;
 
 // The next message without waiting: a posted one, then WM_QUIT, then WM_PAINT for a visible
-// window with a non-empty update region. False when there is none. hwnd/min/max filter as
+// window with a non-empty update region, then WM_TIMER for a timer that is due. False when there is none. hwnd/min/max filter as
 // GetMessage does (0, 0, 0 takes everything; WM_QUIT is never filtered out).
 bool takeMessage(MSG& msg, HWND hwnd = 0, UINT min = 0, UINT max = 0);
 
@@ -25,6 +25,13 @@ LONG sendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LONG ownProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // PostMessage's core: false for a bad handle (0 is the queue itself) or a full queue.
 bool postMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// WM_MOUSEMOVE: takes the place of a move for the same window still waiting, else posted.
+bool postMouseMove(HWND hwnd, WPARAM keys, LPARAM point);
+// SetTimer's and KillTimer's core: a timer of the window and its identifier, again and again
+// every `ms` milliseconds; one set again takes its new period. False for a bad handle or a full table.
+inline constexpr int kMaxTimers = 16;
+bool setTimer(HWND hwnd, UINT id, UINT ms);
+bool killTimer(HWND hwnd, UINT id);
 // Puts a message at the head of the queue, to be taken next.
 bool postMessageFirst(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // PostQuitMessage's core: WM_QUIT comes once no posted message waits.

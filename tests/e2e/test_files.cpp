@@ -402,7 +402,7 @@ TEST_F(Files, AFileOfNoKindTheProgramReadsIsCalledThat) {
         fileMenu("&Open...");
         answerFileDialog("Open Track", dir / c.name);
         const std::string expected =
-            (dir / c.name).string() + " is not a ZELKMAP track, a HURDAT2 best-track archive or an ATCF b-deck.";
+            (dir / c.name).string() + " is not a ZELKMAP track, a HURDAT2 best-track archive, an ATCF b-deck or an NHC advisory.";
         script.onCommon([expected] {
             ASSERT_NE(messageBox(), nullptr);
             EXPECT_EQ(messageText(), expected);

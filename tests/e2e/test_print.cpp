@@ -16,10 +16,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QImageReader>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <cstdio>
 
 using namespace zelk;
 using namespace zelk::test;
@@ -58,7 +60,7 @@ protected:
     void SetUp() override {
         ProgramTest::SetUp();
         ASSERT_TRUE(dir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("settings")));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("settings"))));
         qt::forgetPrinterChoice();
     }
     void TearDown() override {
@@ -190,6 +192,45 @@ TEST_F(Printing, PageSetupTurnsThePageAndPrinterSetupChoosesTheFileTheNextPrintU
     run();
 }
 
+// A1 without margins is more pixels at 300 dpi than a page surface holds: it prints at the highest
+// resolution that fits, still each window pixel a whole square, and says that the map's size on
+// paper changed.
+TEST_F(Printing, PaperTooLargeForTheFullResolutionPrintsAtALowerOneAndSaysSo) {
+    StoreRecord(0, "19920824 09:00 80.30 25.50");
+    const QString pdf = file("a1.pdf");
+    chooseFileItem("Page se&tup...");
+    script.onCommon([] { setUpPage(QStringLiteral("A1"), false, QMarginsF(0, 0, 0, 0)); });
+    printTo(pdf);
+    int dpi = 0, factor = 0;
+    script.onCommon([&] {
+        const std::string text = messageText();
+        EXPECT_EQ(std::sscanf(text.c_str(),
+                              "The paper is too large to be printed at 300 dpi, so the page was printed at %d dpi: "
+                              "the map is enlarged %d times and is",
+                              &dpi, &factor),
+                  2)
+            << text;
+        EXPECT_NE(text.find(" on paper than it would be at 300 dpi."), std::string::npos) << text;
+        pressButton(QMessageBox::Ok);
+    });
+    script.onMain([&] {
+        ASSERT_TRUE(dpi > 200 && dpi < 300) << dpi;
+        QImageReader::setAllocationLimit(512);  // MB: the page is over Qt's 256 by default
+        const QImage page = pdfPage(pdf, dpi);
+        ASSERT_FALSE(page.isNull());
+        EXPECT_NEAR(page.width(), 594 / 25.4 * dpi, 2) << "A1 across";
+        EXPECT_NEAR(page.height(), 841 / 25.4 * dpi, 2);
+        EXPECT_EQ(factor, page.width() / client.width) << "the largest whole factor across";
+        // the map centred across; its frame's first black square down that column is its top
+        const int left = (page.width() - client.width * factor) / 2;
+        int top = 0;
+        while (top < page.height() && page.pixel(left + factor / 2, top) != 0xFF000000u) ++top;
+        EXPECT_EQ(mismatches(page, QPoint(left, top), factor, client), 0);
+        requestClose(hWndMain);
+    });
+    run();
+}
+
 TEST_F(Printing, AFullDiskIsSaidKeepsTheOldFileAndACancelledDialogChangesNothing) {
     StoreRecord(0, "19930620 07:00 79.20 14.07");
     const QString pdf = file("map.pdf");
@@ -206,8 +247,10 @@ TEST_F(Printing, AFullDiskIsSaidKeepsTheOldFileAndACancelledDialogChangesNothing
         failCalls("write", ENOSPC);
         pressButton(QMessageBox::Yes);
     });
-    script.onCommon([] {
-        EXPECT_NE(messageText().find("could not be printed"), std::string::npos) << messageText();
+    script.onCommon([pdf] {
+        EXPECT_EQ(messageText(), "Cannot print the map to " + pdf.toStdString() +
+                                     ".\n\nNo space left on device.\n\nA file of that name that was there before is "
+                                     "unchanged.");
         stopFailing();
         pressButton(QMessageBox::Ok);
     });

@@ -104,6 +104,23 @@ TEST(BDeck, NamesTechniquesAndIdsOfUnnamedStorms) {
     }
 }
 
+// Lines differ in length: only a last line cut short of every line before it is a broken file.
+// A byte-order mark and a name in UTF-8 read as in the track file.
+TEST(BDeck, AByteOrderMarkUtf8NamesAndLastLinesWithoutALineFeed) {
+    const std::string whole = kSmall;
+    EXPECT_EQ(read(whole.substr(0, whole.size() - 1)).rows.nRecords, 3) << "no line feed at the very end";
+    EXPECT_EQ(read(whole.substr(0, whole.rfind("  60") + 4)).rows.nRecords, 3) << "as long as the line before";
+    EXPECT_EQ(read("AL, 09, 2008090106,   , BEST,   0, 172N,  370W\nAL, 09, 2008090112,   , BEST,   0, 176N,  384W")
+                  .rows.nRecords,
+              2)
+        << "a deck of short lines";
+    const std::string marked = "\xEF\xBB\xBF" + whole;
+    EXPECT_EQ(sniffStormFile(marked), FILE_BDECK);
+    EXPECT_STREQ(read(marked).rows.szName, "Ike 2008");
+    EXPECT_STREQ(read(replaced("IKE", "JOS\xC3\x89")).rows.szName, "Jos\xE9 2008");
+    EXPECT_STREQ(read(replaced("IKE", "JOS\xC9")).rows.szName, "Jos\xE9 2008");
+}
+
 TEST(BDeck, BrokenLinesNameTheLineAndLeaveTheTrackAlone) {
     struct Case {
         std::string text;
@@ -127,6 +144,13 @@ TEST(BDeck, BrokenLinesNameTheLineAndLeaveTheTrackAlone) {
         // a zero byte would end the name row at once: "I" and the year would be all, or nothing
         {std::string(kSmall).replace(std::string(kSmall).find("IKE"), 3, std::string("\0IKE", 4)), 2,
          "The storm's name holds a zero byte, which text does not hold."},
+        {replaced("IKE", "I\rK"), 2, "The storm's name holds the control character 0x0D, which no name holds."},
+        {replaced("IKE", "I\tK"), 2, "The storm's name holds the control character 0x09, which no name holds."},
+        // cut in the middle of its last line, which the line feed would otherwise end
+        {std::string(kSmall).substr(0, std::string(kSmall).rfind("384W") + 4), 3,
+         "The file ends in the middle of this line: it has 8 fields, and every line before it at least 30."},
+        {std::string(kSmall).substr(0, std::string(kSmall).rfind("398W") + 4), 4,
+         "The file ends in the middle of this line: it has 8 fields, and every line before it at least 17."},
     };
     const STORMTRACK sentinel = sentinelTrack();
     for (const Case& c : cases) {

@@ -197,8 +197,14 @@ TEST(Hurdat2, BrokenLinesNameTheLineAndLeaveTheTrackAlone) {
         {replaced("      3,", "      4,"), 1, "AL122005 ends after 3 of its 4 positions."},
         {replaced("      3,", "      2,"), 4, "AL122005 has more positions than its count of 2."},
         {replaced("      3,", "      x,"), 1, "The number of positions \"x\" is not a count."},
-        {replaced("      3,", "      0,"), 1, "The number of positions \"0\" is not a count."},
-        {replaced("      3,", " 99999999999,"), 1, "The number of positions \"99999999999\" is not a count."},
+        {replaced("      3,", "      0,"), 1, "The number of positions is 0, and a storm has at least one."},
+        {replaced("      3,", "     -0,"), 1, "The number of positions is -0, and a storm has at least one."},
+        {replaced("      3,", "     -2,"), 1, "The number of positions \"-2\" is negative."},
+        {replaced("      3,", " 99999999999,"), 1,
+         "The number of positions \"99999999999\" is more than any storm has."},
+        {replaced("      3,", " 99999999999999,"), 1,
+         "The number of positions \"99999999999999\" is more than any storm has."},
+        {replaced("      3,", "     +3,"), 1, "The number of positions \"+3\" is not a count."},
         {replaced("AL122005", "AL12200"), 1, "Not a storm's header line (id, name, number of positions)."},
         {replaced("20050824, 0000", "20051324, 0000"), 3, "The date \"20051324\" is not YYYYMMDD."},
         {replaced("20050824, 0000", "20050824, 2400"), 3, "The time \"2400\" is not hhmm."},
@@ -219,6 +225,13 @@ TEST(Hurdat2, BrokenLinesNameTheLineAndLeaveTheTrackAlone) {
         // a zero byte would end the name row at once, the year with it
         {std::string(kSmall).replace(std::string(kSmall).find("KATRINA"), 7, std::string("\0KATRINA", 8)), 1,
          "The storm's name holds a zero byte, which text does not hold."},
+        // Save could never write such a name: a line break in it, or any other control character
+        {replaced("KATRINA", "KAT\rRINA"), 1,
+         "The storm's name holds the control character 0x0D, which no name holds."},
+        {replaced("KATRINA", "KAT\x1BRINA"), 1,
+         "The storm's name holds the control character 0x1B, which no name holds."},
+        {replaced("KATRINA", "KAT\x7FRINA"), 1,
+         "The storm's name holds the control character 0x7F, which no name holds."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -257,11 +270,48 @@ TEST(Hurdat2, SouthLatitudesAreNegativeAndZeroHasNoSign) {
     EXPECT_STREQ(track.rows.szRecords[0], "20050823 1800 0.0 -23.1 TD 30 1008");
 }
 
+// A byte-order mark and names in UTF-8 read as the track file reads them; a name that is not
+// UTF-8 is Windows-1252 already.
+TEST(Hurdat2, AByteOrderMarkAndUtf8NamesReadAsInTheTrackFile) {
+    const std::string marked = "\xEF\xBB\xBF" + std::string(kSmall);
+    EXPECT_EQ(sniffStormFile(marked), FILE_HURDAT2);
+    EXPECT_STREQ(read(marked, index(marked)[0]).rows.szName, "Katrina 2005");
+    const struct {
+        const char* name;  // in the file
+        const char* row;   // the name row, Windows-1252
+        const char* listed;
+    } cases[] = {
+        {"JOS\xC3\x89", "Jos\xE9 2005", "JOS\xC9"},     // UTF-8
+        {"JOS\xC9", "Jos\xE9 2005", "JOS\xC9"},         // Windows-1252
+        {"\xC3\x89MILE", "\xC9mile 2005", "\xC9MILE"},  // the capital kept, the rest lower
+        {"CAF\xC3", "Caf\xE3 2005", "CAF\xC3"},         // a cut sequence: not UTF-8
+    };
+    for (const auto& c : cases) {
+        const std::string text = replaced("KATRINA", c.name);
+        const std::vector<STORMENTRY> storms = index(text);
+        EXPECT_STREQ(read(text, storms[0]).rows.szName, c.row) << c.name;
+        char szLine[128];
+        FormatStormLine(&storms[0], szLine, sizeof szLine);
+        EXPECT_EQ(std::string(szLine).substr(0, 10 + std::strlen(c.listed)), std::string("AL122005  ") + c.listed)
+            << c.name;
+    }
+    // the filter finds it by its letters, in either case
+    const std::string jose = replaced("KATRINA", "JOS\xC3\x89");
+    EXPECT_TRUE(StormMatches(&index(jose)[0], "jos\xE9"));
+    EXPECT_TRUE(StormMatches(&index(jose)[0], "JOS\xC9"));
+    EXPECT_FALSE(StormMatches(&index(jose)[0], "josa"));
+}
+
 TEST(StormFile, KindComesFromTheTextNotTheName) {
     EXPECT_EQ(sniffStormFile(fixture("hurdat2-sample.txt")), FILE_HURDAT2);
     for (const char* deck : {"bal092008.dat", "bal122005.dat", "bep112021.dat", "bsh252020.dat"})
         EXPECT_EQ(sniffStormFile(fixture(deck)), FILE_BDECK) << deck;
     EXPECT_EQ(sniffStormFile("\r\n  \nEP092011,              IRENE,     39,\n"), FILE_HURDAT2);
+    // a count that cannot be is the HURDAT2 reader's to name
+    EXPECT_EQ(sniffStormFile("EP092011,              IRENE,     -2,\n"), FILE_HURDAT2);
+    EXPECT_EQ(sniffStormFile("EP092011,              IRENE,     99999999999999,\n"), FILE_HURDAT2);
+    EXPECT_EQ(sniffStormFile("\xEF\xBB\xBF" + fixture("hurdat2-sample.txt")), FILE_HURDAT2);
+    EXPECT_EQ(sniffStormFile("\xEF\xBB\xBF" + fixture("bal092008.dat")), FILE_BDECK);
     EXPECT_EQ(sniffStormFile("ZELKMAP track 1\nAndrew\n19930620 07:00 79.20 14.07\n"), FILE_TRACK);
     EXPECT_EQ(sniffStormFile("\xEF\xBB\xBFZELKMAP track 2\n"), FILE_TRACK)
         << "a later version is the track reader's to refuse";

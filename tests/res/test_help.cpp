@@ -113,7 +113,11 @@ TEST(HelpFile, MapsEveryRequestOfTheProgramToATopicThatExists) {
                                                   {IDH_DATADLG, "commands.html#storm-data"},
                                                   {IDH_DATAHELPDLG, "commands.html#storm-data-help"},
                                                   {IDH_ABOUTDLG, "commands.html#about"},
-                                                  {IDH_PICKDLG, "besttrack.html#picker"}};
+                                                  {IDH_PICKDLG, "besttrack.html#picker"},
+                                                  {IDH_MAPMENU, "mapmenu.html"},
+                                                  {IDH_EDITDLG, "mapmenu.html#edit-position"},
+
+{IDH_PASTE, "advisory.html"}};
     std::map<WORD, std::string> got;
     for (const HelpContext& c : file.contexts) EXPECT_TRUE(got.emplace(c.context, c.topic).second) << c.context;
     EXPECT_EQ(got, expected);
@@ -216,6 +220,23 @@ TEST(Topics, CommandsDescribesEveryMenuItemAndEveryButtonOfTheDialogs) {
                 << dialog << ": " << c.text;
         }
     }
+}
+
+TEST(Topics, TheMapMenuTopicNamesEveryItemAndEveryButtonOfEditPosition) {
+    const std::string topic = topicText("mapmenu.html");
+    for (const char* item : {"Track line", "Intensity colours", "Daily labels", "Legend", "Edit position...",
+                             "Remove position"})
+        EXPECT_NE(topic.find("<b>" + std::string(item) + "</b>"), std::string::npos) << item;
+    const auto data = findResource(ResType::Dialog, DLG_EDIT_POSITION);
+    const auto tpl = data ? parseDialogTemplate(*data) : std::nullopt;
+    ASSERT_TRUE(tpl);
+    int buttons = 0;
+    for (const DialogItemTemplate& c : tpl->items) {
+        if (c.className != "BUTTON") continue;
+        ++buttons;
+        EXPECT_NE(topic.find("<dt><b>" + shown(c.text) + "</b></dt>"), std::string::npos) << c.text;
+    }
+    EXPECT_EQ(buttons, 3);
 }
 
 TEST(Topics, KeyboardNamesEveryKeyOfTheAcceleratorTable) {

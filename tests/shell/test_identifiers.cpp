@@ -175,6 +175,18 @@ std::optional<ResType> typeOfResourceName(const std::string& name) {
 
 // Commands that no menu item gives: the program posts or sends them itself.
 const std::set<std::string> kPostedCommands = {"IDM_QUIT", "IDM_DATA"};
+// Commands that a key of ACC_MAIN gives and the menu bar, fixed at its items, does not.
+const std::set<std::string> kKeyCommands = {"IDM_PASTE"};
+
+// The commands of the map's context menu: the items of its one table, built at run time.
+std::set<std::string> mapMenuCommands(const std::map<std::string, Code>& code, const Names& names) {
+    const auto file = code.find("shell/MAPMENU.cpp");
+    if (file == code.end()) return {};
+    const std::string& text = file->second.text;
+    const std::size_t start = text.find("aMapMenu[] =");
+    const std::size_t end = start == std::string::npos ? start : text.find("};", start);
+    return end == std::string::npos ? std::set<std::string>{} : mentioned(text.substr(start, end - start), names, {"IDM_"});
+}
 
 class Identifiers : public ::testing::Test {
 protected:
@@ -217,16 +229,32 @@ TEST_F(Identifiers, EveryCommandTheFrameWindowActsOnIsAMenuItemUnlessTheProgramP
     ASSERT_FALSE(menu.empty());
     for (const std::string& name : used) {
         const bool inMenu = menu.count(names.numbers.at(name)) != 0;
-        if (kPostedCommands.count(name)) {
+        if (kPostedCommands.count(name) || kKeyCommands.count(name)) {
             EXPECT_FALSE(inMenu) << name << " has no menu item";
         } else {
             EXPECT_TRUE(inMenu) << name << " (" << names.numbers.at(name) << ") is not an item of MNU_MAIN";
         }
     }
-    // Elsewhere in the program a command named is a menu item or a posted one as well.
+    // Elsewhere in the program a command named is a menu item, a posted one or one of the map's menu.
+    const std::set<std::string> popup = mapMenuCommands(code, names);
     for (const auto& [file, c] : code)
         for (const std::string& name : mentioned(c.text, names, {"IDM_"}))
-            EXPECT_TRUE(kPostedCommands.count(name) || menu.count(names.numbers.at(name))) << file << ": " << name;
+            EXPECT_TRUE(kPostedCommands.count(name) || kKeyCommands.count(name) || popup.count(name) || menu.count(names.numbers.at(name)))
+                << file << ": " << name;
+}
+
+TEST_F(Identifiers, TheMapMenuHasItsOwnCommandsAndLeavesTheMenuBarAsItWas) {
+    const std::set<std::string> popup = mapMenuCommands(code, names);
+    for (const char* name : {"IDM_TRACKLINE", "IDM_INTENSITY", "IDM_DAILYLABELS", "IDM_LEGEND", "IDM_EDITPOSITION",
+                             "IDM_REMOVEPOSITION"})
+        EXPECT_TRUE(popup.count(name)) << name << " is not in the table of the map's menu";
+    const std::set<int> menu = mainMenuIds();
+    std::set<int> numbers;
+    for (const std::string& name : popup) {
+        EXPECT_FALSE(menu.count(names.numbers.at(name))) << name << " is on the menu bar";
+        EXPECT_TRUE(numbers.insert(names.numbers.at(name)).second) << name << " shares its number";
+        EXPECT_FALSE(kPostedCommands.count(name));
+    }
 }
 
 TEST_F(Identifiers, EveryHelpContextTheCodeAsksForIsMappedByTheHelpFile) {
@@ -241,12 +269,19 @@ TEST_F(Identifiers, EveryHelpContextTheCodeAsksForIsMappedByTheHelpFile) {
     for (const std::string& id : asked) EXPECT_TRUE(mapped.count(names.numbers.at(id))) << id;
 }
 
-TEST_F(Identifiers, EveryAcceleratorGivesAMenuCommand) {
+TEST_F(Identifiers, EveryAcceleratorGivesAMenuCommandOrOneOnlyAKeyGives) {
     const auto data = findResource(ResType::Accelerator, ACC_MAIN);
     const auto table = data ? parseAcceleratorTable(*data) : std::nullopt;
     ASSERT_TRUE(table);
-    const std::set<int> menu = mainMenuIds();
-    for (const Accelerator& a : *table) EXPECT_TRUE(menu.count(a.id)) << a.id;
+    std::set<int> given = mainMenuIds();
+    for (const std::string& name : kKeyCommands) given.insert(names.numbers.at(name));
+    for (const Accelerator& a : *table) EXPECT_TRUE(given.count(a.id)) << a.id;
+    // and every command only a key gives has its key
+    for (const std::string& name : kKeyCommands) {
+        bool bound = false;
+        for (const Accelerator& a : *table) bound = bound || a.id == names.numbers.at(name);
+        EXPECT_TRUE(bound) << name;
+    }
 }
 
 // Each dialog procedure and the template it runs on.
@@ -282,12 +317,13 @@ INSTANTIATE_TEST_SUITE_P(Procedures, DialogIdentifiers,
                          ::testing::Values(DialogCase{"shell/ZELKMAP.cpp", "ABOUTDLGPROC", DLG_ABOUT},
                                            DialogCase{"dialogs/DATADLG.cpp", "DATADLGPROC", DLG_DATA},
                                            DialogCase{"dialogs/DATAHELP.cpp", "DATAHELPDLGPROC", DLG_DATA_HELP},
-                                           DialogCase{"dialogs/PICKDLG.cpp", "PICKDLGPROC", DLG_PICK_STORM}),
+                                           DialogCase{"dialogs/PICKDLG.cpp", "PICKDLGPROC", DLG_PICK_STORM},
+                                           DialogCase{"dialogs/EDITDLG.cpp", "EDITDLGPROC", DLG_EDIT_POSITION}),
                          [](const auto& info) { return std::string(info.param.procedure); });
 
 TEST_F(Identifiers, EveryControlNamedAnywhereInTheProgramIsInSomeTemplate) {
     std::set<int> controls;
-    for (LPCSTR dialog : {DLG_ABOUT, DLG_DATA, DLG_DATA_HELP, DLG_PICK_STORM}) {
+    for (LPCSTR dialog : {DLG_ABOUT, DLG_DATA, DLG_DATA_HELP, DLG_PICK_STORM, DLG_EDIT_POSITION}) {
         const std::set<int> ids = controlIds(dialog);
         controls.insert(ids.begin(), ids.end());
     }

@@ -12,7 +12,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -84,6 +86,7 @@ TEST(SaveKilled, TheFileIsAlwaysTheOldOrTheNewVersionWhole) {
     const fs::path file = folder / "storm.trk";
     std::mt19937 random(20261222);
     int caughtMidSave = 0, totalSaves = 0;
+    std::set<std::string> leftovers;
 
     for (int trial = 0; trial < kTrials && !::testing::Test::HasFailure(); ++trial) {
         { std::ofstream(file, std::ios::binary | std::ios::trunc) << versionBytes(0); }
@@ -112,12 +115,15 @@ TEST(SaveKilled, TheFileIsAlwaysTheOldOrTheNewVersionWhole) {
             << now.substr(0, 200);
 
         // A save cut off leaves its new file beside the old one; the old one is untouched.
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            if (entry.path() == file) continue;
-            ++caughtMidSave;
-            fs::remove(entry.path());
-        }
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path() != file && leftovers.insert(entry.path().filename().string()).second) ++caughtMidSave;
     }
+    // The next save that finishes takes away what the killed ones left, and only that.
+    ASSERT_TRUE(OpenStormFile(0, file.c_str()));
+    fillVersion(kTrials);
+    ASSERT_TRUE(SaveStormFile(0, FALSE));
+    EXPECT_EQ(contentsOf(file), versionBytes(kTrials));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1) << "the track alone is left";
     std::printf("%d kills, %d of them in the middle of a save, after %d saves in all\n", kTrials, caughtMidSave,
                 totalSaves);
     EXPECT_GT(caughtMidSave, 0) << "no kill came in the middle of a save: the test proves nothing";

@@ -10,6 +10,7 @@
 #include <random>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -251,6 +252,129 @@ TEST(TrackTable, ChangedOnlyWhileItDiffersFromTheSavedTable) {
 }
 
 }  // namespace
+
+// Editing a position in its row: the fields as typed, the tail kept only for the same position.
+namespace edit {
+
+void Fill(std::initializer_list<const char*> rows, const char* szName = "Katrina 2005") {
+    ClearTrack();
+    int i = 0;
+    for (const char* r : rows) StoreRecord(i++, r);
+    StoreStormName(szName);
+}
+
+std::vector<std::string> Rows() {
+    std::vector<std::string> out;
+    for (int i = 0; IsRecord(i); i++) out.push_back(szData[i]);
+    return out;
+}
+
+TEST(EditRecord, SplitGivesTheTextsAsTypedAndTheTail) {
+    struct Case {
+        const char* szRecord;
+        const char *szDate, *szTime, *szLon, *szLat, *szTail;
+    };
+    const Case cases[] = {
+        {"20050825 2230 80.1 26.0 HU 70 985", "20050825", "2230", "80.1", "26.0", "HU 70 985"},
+        {"19930620 07:00 79.20 14.07", "19930620", "07:00", "79.20", "14.07", ""},
+        {"  a\tb  c   d   tail text ", "a", "b", "c", "d", "tail text "},
+        {"   ", "", "", "", "", ""},
+        {"only two", "only", "two", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        Fill({c.szRecord});
+        char d[TRACK_ROW_CHARS], t[TRACK_ROW_CHARS], x[TRACK_ROW_CHARS], y[TRACK_ROW_CHARS];
+        LPCSTR pszTail = nullptr;
+        ASSERT_TRUE(SplitRecord(0, d, t, x, y, &pszTail)) << c.szRecord;
+        EXPECT_STREQ(d, c.szDate) << c.szRecord;
+        EXPECT_STREQ(t, c.szTime) << c.szRecord;
+        EXPECT_STREQ(x, c.szLon) << c.szRecord;
+        EXPECT_STREQ(y, c.szLat) << c.szRecord;
+        EXPECT_STREQ(pszTail, c.szTail) << c.szRecord;
+    }
+    char s[TRACK_ROW_CHARS];
+    LPCSTR p;
+    EXPECT_FALSE(SplitRecord(1, s, s, s, s, &p)) << "an empty row";
+    EXPECT_FALSE(SplitRecord(TRACK_NAME_ROW, s, s, s, s, &p)) << "the storm-name row";
+}
+
+TEST(EditRecord, ReplaceKeepsTheTailOnlyForTheSamePosition) {
+    struct Case {
+        const char* szOld;
+        const char *szDate, *szTime, *szLon, *szLat;
+        const char* szNew;
+    };
+    const Case cases[] = {
+        // a new time at the same place keeps the intensity
+        {"20050825 2230 80.1 26.0 HU 70 985", "20050825", "2300", "80.1", "26.0", "20050825 2300 80.1 26.0 HU 70 985"},
+        // the same numbers written another way are the same position
+        {"20050825 2230 80.1 26.0 HU 70 985", "20050825", "2230", "80.10", "26", "20050825 2230 80.10 26 HU 70 985"},
+        // a moved position loses the intensity that belonged to the old one
+        {"20050825 2230 80.1 26.0 HU 70 985", "20050825", "2230", "80.3", "26.0", "20050825 2230 80.3 26.0"},
+        {"20050825 2230 80.1 26.0 HU 70 985", "20050825", "2230", "80.1", "x", "20050825 2230 80.1 x"},
+        // a record without a tail, and every field empty as STORM DATA allows
+        {"19930620 07:00 79.20 14.07", "19930621", "07:00", "79.20", "14.07", "19930621 07:00 79.20 14.07"},
+        {"19930620 07:00 79.20 14.07", "", "", "", "", "   "},
+        // the texts it had: the row stays exactly as typed, its odd blanks included
+        {" 19930620  07:00 79.20\t14.07 x", "19930620", "07:00", "79.20", "14.07", " 19930620  07:00 79.20\t14.07 x"},
+    };
+    for (const Case& c : cases) {
+        Fill({"first 0000 90 20", c.szOld, "last 0000 70 30"});
+        ASSERT_TRUE(ReplaceRecord(1, c.szDate, c.szTime, c.szLon, c.szLat)) << c.szOld;
+        EXPECT_EQ(Rows(), (std::vector<std::string>{"first 0000 90 20", c.szNew, "last 0000 70 30"})) << c.szOld;
+        EXPECT_STREQ(StormName(), "Katrina 2005");
+    }
+}
+
+TEST(EditRecord, ATailThatNoLongerFitsTheRowIsDroppedWhole) {
+    // 23 characters of position and a tail of 36: 60 in all
+    const std::string sTail = "HU 70 985 " + std::string(26, 'x');
+    const std::string sOld = "20050825 2230 80.1 26.0 " + sTail;
+    ASSERT_EQ(sOld.size(), 60u);
+    Fill({sOld.c_str()});
+    ASSERT_TRUE(ReplaceRecord(0, "20050825", "2230", "80.1", "26.0"));
+    EXPECT_EQ(std::string(szData[0]), sOld) << "exactly a row still fits";
+    ASSERT_TRUE(ReplaceRecord(0, "20050825", "22:30", "80.1", "26.0"));
+    EXPECT_STREQ(szData[0], "20050825 22:30 80.1 26.0") << "one more character: no part of the tail";
+}
+
+TEST(EditRecord, RemoveMovesTheLaterRowsUpAndLeavesTheName) {
+    Fill({"a 1 1 1", "b 2 2 2", "c 3 3 3"});
+    ASSERT_TRUE(RemoveRecord(1));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"a 1 1 1", "c 3 3 3"}));
+    ASSERT_TRUE(RemoveRecord(1));
+    ASSERT_TRUE(RemoveRecord(0));
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_STREQ(StormName(), "Katrina 2005");
+    EXPECT_FALSE(RemoveRecord(0)) << "no record left";
+    EXPECT_FALSE(ReplaceRecord(0, "a", "b", "c", "d"));
+
+    // a full table: the last row empties and the storm-name row is not pulled up into it
+    ClearTrack();
+    for (int i = 0; i < TRACK_RECORD_ROWS; i++) StoreRecord(i, ("r " + std::to_string(i) + " 80 25").c_str());
+    StoreStormName("Full");
+    ASSERT_TRUE(RemoveRecord(0));
+    EXPECT_STREQ(szData[0], "r 1 80 25");
+    EXPECT_STREQ(szData[97], "r 98 80 25");
+    EXPECT_EQ(szData[98][0], 0);
+    EXPECT_STREQ(StormName(), "Full");
+    EXPECT_FALSE(RemoveRecord(TRACK_NAME_ROW));
+    EXPECT_FALSE(RemoveRecord(-1));
+}
+
+TEST(EditRecord, EitherMarksTheTrackChanged) {
+    Fill({"a 1 80 25", "b 2 81 26"});
+    MarkTrackSaved();
+    ASSERT_TRUE(ReplaceRecord(0, "a", "1", "80", "25"));
+    EXPECT_FALSE(TrackChanged()) << "the same text again is no change";
+    ASSERT_TRUE(ReplaceRecord(0, "a", "1", "80", "24"));
+    EXPECT_TRUE(TrackChanged());
+    MarkTrackSaved();
+    ASSERT_TRUE(RemoveRecord(1));
+    EXPECT_TRUE(TrackChanged());
+}
+
+}  // namespace edit
 
 namespace {
 

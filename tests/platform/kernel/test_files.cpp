@@ -142,6 +142,83 @@ TEST_F(Files, AReadOnlyFolderKeepsItsFile) {
     EXPECT_EQ(Slurp(p), "old track");
 }
 
+std::string ReadBack(const std::string& name) {
+    char buf[64] = {};
+    const HFILE h = _lopen(name.c_str(), OF_READ);
+    if (h == HFILE_ERROR) return "(does not open)";
+    _hread(h, buf, sizeof buf - 1);
+    _lclose(h);
+    return buf;
+}
+
+TEST_F(Files, EveryNameTheFileSystemAllowsCanBeWrittenOver) {
+    // 248 to 255 bytes as the file system spells them; \xE9 takes two bytes there
+    const std::string names[] = {std::string(244, 's') + ".trk", std::string(251, 's') + ".trk",
+                                 std::string(127, '\xE9') + "."};
+    for (const std::string& name : names) {
+        const std::string p = (dir / name).string();
+        ASSERT_EQ(WriteAll(p, "old"), 0) << name.size() << ": " << Words(GetLastError());
+        EXPECT_EQ(WriteAll(p, "new"), 0) << name.size() << ": " << Words(GetLastError());
+        EXPECT_EQ(ReadBack(p), "new");
+    }
+    for (const auto& e : fs::directory_iterator(dir)) EXPECT_GE(e.path().filename().string().size(), 248u);
+    EXPECT_EQ(EntriesInDir(), 3) << "no new file left beside";
+}
+
+// The new file of a save under way, found beside its target; empty when there is none.
+std::string NewFileBeside(const fs::path& dir, const fs::path& target) {
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path() != target) return e.path().filename().string();
+    return {};
+}
+
+std::string Changed(std::string s, std::size_t at) {
+    s[at] = s[at] == '0' ? '1' : '0';
+    return s;
+}
+
+TEST_F(Files, ASaveRemovesWhatKilledSavesOfThatFileLeftAndNothingElse) {
+    for (const std::string& name : {std::string("storm.trk"), std::string(250, 'L') + ".trk"}) {
+        const fs::path target = dir / name;
+        Put(target, "old");
+        // a save under way shows the new file's name; a killed save leaves one of that pattern
+        const HFILE h = _lcreat(target.c_str(), 0);
+        ASSERT_NE(h, HFILE_ERROR);
+        const std::string open = NewFileBeside(dir, target);
+        ASSERT_EQ(open.size() > 6 ? open.substr(0, 1) : "", ".") << open;
+        const std::string stem = open.substr(0, open.size() - 6);
+        const std::string others[] = {
+            stem + "abc12",                             // not six characters
+            stem + "abc-12",                            // not what the system puts there
+            Changed(stem, stem.size() / 2) + "ABC123",  // another file's
+            Changed(stem, stem.size() - 3) + "ABC123",  // the long name's hash, or the short one's extension
+            name.size() < 20 ? "x" + stem + "ABC123" : stem.substr(1) + "ABC123",
+        };
+        for (const std::string& o : others) Put(dir / o, "other");
+        Put(dir / (stem + "Zz9Zz9"), "killed");
+        Put(dir / (stem + "a1B2c3"), "killed");
+        fs::create_directory(dir / (stem + "FOLDER"));
+        fs::create_symlink(target, dir / (stem + "LINKED"));
+        if (geteuid() == 0) {  // a file of another user's is left alone
+            Put(dir / (stem + "Theirs"), "theirs");
+            ASSERT_EQ(chown((dir / (stem + "Theirs")).c_str(), 12345, 12345), 0);
+        }
+        EXPECT_EQ(WriteAll(target, "another save"), 0);
+        EXPECT_TRUE(fs::exists(dir / open)) << "the save under way keeps its new file";
+        ASSERT_NE(_hwrite(h, "new", 3), HFILE_ERROR);
+        ASSERT_EQ(_lclose(h), 0);
+
+        EXPECT_EQ(Slurp(target), "new");
+        EXPECT_FALSE(fs::exists(dir / (stem + "Zz9Zz9")));
+        EXPECT_FALSE(fs::exists(dir / (stem + "a1B2c3")));
+        for (const std::string& o : others) EXPECT_EQ(Slurp(dir / o), "other") << o;
+        EXPECT_TRUE(fs::is_directory(dir / (stem + "FOLDER")));
+        EXPECT_TRUE(fs::is_symlink(dir / (stem + "LINKED")));
+        EXPECT_EQ(EntriesInDir(), 5 + 1 + 2 + (geteuid() == 0)) << name.size();
+        for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+    }
+}
+
 TEST_F(Files, OnlyAnExistingRegularFileOpens) {
     fs::create_directory(dir / "folder");
     ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);

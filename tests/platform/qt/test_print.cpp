@@ -2,12 +2,15 @@
 // user: the page on paper, cancelled and failing jobs, the choices kept in the user's settings,
 // text drawn into the layer's surfaces, and pictures saved as PNG files.
 #include "tests/dialogs/dialog_driver.h"
+#include "tests/platform/qt/fifo_guard.h"
 #include "tests/platform/qt/pdf_page.h"
 #include "tests/platform/qt/print_dialogs.h"
 
 #include "platform/gdi/objects_testing.h"
 #include "platform/gdi/surface.h"
+#include "platform/qt/app_internal.h"
 #include "platform/qt/print.h"
+#include "platform/qt/settings.h"
 #include "platform/qt/testing.h"
 
 #include <QDir>
@@ -36,8 +39,9 @@ protected:
     void SetUp() override {
         QtDialogTest::SetUp();
         ASSERT_TRUE(dir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("settings")));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("settings"))));
         qt::forgetPrinterChoice();
+        qt::forgetSettingsRefusal();
     }
     void TearDown() override {
         EXPECT_EQ(driver.stepsLeft(), 0u) << "a dialog the test meant to answer never came";
@@ -45,6 +49,15 @@ protected:
         QtDialogTest::TearDown();
     }
     std::string path(const char* name) { return dir.filePath(QString::fromLatin1(name)).toStdString(); }
+    std::string settingsPath(const std::string& name) { return path("settings/") + name; }
+    // the settings file's folder and name, by the program's name (its first window class's)
+    static std::string program() { return qt::programName().toStdString(); }
+    PAGESETUPDLG pageSetupDlg() {
+        PAGESETUPDLG psd{};
+        psd.lStructSize = sizeof psd;
+        psd.hwndOwner = owner;
+        return psd;
+    }
 
     void printTo(const std::string& file) {
         driver.then([file] { printToFile(QString::fromStdString(file)); });
@@ -69,6 +82,14 @@ TEST_F(Printing, APageDrawnOnThePrinterDeviceContextIsOnThePdfPixelForPixel) {
     EXPECT_EQ(GetDeviceCaps(pd.hDC, VERTRES), paint.height());
     EXPECT_EQ(GetDeviceCaps(pd.hDC, LOGPIXELSX), 300);
     EXPECT_EQ(GetDeviceCaps(pd.hDC, LOGPIXELSY), 300);
+    // the names handed back: the output is the PDF file's whole name
+    const auto* names = static_cast<const DEVNAMES*>(GlobalLock(pd.hDevNames));
+    ASSERT_NE(names, nullptr);
+    EXPECT_STREQ(reinterpret_cast<const char*>(names) + names->wOutputOffset, pdf.c_str());
+    EXPECT_STREQ(reinterpret_cast<const char*>(names) + names->wDeviceOffset, "Print to File (PDF)");
+    EXPECT_FALSE(GlobalUnlock(pd.hDevNames));
+    EXPECT_EQ(GlobalFree(pd.hDevNames), 0);
+    EXPECT_EQ(GlobalLock(pd.hDevNames), nullptr) << "a freed block is gone";
 
     const DOCINFO di{sizeof(DOCINFO), "test page"};
     ASSERT_GT(StartDoc(pd.hDC, &di), 0);
@@ -251,6 +272,181 @@ TEST_F(Printing, APictureHoldsTheBitmapsPixelsAndOneThatCannotBeMadeKeepsTheOldF
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
     EXPECT_FALSE(WriteBitmapPNG(HFILE_ERROR, bm));
     DeleteObject(bm);
+}
+
+TEST_F(Printing, AnOutputFileThatIsNoRegularFileIsRefusedInTheDialogWithoutWaitingOnIt) {
+    const std::string fifo = path("pipe.pdf");
+    FifoGuard guard(fifo);
+    ASSERT_TRUE(guard.made());
+    for (const std::string& output : {fifo, std::string("/dev/null")}) {
+        printTo(output);
+        driver.then([output] {
+            EXPECT_EQ(messageText(), output + " is not a regular file.");
+            pressButton(QMessageBox::Ok);
+        });
+        driver.then([] {
+            EXPECT_NE(qobject_cast<QPrintDialog*>(commonDialog()), nullptr) << "the dialog stays for another name";
+            pressEscape();
+        });
+        PRINTDLG pd = printDlg();
+        EXPECT_FALSE(PrintDlg(&pd)) << output;
+        EXPECT_EQ(pd.hDC, 0);
+    }
+    EXPECT_FALSE(guard.freed()) << "Qt waited on the FIFO";
+}
+
+// Settings that are not a regular file (a FIFO would block the open for ever) are never opened:
+// the choices hold for the run, and that they cannot be kept is said once.
+TEST_F(Printing, SettingsThatAreNoRegularFileAreNeverOpenedAndTheRunSaysSoOnce) {
+    const std::string folder = program(), conf = folder + "/" + program() + ".conf";
+    const struct {
+        std::string fifo;  // under the configuration folder, and named in the message
+        const char* what;
+    } cases[] = {
+        {conf, "is not a regular file."},
+        {conf + ".lock", "is not a regular file."},
+        {folder, "is not a folder."},
+    };
+    for (const auto& c : cases) {
+        QDir(dir.filePath(QStringLiteral("settings"))).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(settingsPath(folder))));
+        if (c.fifo == folder) QDir(QString::fromStdString(settingsPath(folder))).removeRecursively();
+        qt::forgetPrinterChoice();
+        qt::forgetSettingsRefusal();
+        FifoGuard guard(settingsPath(c.fifo));
+        ASSERT_TRUE(guard.made()) << c.fifo;
+        const std::string named = settingsPath(c.fifo);
+        driver.then([named, c] {
+            EXPECT_NE(messageText().find("cannot be kept for its next run: " + named + " " + c.what), std::string::npos)
+                << messageText();
+            EXPECT_NE(messageText().find("They are kept until " + program() + " ends."), std::string::npos);
+            pressButton(QMessageBox::Ok);
+        });
+        driver.then([] { setUpPage(QStringLiteral("A5"), true, QMarginsF(12, 15, 18, 21)); });
+        PAGESETUPDLG psd = pageSetupDlg();
+        ASSERT_TRUE(PageSetupDlg(&psd)) << c.fifo;
+        EXPECT_EQ(psd.ptPaperSize.x, 21000) << "the choice holds for the run";
+        // the next dialog comes without a word more: it was said once
+        const std::string pdf = path("kept.pdf");
+        driver.then([pdf] { printToFile(QString::fromStdString(pdf)); });
+        PRINTDLG setup = printDlg(PD_PRINTSETUP);
+        EXPECT_TRUE(PrintDlg(&setup));
+        EXPECT_EQ(qt::printerChoice().layout.pageSize().id(), QPageSize::A5);
+        EXPECT_FALSE(guard.freed()) << c.fifo << ": something waited on the FIFO";
+        struct stat st {};
+        EXPECT_TRUE(::stat(settingsPath(c.fifo).c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) << "left as it was";
+    }
+}
+
+// Restores an environment variable when it goes.
+class EnvironmentVariable {
+public:
+    explicit EnvironmentVariable(const char* name) : name_(name), had_(qEnvironmentVariableIsSet(name)) {
+        if (had_) value_ = qgetenv(name);
+    }
+    ~EnvironmentVariable() {
+        if (had_)
+            qputenv(name_, value_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray value_;
+};
+
+TEST_F(Printing, TheSettingsFollowTheConfigurationFolderRulesAndWithoutOneHoldForTheRunOnly) {
+    EnvironmentVariable home("HOME"), xdg("XDG_CONFIG_HOME");
+    const QByteArray here = QFile::encodeName(dir.path());
+    const struct {
+        const char* home;  // nullptr: unset
+        const char* xdg;
+        QString folder;
+    } cases[] = {
+        {"/home/someone", "/elsewhere/config", QStringLiteral("/elsewhere/config")},
+        {"/home/someone", "relative/config", QStringLiteral("/home/someone/.config")},  // the rules ignore it
+        {"/home/someone", nullptr, QStringLiteral("/home/someone/.config")},
+        {"/home/someone", "", QStringLiteral("/home/someone/.config")},
+        {nullptr, nullptr, QString()},
+        {"", "relative", QString()},
+    };
+    for (const auto& c : cases) {
+        c.home ? qputenv("HOME", c.home) : qunsetenv("HOME");
+        c.xdg ? qputenv("XDG_CONFIG_HOME", c.xdg) : qunsetenv("XDG_CONFIG_HOME");
+        EXPECT_EQ(qt::configFolder(), c.folder) << (c.home ? c.home : "(unset)") << " " << (c.xdg ? c.xdg : "(unset)");
+    }
+
+    // none at all: the choices hold for the run, and Qt's own settings go to a folder of the run's
+    qunsetenv("HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    driver.then([] {
+        EXPECT_NE(messageText().find("neither XDG_CONFIG_HOME nor HOME names a folder"), std::string::npos)
+            << messageText();
+        pressButton(QMessageBox::Ok);
+    });
+    driver.then([] { setUpPage(QStringLiteral("A5"), false, QMarginsF(10, 10, 10, 10)); });
+    PAGESETUPDLG psd = pageSetupDlg();
+    ASSERT_TRUE(PageSetupDlg(&psd));
+    EXPECT_EQ(qt::printerChoice().layout.pageSize().id(), QPageSize::A5);
+    qt::guardQtSettings();
+    const QString qtOwn = QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
+    EXPECT_TRUE(qtOwn.startsWith(QDir::tempPath() + QLatin1Char('/'))) << qtOwn.toStdString();
+    qputenv("XDG_CONFIG_HOME", here);
+    qt::guardQtSettings();
+    EXPECT_EQ(QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName(),
+              dir.filePath(QStringLiteral("QtProject.conf")));
+}
+
+TEST_F(Printing, QtsOwnFileDialogHistoryThatIsNoRegularFileIsNeverOpened) {
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("settings"))));
+    FifoGuard guard(settingsPath("QtProject.conf"));
+    ASSERT_TRUE(guard.made());
+    char file[260] = "";
+    OPENFILENAME ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = owner;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    driver.then([] {
+        EXPECT_NE(fileDialog(), nullptr);
+        pressEscape();
+    });
+    EXPECT_FALSE(GetOpenFileName(&ofn));
+    EXPECT_FALSE(guard.freed()) << "Qt's file dialog waited on the FIFO";
+}
+
+// A paper size from a damaged settings file that Qt would silently turn into Letter is refused:
+// the default paper stays.
+TEST_F(Printing, PaperSizesNoPdfPageCanHaveAreRefusedAsDamaged) {
+    const QPageSize standard = QPrinter(QPrinter::HighResolution).pageLayout().pageSize();
+    ASSERT_NE(standard.id(), QPageSize::Letter) << "the case cannot tell Letter in its place from the default";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(settingsPath(program()))));
+    const char* sizes[][2] = {{"0.01", "0.01"}, {"100000", "100000"}, {"210", "100000"}, {"-5", "297"}};
+    for (const auto& size : sizes) {
+        {
+            QFile conf(QString::fromStdString(settingsPath(program() + "/" + program() + ".conf")));
+            ASSERT_TRUE(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            conf.write(QStringLiteral("[printing]\npaperWidth=%1\npaperHeight=%2\n")
+                           .arg(QLatin1String(size[0]), QLatin1String(size[1]))
+                           .toUtf8());
+        }
+        qt::forgetPrinterChoice();
+        EXPECT_TRUE(qt::printerChoice().layout.pageSize().isEquivalentTo(standard))
+            << size[0] << " by " << size[1] << " mm gave "
+            << qt::printerChoice().layout.pageSize().name().toStdString();
+    }
+    // a sound custom size is kept as it is
+    {
+        QFile conf(QString::fromStdString(settingsPath(program() + "/" + program() + ".conf")));
+        ASSERT_TRUE(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        conf.write("[printing]\npaperWidth=300\npaperHeight=400\n");
+    }
+    qt::forgetPrinterChoice();
+    const QSizeF kept = qt::printerChoice().layout.pageSize().size(QPageSize::Millimeter);
+    EXPECT_NEAR(kept.width(), 300, 0.5);
+    EXPECT_NEAR(kept.height(), 400, 0.5);
 }
 
 }  // namespace

@@ -1,0 +1,372 @@
+// The map's context menu as a user works it: by keyboard (Shift+F10, the Menu key, arrows,
+// mnemonics, Enter) and by a right click on a marker; the view options kept in the settings
+// file; EDIT POSITION and Remove position; and the details shown beside a resting pointer.
+#include "tests/e2e/session.h"
+
+#include "platform/qt/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <array>
+
+using namespace zelk;
+using namespace zelk::test;
+using calls::Call;
+
+namespace {
+
+// The first three of Katrina 2005's positions as the HURDAT2 reader writes them, and a typed one.
+const std::array<const char*, 4> kRows = {"20050823 1800 75.1 23.1 TD 30 1008", "20050824 1200 76.2 24.5 TS 40 1003",
+                                          "20050825 2230 80.1 26.0 HU 70 985", "20050826 0600 81.0 25.4"};
+
+QWidget* clientWidget() { return topOf(hWndMain) ? topOf(hWndMain)->client() : nullptr; }
+
+// A key in the main window, where the user's keys go while it is active.
+void mainKey(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    ASSERT_NE(clientWidget(), nullptr);
+    QTest::keyClick(clientWidget(), k, mods);
+}
+
+QPoint markerOf(int nRow) {
+    float lon = 0, lat = 0;
+    char a[TRACK_FIELD_CHARS], b[TRACK_FIELD_CHARS];
+    ParseRecord(kRows[static_cast<std::size_t>(nRow)], a, b, &lon, &lat);
+    const POINT p = projected(clientOf(hWndMain), lon, lat);
+    return QPoint(p.x, p.y);
+}
+
+// What the open pop-up shows: each item's text, "-" for a separator, then [x] when checked and
+// (grey) when it cannot be chosen.
+std::vector<std::string> popupShown() {
+    std::vector<std::string> out;
+    QMenu* popup = openPopup();
+    if (!popup) return out;
+    for (QAction* a : popup->actions()) {
+        if (a->isSeparator()) {
+            out.push_back("-");
+            continue;
+        }
+        std::string s = a->text().toStdString();
+        if (a->isChecked()) s += " [x]";
+        if (!a->isEnabled()) s += " (grey)";
+        out.push_back(s);
+    }
+    return out;
+}
+
+QLabel* shownTip() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowType() == Qt::ToolTip)
+            if (auto* label = qobject_cast<QLabel*>(w)) return label;
+    return nullptr;
+}
+
+std::vector<std::string> rowsNow() {
+    std::vector<std::string> out;
+    for (int i = 0; IsRecord(i); ++i) out.push_back(szData[i]);
+    return out;
+}
+
+class MapMenu : public ProgramTest {
+protected:
+    QTemporaryDir config;
+    Script script;
+
+    void SetUp() override {
+        ProgramTest::SetUp();
+        ASSERT_TRUE(config.isValid());
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        mapView = MAPVIEW{};
+        for (std::size_t i = 0; i < kRows.size(); ++i) StoreRecord(static_cast<int>(i), kRows[i]);
+        StoreStormName("Katrina 2005");
+        MarkTrackSaved();
+    }
+    void TearDown() override {
+        mapView = MAPVIEW{};
+        ProgramTest::TearDown();
+    }
+
+    QString settingsPath() const { return config.path() + QStringLiteral("/ZELKMAP/ZELKMAP.conf"); }
+    void writeSettings(const char* text) const {
+        ASSERT_TRUE(QDir().mkpath(config.path() + QStringLiteral("/ZELKMAP")));
+        QFile f(settingsPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    std::string viewSetting(const char* key) const {
+        QSettings s(settingsPath(), QSettings::IniFormat);
+        return s.value(QStringLiteral("view/") + QString::fromLatin1(key), QStringLiteral("(none)")).toString().toStdString();
+    }
+    void run() {
+        EXPECT_EQ(runProgram(), 1);
+        EXPECT_EQ(script.stepsLeft(), 0u);
+    }
+    void closeTheWindow() {
+        script.onMain([] { requestClose(hWndMain); });
+    }
+};
+
+const std::vector<std::string> kMenuOff = {"Track &line",       "&Intensity colours", "&Daily labels",
+                                           "L&egend",           "Paste &advisory",    "-",
+                                           "Edit &position... (grey)", "&Remove position (grey)"};
+
+TEST_F(MapMenu, ShiftF10AndTheMenuKeyOpenItAndEachChoiceIsKeptAndRepaints) {
+    int invalidations = 0;
+    script.onMain([&] {
+        EXPECT_FALSE(mapView.bTrackLine || mapView.bIntensity || mapView.bDailyLabels || mapView.bLegend)
+            << "no settings file: every option off";
+        invalidations = static_cast<int>(calls::of(Call::InvalidateRect, hWndMain).size());
+        mainKey(Qt::Key_F10, Qt::ShiftModifier);
+    });
+    script.onPopup([] {
+        EXPECT_EQ(popupShown(), kMenuOff);
+        const QRect shown = openPopup()->geometry();
+        const QPoint centre = clientWidget()->mapToGlobal(clientWidget()->rect().center());
+        EXPECT_LE(std::abs(shown.left() - centre.x()), 1) << "at the window's centre from the keyboard";
+        EXPECT_LE(std::abs(shown.top() - centre.y()), 1);
+        popupKey(Qt::Key_Down);
+        popupKey(Qt::Key_Return);
+    });
+    script.onMain([&] {
+        EXPECT_TRUE(mapView.bTrackLine);
+        EXPECT_EQ(viewSetting("TrackLine"), "1");
+        EXPECT_EQ(static_cast<int>(calls::of(Call::InvalidateRect, hWndMain).size()), invalidations + 1)
+            << "drawn again at once";
+        EXPECT_FALSE(TrackChanged()) << "a view option is no change of the track";
+        mainKey(Qt::Key_Menu);
+    });
+    script.onPopup([] {
+        EXPECT_EQ(popupShown()[0], "Track &line [x]");
+        popupKey(Qt::Key_I);  // the mnemonics
+    });
+    script.onMain([] { mainKey(Qt::Key_F10, Qt::ShiftModifier); });
+    script.onPopup([] { popupKey(Qt::Key_D); });
+    script.onMain([] { mainKey(Qt::Key_Menu); });
+    script.onPopup([] { popupKey(Qt::Key_E); });
+    script.onMain([this] {
+        EXPECT_TRUE(mapView.bTrackLine && mapView.bIntensity && mapView.bDailyLabels && mapView.bLegend);
+        for (const char* key : {"TrackLine", "IntensityColours", "DailyLabels", "Legend"})
+            EXPECT_EQ(viewSetting(key), "1") << key;
+        mainKey(Qt::Key_F10, Qt::ShiftModifier);
+    });
+    script.onPopup([] {
+        EXPECT_EQ(popupShown(), (std::vector<std::string>{"Track &line [x]", "&Intensity colours [x]",
+                                                          "&Daily labels [x]", "L&egend [x]", "Paste &advisory", "-",
+                                                          "Edit &position... (grey)", "&Remove position (grey)"}));
+        // a greyed item's letter does nothing, and Escape closes the menu with no command
+        popupKey(Qt::Key_R);
+    });
+    script.onPopup([] { popupKey(Qt::Key_Escape); });
+    script.onMain([this] {
+        EXPECT_EQ(rowsNow().size(), kRows.size());
+        mainKey(Qt::Key_Menu);
+    });
+    script.onPopup([] { popupKey(Qt::Key_L); });
+    script.onMain([this] {
+        EXPECT_FALSE(mapView.bTrackLine);
+        EXPECT_EQ(viewSetting("TrackLine"), "0");
+    });
+    closeTheWindow();
+    run();
+}
+
+TEST_F(MapMenu, TheOptionsAreReadAtStartAndGarbageMeansOff) {
+    writeSettings("[view]\nTrackLine=1\nIntensityColours=yes\nDailyLabels=2\nLegend=1 2\n[printing]\nx=1\n");
+    script.onMain([] {
+        EXPECT_TRUE(mapView.bTrackLine);
+        EXPECT_FALSE(mapView.bIntensity) << "yes";
+        EXPECT_FALSE(mapView.bDailyLabels) << "2";
+        EXPECT_FALSE(mapView.bLegend) << "1 2";
+        mainKey(Qt::Key_Menu);
+    });
+    script.onPopup([] {
+        EXPECT_EQ(popupShown()[0], "Track &line [x]");
+        EXPECT_EQ(popupShown()[1], "&Intensity colours");
+        popupKey(Qt::Key_Escape);
+    });
+    closeTheWindow();
+    run();
+}
+
+TEST_F(MapMenu, ASettingsFileThatIsAFolderMeansOffAndIsLeftAlone) {
+    ASSERT_TRUE(QDir().mkpath(settingsPath()));
+    qt::g_settingsRefusalSaid = false;
+    script.onCommon([] {
+        QMessageBox* box = qobject_cast<QMessageBox*>(commonDialog());
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->text().contains(QStringLiteral("cannot be kept"))) << box->text().toStdString();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    // the box has no owner; a desktop then activates the window below, the offscreen platform does not
+    script.onAny([] { topOf(hWndMain)->activateWindow(); }, [] { return commonDialog() == nullptr; });
+    script.onMain([] {
+        EXPECT_FALSE(mapView.bTrackLine || mapView.bIntensity || mapView.bDailyLabels || mapView.bLegend);
+        mainKey(Qt::Key_Menu);
+    });
+    script.onPopup([] { popupKey(Qt::Key_L); });
+    script.onMain([this] {
+        EXPECT_TRUE(mapView.bTrackLine) << "the choice holds for the run, and is not told again";
+        EXPECT_TRUE(QFileInfo(settingsPath()).isDir());
+    });
+    closeTheWindow();
+    run();
+}
+
+TEST_F(MapMenu, RightClickOnAMarkerEditsThatPositionByKeyboard) {
+    script.onMain([] {
+        // on the bare map the position commands are grey
+        QTest::mouseClick(clientWidget(), Qt::RightButton, Qt::NoModifier, QPoint(20, 20));
+    });
+    script.onPopup([] {
+        EXPECT_EQ(popupShown(), kMenuOff);
+        const QPoint at = clientWidget()->mapToGlobal(QPoint(20, 20));
+        EXPECT_LE((openPopup()->geometry().topLeft() - at).manhattanLength(), 2) << "at the pointer";
+        popupKey(Qt::Key_Escape);
+    });
+    script.onMain([] { QTest::mouseClick(clientWidget(), Qt::RightButton, Qt::NoModifier, markerOf(2) + QPoint(4, -3)); });
+    script.onPopup([] {
+        EXPECT_EQ(popupShown()[6], "Edit &position...");
+        EXPECT_EQ(popupShown()[7], "&Remove position");
+        // the arrows run over the items that can be chosen; Up from none lands on the last
+        popupKey(Qt::Key_Up);
+        popupKey(Qt::Key_Up);
+        popupKey(Qt::Key_Return);
+    });
+    script.onDialog([] {
+        EXPECT_EQ(user::testing::windowTitle(user::activeDialog()), "EDIT POSITION");
+        EXPECT_FALSE(user::isWindowEnabled(hWndMain)) << "modal to the main window";
+        EXPECT_EQ(fieldText(IDD_DATE), "20050825");
+        EXPECT_EQ(fieldText(IDD_TIME), "2230");
+        EXPECT_EQ(fieldText(IDD_LONGITUDE), "80.1");
+        EXPECT_EQ(fieldText(IDD_LATITUDE), "26.0");
+        ASSERT_EQ(focusedId(), IDD_DATE);
+        EXPECT_EQ(widgetAs<QLineEdit>(IDD_DATE)->selectedText().toStdString(), "20050825") << "selected, to type over";
+        typeText("20050826");
+        key(Qt::Key_Tab);
+        ASSERT_EQ(focusedId(), IDD_TIME);
+        EXPECT_EQ(widgetAs<QLineEdit>(IDD_TIME)->selectedText().toStdString(), "2230");
+        typeText("0000");
+        // the whole round of Tab, back to Date
+        const int order[] = {IDD_LONGITUDE, IDD_LATITUDE, IDOK, IDCANCEL, IDD_HELP, IDD_DATE, IDD_TIME};
+        for (int id : order) {
+            key(Qt::Key_Tab);
+            EXPECT_EQ(focusedId(), id);
+        }
+        key(Qt::Key_Return);
+    });
+    script.onMain([] {
+        EXPECT_EQ(rowsNow(), (std::vector<std::string>{kRows[0], kRows[1], "20050826 0000 80.1 26.0 HU 70 985", kRows[3]}))
+            << "the same position keeps its intensity";
+        EXPECT_STREQ(StormName(), "Katrina 2005");
+        EXPECT_TRUE(TrackChanged());
+        QTest::mouseClick(clientWidget(), Qt::RightButton, Qt::NoModifier, markerOf(0));
+    });
+    script.onPopup([] { popupKey(Qt::Key_P); });
+    script.onDialog([] {
+        EXPECT_EQ(fieldText(IDD_DATE), "20050823");
+        typeText("19990101");
+        key(Qt::Key_Escape);
+    });
+    script.onMain([] {
+        EXPECT_EQ(std::string(szData[0]), kRows[0]) << "Cancel changes nothing";
+        QTest::mouseClick(clientWidget(), Qt::RightButton, Qt::NoModifier, markerOf(1));
+    });
+    script.onPopup([] { popupKey(Qt::Key_P); });
+    script.onDialog([] {
+        key(Qt::Key_Tab);
+        key(Qt::Key_Tab);
+        typeText("77");
+        key(Qt::Key_Return);
+    });
+    script.onMain([] {
+        EXPECT_EQ(std::string(szData[1]), "20050824 1200 77 24.5") << "a moved position loses the old intensity";
+    });
+    closeTheWindow();
+    run();
+}
+
+TEST_F(MapMenu, RemovePositionTakesOutTheRowClickedAndOpenAsksFirst) {
+    script.onMain([] {
+        MarkTrackSaved();
+        QTest::mouseClick(clientWidget(), Qt::RightButton, Qt::NoModifier, markerOf(1));
+    });
+    script.onPopup([] { popupKey(Qt::Key_R); });
+    script.onMain([] {
+        EXPECT_EQ(rowsNow(), (std::vector<std::string>{kRows[0], kRows[2], kRows[3]}));
+        EXPECT_STREQ(StormName(), "Katrina 2005");
+        EXPECT_TRUE(TrackChanged());
+        EXPECT_EQ(unmarkedGlyphPixels(mainSurface(), POINT{static_cast<int16_t>(markerOf(2).x()),
+                                                           static_cast<int16_t>(markerOf(2).y())}),
+                  "")
+            << "the others are drawn as before";
+        altKey(Qt::Key_F);
+    });
+    script.onPopup([] { popupKey(Qt::Key_O); });
+    script.onCommon([] {
+        QMessageBox* box = qobject_cast<QMessageBox*>(commonDialog());
+        ASSERT_NE(box, nullptr) << "Open asks whether to save the changed track";
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    closeTheWindow();
+    run();
+}
+
+TEST_F(MapMenu, DetailsShowWhileThePointerRestsOnAMarkerAndGoAtOnce) {
+    const QString expected =
+        QString::fromUtf8("25 Aug 2005 22:30 UTC · 26.0° N 80.1° W · hurricane category 1, 70 kt, 985 mb");
+    script.onMain([] {
+        EXPECT_EQ(shownTip(), nullptr);
+        QTest::mouseMove(clientWidget(), markerOf(2) + QPoint(-5, 5));
+    });
+    script.onAny(
+        [&] {
+            QLabel* tip = shownTip();
+            ASSERT_NE(tip, nullptr);
+            EXPECT_EQ(tip->text(), expected);
+            // a move within the same marker keeps it; one off the marker ends it at once
+            QTest::mouseMove(clientWidget(), markerOf(2) + QPoint(1, 1));
+        },
+        [] { return shownTip() != nullptr; });
+    script.onMain([] {
+        EXPECT_NE(shownTip(), nullptr);
+        QTest::mouseMove(clientWidget(), markerOf(2) + QPoint(7, 0));
+    });
+    script.onMain([] {
+        EXPECT_EQ(shownTip(), nullptr) << "gone once the pointer left the marker";
+        QTest::mouseMove(clientWidget(), markerOf(3));
+    });
+    script.onAny(
+        [] {
+            EXPECT_EQ(shownTip()->text(), QString::fromUtf8("26 Aug 2005 06:00 UTC · 25.4° N 81.0° W"));
+            mainKey(Qt::Key_A);
+        },
+        [] { return shownTip() != nullptr; });
+    script.onMain([] {
+        EXPECT_EQ(shownTip(), nullptr) << "gone at a key";
+        // resting on, and then a right click: the menu, and no details while it is open
+        QTest::mouseMove(clientWidget(), markerOf(0));
+    });
+    script.onAny([] { QTest::mouseClick(clientWidget(), Qt::RightButton, Qt::NoModifier, markerOf(0)); },
+                 [] { return shownTip() != nullptr; });
+    script.onPopup([] {
+        EXPECT_EQ(shownTip(), nullptr);
+        QTest::qWait(700);
+    });
+    script.onPopup([] {
+        EXPECT_EQ(shownTip(), nullptr) << "not while the menu is open";
+        popupKey(Qt::Key_Escape);
+    });
+    script.onMain([] {
+        EXPECT_EQ(shownTip(), nullptr);
+        QTest::mouseMove(clientWidget(), QPoint(30, 30));
+    });
+    closeTheWindow();
+    run();
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+// An NHC advisory pasted with Ctrl+V in the real program, from Qt's clipboard through the message
+// loop: the position goes in at its place in time, another storm's track is replaced only after
+// the questions, and a time the track holds, a full track, an empty clipboard or text that is no
+// advisory each leave the track as it was with a message. A saved advisory opens as a paste.
+#include "tests/e2e/session.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+using namespace zelk;
+using namespace zelk::test;
+
+namespace {
+
+const char* const kIsaac = "20120825 0300 72.5 17.7 TS 60 990";
+
+std::string sample(const char* name) {
+    std::ifstream in(fs::path(std::getenv("ZELK_SOURCE_DIR")) / "tests/data" / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> stored() {
+    std::vector<std::string> out;
+    for (int i = 0; IsRecord(i); ++i) out.push_back(szData[i]);
+    return out;
+}
+
+void storeTrack(const char* name, const std::vector<std::string>& records) {
+    for (std::size_t i = 0; i < records.size(); ++i) StoreRecord(static_cast<int>(i), records[i].c_str());
+    StoreStormName(name);
+    MarkTrackSaved();
+}
+
+class Paste : public ProgramTest {
+protected:
+    Script script;
+
+    void TearDown() override {
+        QGuiApplication::clipboard()->clear();
+        ProgramTest::TearDown();
+    }
+    // The text copied, then Ctrl+V on the map.
+    void paste(const std::string& text) {
+        script.onMain([text] {
+            if (text.empty())
+                QGuiApplication::clipboard()->clear();
+            else
+                QGuiApplication::clipboard()->setText(QString::fromLatin1(text.data(), static_cast<int>(text.size())));
+            QTest::keyClick(topOf(hWndMain)->client(), Qt::Key_V, Qt::ControlModifier);
+        });
+    }
+    void answer(std::vector<std::string> texts, QMessageBox::StandardButton button) {
+        script.onCommon([texts, button] {
+            ASSERT_NE(messageBox(), nullptr) << commonTitle();
+            for (const std::string& t : texts)
+                EXPECT_NE(messageText().find(t), std::string::npos) << t << " in: " << messageText();
+            pressButton(button);
+        });
+    }
+    void run() {
+        script.onMain([] { requestClose(hWndMain); });
+        EXPECT_EQ(runProgram(), 1);
+        EXPECT_EQ(script.stepsLeft(), 0u);
+    }
+};
+
+TEST_F(Paste, AnAdvisoryOnAnEmptyTrackIsDrawnAndNamesTheTrack) {
+    paste(sample("tcp-isaac-2012-16.txt"));
+    script.onMain([] {
+        EXPECT_EQ(stored(), std::vector<std::string>{kIsaac});
+        EXPECT_STREQ(StormName(), "Isaac 2012");
+        EXPECT_EQ(shownTitle(hWndMain), "Isaac 2012");
+        EXPECT_EQ(unmarkedGlyphPixels(mainSurface(), projected(clientOf(hWndMain), 72.5f, 17.7f)), "");
+        EXPECT_TRUE(TrackChanged());
+    });
+    // the forecast/advisory of another storm: its question, answered No, changes nothing
+    paste(sample("tcm-lee-2023-23.txt"));
+    answer({"The track on the map is Isaac 2012. Start a new track for Lee 2023?"}, QMessageBox::No);
+    script.onMain([] { EXPECT_EQ(stored(), std::vector<std::string>{kIsaac}); });
+    run();
+}
+
+TEST_F(Paste, TheMapsMenuPastesTheAdvisoryAsCtrlVDoes) {
+    script.onMain([] {
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(sample("tcm-lee-2023-23.txt").c_str()));
+        QTest::keyClick(topOf(hWndMain)->client(), Qt::Key_F10, Qt::ShiftModifier);
+    });
+    script.onPopup([] { popupKey(Qt::Key_A); });
+    script.onMain([] {
+        EXPECT_EQ(stored(), std::vector<std::string>{"20230911 0300 62.2 22.6 HU 105 950"});
+        EXPECT_EQ(shownTitle(hWndMain), "Lee 2023");
+    });
+    run();
+}
+
+TEST_F(Paste, ThePositionGoesInAtItsPlaceInTimeAfterRecordsOfNoTime) {
+    storeTrack("isaac 2012", {"20120824 2100 71.0 17.0", "20120825 09:00 73.6 18.2", "typed by hand 74 19"});
+    paste(sample("tcp-isaac-2012-16.txt"));
+    script.onMain([] {
+        EXPECT_EQ(stored(), (std::vector<std::string>{"20120824 2100 71.0 17.0", kIsaac, "20120825 09:00 73.6 18.2",
+                                                      "typed by hand 74 19"}));
+        EXPECT_STREQ(StormName(), "isaac 2012") << "the name in any case is the same storm's";
+        EXPECT_TRUE(TrackChanged());
+    });
+    run();
+}
+
+TEST_F(Paste, ATimeTheTrackHoldsAFullTrackAndTextThatIsNoAdvisoryChangeNothing) {
+    const std::vector<std::string> isaac = {"20120825 03:00 72.4 17.6"};
+    storeTrack("Isaac 2012", isaac);
+    paste(sample("tcp-isaac-2012-16.txt"));
+    answer({std::string("The advisory's position ") + kIsaac + " was not added.",
+            "The track already holds a position at 20120825 0300."},
+           QMessageBox::Ok);
+    paste("TROPICAL STORM ISAAC ADVISORY NUMBER 16\n1100 PM EDT FRI AUG 24 2012\nLOCATION...17.7N 72.5W\n");
+    answer({"The clipboard's text cannot be plotted.", "This text is an NHC advisory, but it has no SUMMARY block."},
+           QMessageBox::Ok);
+    paste("19930620 07:00 79.20 14.07");
+    answer({"This text is not an NHC advisory"}, QMessageBox::Ok);
+    paste(sample("tcp-isaac-2012-16.txt") + std::string(64 * 1024, ' '));
+    answer({"This text is longer than 64 KiB, far longer than an NHC advisory."}, QMessageBox::Ok);
+    paste("");
+    answer({"The clipboard holds no text.\n\nCopy an NHC advisory, then press Ctrl+V on the map."}, QMessageBox::Ok);
+    script.onMain([isaac] {
+        EXPECT_EQ(stored(), isaac);
+        EXPECT_FALSE(TrackChanged());
+        std::vector<std::string> full;
+        for (int i = 0; i < TRACK_RECORD_ROWS; ++i)
+            full.push_back("201208" + std::to_string(10 + i % 20) + " 1200 70 20");
+        storeTrack("Isaac 2012", full);
+    });
+    paste(sample("tcp-isaac-2012-16.txt"));
+    answer({"was not added.\n\nThe track holds 99 positions, as many as it can."}, QMessageBox::Ok);
+    script.onMain([] {
+        EXPECT_EQ(stored().size(), 99u);
+        EXPECT_FALSE(TrackChanged());
+    });
+    run();
+}
+
+TEST_F(Paste, AnotherStormsTrackIsReplacedOnlyAfterBothQuestions) {
+    storeTrack("Katrina 2005", {"20050825 2230 80.1 26.0"});
+    script.onMain([] { StoreRecord(1, "20050826 0000 80.3 25.9"); });  // a change not yet saved
+    paste(sample("tcp-isaac-2012-16.txt"));
+    answer({"The track on the map is Katrina 2005. Start a new track for Isaac 2012?"}, QMessageBox::Yes);
+    // Cancel in the question about the changes keeps everything
+    answer({"The track has changed since it was last opened or saved."}, QMessageBox::Cancel);
+    script.onMain([] { EXPECT_EQ(stored().size(), 2u); });
+    paste(sample("tcp-isaac-2012-16.txt"));
+    answer({"Start a new track for Isaac 2012?"}, QMessageBox::Yes);
+    answer({"Save the changes?"}, QMessageBox::No);
+    script.onMain([] {
+        EXPECT_EQ(stored(), std::vector<std::string>{kIsaac});
+        EXPECT_EQ(shownTitle(hWndMain), "Isaac 2012");
+        EXPECT_EQ(std::string(szFileName), "") << "a new track, of no file";
+        EXPECT_TRUE(TrackChanged());
+    });
+    run();
+}
+
+TEST_F(Paste, FileOpenOfASavedAdvisoryAddsItsPositionAndKeepsTheTracksFile) {
+    char tmpl[] = "/tmp/zelk-e2e-paste-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const fs::path dir = tmpl;
+    const fs::path advisory = dir / "isaac-16.txt";
+    std::ofstream(advisory, std::ios::binary) << sample("tcp-isaac-2012-16.txt");
+    storeTrack("Isaac 2012", {"20120824 2100 71.0 17.0"});
+    std::snprintf(szFileName, FILE_NAME_CHARS, "%s", (dir / "isaac.trk").c_str());
+    script.onMain([] { clickBar("&File"); });
+    script.onPopup([] { clickPopupItem("&Open..."); });
+    script.onCommon([advisory] {
+        ASSERT_NE(fileDialog(), nullptr) << messageText();
+        typeFileName(advisory.string());
+    });
+    script.onMain([dir] {
+        EXPECT_EQ(stored(), (std::vector<std::string>{"20120824 2100 71.0 17.0", kIsaac}));
+        EXPECT_EQ(std::string(szFileName), (dir / "isaac.trk").string()) << "Save never writes over the advisory";
+        EXPECT_TRUE(TrackChanged());
+    });
+    run();
+    fs::remove_all(dir);
+}
+
+}  // namespace
