@@ -167,6 +167,33 @@ void DrawMarkers(benchmark::State& state) {
     DestroyWindow(hwnd);
 }
 
+// The same 99 glyphs in one pen selected once, as a paint draws markers of one colour.
+void MarkerGlyphs(benchmark::State& state) {
+    const Size size = kSizes[state.range(0)];
+    const HWND hwnd = OpenMapWindow(size);
+    HDC hDc = GetDC(hwnd);
+    RECT rect;
+    GetClientRect(hwnd, &rect);
+    POINT apt[TRACK_RECORD_ROWS];
+    int nPlaced = 0;
+    for (int i = 0; i < TRACK_RECORD_ROWS; ++i) {
+        float fLon = 62.0f + (float)(i % 37) + (float)i / 100.0f;
+        float fLat = 15.0f + (float)(i % 24) + (float)i / 100.0f;
+        if (ProjectPosition(&rect, fLon, fLat, &apt[nPlaced])) ++nPlaced;
+    }
+    HPEN hPen = CreatePen(PS_SOLID, 0, 0x00FFFF00L);
+    HPEN hOld = SelectObject(hDc, hPen);
+    for (auto _ : state) {
+        for (int i = 0; i < nPlaced; ++i) MarkerGlyph(hDc, apt[i].x, apt[i].y);
+        benchmark::ClobberMemory();
+    }
+    SelectObject(hDc, hOld);
+    DeleteObject(hPen);
+    ReleaseDC(hwnd, hDc);
+    state.SetLabel(std::to_string(size.width) + "x" + std::to_string(size.height));
+    DestroyWindow(hwnd);
+}
+
 // The 99 markers drawn by the glyph's nine strokes one MoveTo or LineTo at a time, as the
 // marker was first drawn: the same pixels, beside DrawMarkers.
 void ClassicGlyph(HDC hDc, short x, short y) {
@@ -236,6 +263,8 @@ BENCHMARK(PaintPassOneOption)->DenseRange(0, 3);
 BENCHMARK(PaintPass)->Arg(0);
 BENCHMARK(DrawMarkers)->Arg(1);
 BENCHMARK(DrawMarkersClassic)->Arg(1);
+BENCHMARK(MarkerGlyphs)->Arg(0);
+BENCHMARK(PlainCopy)->Arg(0);
 BENCHMARK(ParseRecords);
 BENCHMARK(PaintPassPortable)->Arg(0);
 BENCHMARK(PlainCopy)->Arg(0);

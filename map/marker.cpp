@@ -114,23 +114,19 @@ static BOOL GlyphFits(short n)
 }
 
 /*
- * The position marker: a horizontal and a vertical stroke and a diamond, 13 by 13 pixels in
- * the marker's colour. Lines leave out their end point, so each corner is drawn as the start of
+ * The position marker's path in the pen selected: a horizontal and a vertical stroke and a
+ * diamond, 13 by 13 pixels. Lines leave out their end point, so each corner is drawn as the start of
  * the next edge. One path covers it all: the diamond from its left corner round, the row from
  * the left corner to the right, back up the upper right edge (drawn again, in the same colour)
  * and the column down from the top. A glyph reaching past the 16-bit range draws nothing: its
- * coordinates would wrap around. Afterwards the current position is the diamond's left corner.
+ * coordinates would wrap around. The current position is left as it was.
  */
-void ColouredMarker(HDC hDc, short x, short y, COLORREF crColour)
+BOOL MarkerGlyph(HDC hDc, short x, short y)
 {
-    HPEN hPen, hOld;
     POINT apt[8];
 
     if (!GlyphFits(x) || !GlyphFits(y))
-        return;
-    hPen = CreatePen(PS_SOLID, 0, crColour);
-    if (hPen == 0)
-        return;
+        return FALSE;
     apt[0].x = x - 6, apt[0].y = y;
     apt[1].x = x, apt[1].y = y - 6;
     apt[2].x = x + 6, apt[2].y = y;
@@ -139,8 +135,22 @@ void ColouredMarker(HDC hDc, short x, short y, COLORREF crColour)
     apt[5] = apt[2];
     apt[6] = apt[1];
     apt[7] = apt[3];
-    hOld = SelectObject(hDc, hPen);
     Polyline(hDc, apt, 8);
+    return TRUE;
+}
+
+/* The marker in its own pen; afterwards the current position is the diamond's left corner. */
+void ColouredMarker(HDC hDc, short x, short y, COLORREF crColour)
+{
+    HPEN hPen, hOld;
+
+    if (!GlyphFits(x) || !GlyphFits(y))
+        return;
+    hPen = CreatePen(PS_SOLID, 0, crColour);
+    if (hPen == 0)
+        return;
+    hOld = SelectObject(hDc, hPen);
+    MarkerGlyph(hDc, x, y);
     MoveTo(hDc, x - 6, y);
     SelectObject(hDc, hOld);
     DeleteObject(hPen);

@@ -12,6 +12,7 @@ float EastWestFraction(float fEastWest);
 float NorthSouthFraction(float fNorthSouth);
 BOOL ProjectPosition(const RECT* rect, float fEastWest, float fNorthSouth, POINT* pt);
 void SetMarker(HDC hDc, const RECT* rect, float fEastWest, float fNorthSouth);
+BOOL MarkerGlyph(HDC hDc, short x, short y);
 void Marker(HDC hDc, short x, short y);
 void ColouredMarker(HDC hDc, short x, short y, COLORREF crColour);
 /* The row of the topmost marker (the last drawn) whose 13 by 13 square holds (x, y), or -1. */

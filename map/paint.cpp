@@ -332,13 +332,56 @@ static void DrawLegend(HDC hDc, const RECT* lpRect)
 }
 
 /*
+ * A marker for each placed record in table order, as Marker and ColouredMarker draw them; each
+ * colour's pen is made once a paint and selected when the colour changes. Afterwards the current
+ * position is the left corner of the last marker drawn, as after ColouredMarker.
+ */
+static void DrawMarkers(HDC hDc, int nRecords)
+{
+    HPEN ahPen[CAT_COUNT];
+    HGDIOBJ hOld = 0, hPrevious;
+    POINT ptLast;
+    BOOL bDrawn = FALSE;
+    int x, nSelected = -1, nCategory;
+
+    memset(ahPen, 0, sizeof(ahPen));
+    ptLast.x = ptLast.y = 0;
+    for (x = 0; x < nRecords; x++) {
+        if (!abPlaced[x])
+            continue;
+        nCategory = anCategory[x];
+        if (nCategory != nSelected) {
+            /* a pen that could not be made draws no marker, and is tried again for the next one */
+            if (ahPen[nCategory] == 0)
+                ahPen[nCategory] = CreatePen(PS_SOLID, 0, acrCategory[nCategory]);
+            if (ahPen[nCategory] == 0)
+                continue;
+            hPrevious = SelectObject(hDc, ahPen[nCategory]);
+            if (nSelected < 0)
+                hOld = hPrevious;
+            nSelected = nCategory;
+        }
+        if (MarkerGlyph(hDc, (short)aptPlace[x].x, (short)aptPlace[x].y)) {
+            ptLast = aptPlace[x];
+            bDrawn = TRUE;
+        }
+    }
+    if (bDrawn)
+        MoveTo(hDc, ptLast.x - MARKER_REACH, ptLast.y);
+    if (nSelected >= 0)
+        SelectObject(hDc, hOld);
+    for (x = 0; x < CAT_COUNT; x++)
+        DeleteObject(ahPen[x]);
+}
+
+/*
  * The map as the window shows it, on any device context: the base map stretched over the
  * rectangle, then what the view options add, and a marker for each stored position in table
  * order. With every option off that is the base map and the cyan markers alone.
  */
 void DrawMap(HDC hDc, const RECT* lpRect)
 {
-    int nRecords, x;
+    int nRecords;
 
     StretchBlt(hDc, lpRect->left, lpRect->top, lpRect->right, lpRect->bottom, hDcMemory, 0, 0, MAP_WIDTH, MAP_HEIGHT,
                SRCCOPY);
@@ -347,14 +390,7 @@ void DrawMap(HDC hDc, const RECT* lpRect)
         DrawTrackLine(hDc, nRecords);
     if (mapView.bDailyLabels)
         DrawDailyLabels(hDc, lpRect, nRecords);
-    for (x = 0; x < nRecords; x++) {
-        if (!abPlaced[x])
-            continue;
-        if (anCategory[x] == CAT_NONE)
-            Marker(hDc, aptPlace[x].x, aptPlace[x].y);
-        else
-            ColouredMarker(hDc, aptPlace[x].x, aptPlace[x].y, acrCategory[anCategory[x]]);
-    }
+    DrawMarkers(hDc, nRecords);
     if (mapView.bIntensity && mapView.bLegend)
         DrawLegend(hDc, lpRect);
 }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 using namespace zelk::gdi;
 
@@ -27,31 +29,64 @@ BOOL LineTo(HDC hDC, int X, int Y) {
 
 namespace {
 
+static_assert(sizeof(POINT) == 4, "four points fill one 16-byte register");
+typedef std::int16_t FourPoints __attribute__((vector_size(16)));  // x, y of four points in turn
+
 // Whether every point lies inside the box: then so does every pixel of the lines between them.
+// The extremes are taken four points at a time, and the box compared once.
 bool allInside(const POINT* points, int count, const Box& box) {
-    bool inside = true;
-    for (int i = 0; i < count; ++i)
-        inside &= points[i].x >= box.left && points[i].x < box.right && points[i].y >= box.top && points[i].y < box.bottom;
-    return inside;
+    int minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY, i = 1;
+    if (count >= 4) {
+        FourPoints lo, hi, next;
+        std::memcpy(&lo, points, sizeof lo);
+        hi = lo;
+        for (i = 4; i + 4 <= count; i += 4) {
+            std::memcpy(&next, points + i, sizeof next);
+            lo = next < lo ? next : lo;
+            hi = next > hi ? next : hi;
+        }
+        // halves, then pairs: lanes 0 and 1 end with the extremes of x and of y
+        next = __builtin_shuffle(lo, FourPoints{4, 5, 6, 7, 0, 1, 2, 3});
+        lo = next < lo ? next : lo;
+        next = __builtin_shuffle(lo, FourPoints{2, 3, 0, 1, 6, 7, 4, 5});
+        lo = next < lo ? next : lo;
+        next = __builtin_shuffle(hi, FourPoints{4, 5, 6, 7, 0, 1, 2, 3});
+        hi = next > hi ? next : hi;
+        next = __builtin_shuffle(hi, FourPoints{2, 3, 0, 1, 6, 7, 4, 5});
+        hi = next > hi ? next : hi;
+        minX = lo[0], minY = lo[1], maxX = hi[0], maxY = hi[1];
+    }
+    for (; i < count; ++i) {
+        minX = std::min<int>(minX, points[i].x), maxX = std::max<int>(maxX, points[i].x);
+        minY = std::min<int>(minY, points[i].y), maxY = std::max<int>(maxY, points[i].y);
+    }
+    return minX >= box.left && maxX < box.right && minY >= box.top && maxY < box.bottom;
 }
 
-// A line whose pixels all lie on the surface: straight and diagonal ones need no clipping at all.
-void lineInside(Surface& s, Box box, int x0, int y0, int x1, int y1, Pixel colour) {
-    const int dx = x1 - x0, dy = y1 - y0;
-    const int n = dx != 0 ? (dx < 0 ? -dx : dx) : (dy < 0 ? -dy : dy);
-    if (dx != 0 && dy != 0 && dx != dy && dx != -dy) {
-        walkLineWithin(s, box, x0, y0, x1, y1, colour);
-        return;
+// A path whose pixels all lie on the surface, walked with one pointer: rows are fills, columns
+// and diagonals strided stores, and only the other slopes take the general walk.
+void pathInside(Surface& s, const POINT* points, int count, Pixel colour) {
+    const std::ptrdiff_t stride = s.width;
+    int x0 = points[0].x, y0 = points[0].y;
+    Pixel* p = s.pixels.data() + y0 * stride + x0;
+    for (int i = 1; i < count; ++i) {
+        const int x1 = points[i].x, y1 = points[i].y;
+        const int dx = x1 - x0, dy = y1 - y0;
+        if (dy == 0) {
+            if (dx > 0) fillPixels(p, static_cast<std::size_t>(dx), colour);
+            else fillPixels(p + dx + 1, static_cast<std::size_t>(-dx), colour);
+            p += dx;
+        } else if (dx == 0 || dx == dy || dx == -dy) {
+            const std::ptrdiff_t step = (dy > 0 ? stride : -stride) + (dx > 0) - (dx < 0);
+            int k = dy > 0 ? dy : -dy;
+            for (; k >= 2; k -= 2, p += 2 * step) p[0] = colour, p[step] = colour;
+            if (k != 0) *p = colour, p += step;
+        } else {
+            walkLineInside(s, x0, y0, x1, y1, colour);
+            p += dy * stride + dx;
+        }
+        x0 = x1, y0 = y1;
     }
-    if (dy == 0) {
-        Pixel* row = s.row(y0);
-        if (dx > 0) fillPixels(row + x0, static_cast<std::size_t>(dx), colour);
-        else fillPixels(row + x1 + 1, static_cast<std::size_t>(-dx), colour);
-        return;
-    }
-    const std::ptrdiff_t step = (dy > 0 ? s.width : dy < 0 ? -s.width : 0) + (dx > 0 ? 1 : dx < 0 ? -1 : 0);
-    Pixel* p = s.row(y0) + x0;
-    for (int i = 0; i < n; ++i, p += step) *p = colour;
 }
 
 }  // namespace
@@ -66,8 +101,7 @@ BOOL Polyline(HDC hDC, const POINT* lpPoints, int nCount) {
     const Box box = drawableBox(*dc, *s);
     const Pixel colour = dc->penColour;
     if (allInside(lpPoints, count, box)) {
-        for (int i = 1; i < count; ++i)
-            lineInside(*s, box, lpPoints[i - 1].x, lpPoints[i - 1].y, lpPoints[i].x, lpPoints[i].y, colour);
+        pathInside(*s, lpPoints, count, colour);
         return TRUE;
     }
     for (int i = 1; i < count; ++i)

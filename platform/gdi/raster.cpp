@@ -86,6 +86,26 @@ void walkLineWithin(Surface& s, Box box, int x0, int y0, int x1, int y1, Pixel c
     }
 }
 
+void walkLineInside(Surface& s, int x0, int y0, int x1, int y1, Pixel colour) {
+    const i64 dx = i64{x1} - x0, dy = i64{y1} - y0;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const i64 n = xMajor ? std::llabs(dx) : std::llabs(dy), d = xMajor ? std::llabs(dy) : std::llabs(dx);
+    const std::ptrdiff_t stride = s.width;
+    const std::ptrdiff_t xStep = dx < 0 ? -1 : 1, yStep = dy < 0 ? -stride : stride;
+    const std::ptrdiff_t majorStep = xMajor ? xStep : yStep, minorStep = xMajor ? yStep : xStep;
+    // step 0 has q(0) = 0 and the rest n, as the clipped walk has for an unclipped start
+    Pixel* p = s.pixels.data() + std::ptrdiff_t{y0} * stride + x0;
+    for (i64 i = 0, rest = n; i < n; ++i) {
+        *p = colour;
+        p += majorStep;
+        rest += 2 * d;
+        if (rest >= 2 * n) {
+            rest -= 2 * n;
+            p += minorStep;
+        }
+    }
+}
+
 void drawLine(Surface& s, Box clip, int x0, int y0, int x1, int y1, Pixel colour) {
     Box box = clip.intersect(boundsOf(s));
     if (wellFormed(s)) drawLineWithin(s, box, x0, y0, x1, y1, colour);

@@ -33,10 +33,16 @@ inline bool wellFormed(const Surface& s) {
 inline Box boundsOf(const Surface& s) { return {0, 0, s.width, s.height}; }
 
 // Sets n pixels from p on, eight at a time where it can: the stores of a run of one colour.
+// The colour is held in a register rather than in memory, so each store takes one instruction.
 inline void fillPixels(Pixel* p, std::size_t n, Pixel colour) {
-    Pixel eight[8] = {colour, colour, colour, colour, colour, colour, colour, colour};
+    typedef Pixel Four __attribute__((vector_size(16)));
+    const Four four = Four{} + colour;
     std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) __builtin_memcpy(p + i, eight, sizeof eight);
+    for (; i + 8 <= n; i += 8) {
+        __builtin_memcpy(p + i, &four, sizeof four);
+        __builtin_memcpy(p + i + 4, &four, sizeof four);
+    }
+    if (i + 4 <= n) __builtin_memcpy(p + i, &four, sizeof four), i += 4;
     for (; i < n; ++i) p[i] = colour;
 }
 
@@ -46,6 +52,9 @@ inline void fillPixels(Pixel* p, std::size_t n, Pixel colour) {
 void drawLine(Surface& s, Box clip, int x0, int y0, int x1, int y1, Pixel colour);
 // drawLine's general walk, where `box` lies already inside the well-formed surface.
 void walkLineWithin(Surface& s, Box box, int x0, int y0, int x1, int y1, Pixel colour);
+// drawLineWithin's general walk for a line all of whose pixels lie on the well-formed surface:
+// no clipping, so no division.
+void walkLineInside(Surface& s, int x0, int y0, int x1, int y1, Pixel colour);
 // The same rule by the general walk alone, which drawLine leaves for straight and diagonal lines.
 void drawLineByWalk(Surface& s, Box clip, int x0, int y0, int x1, int y1, Pixel colour);
 void fillBox(Surface& s, Box box, Pixel colour);

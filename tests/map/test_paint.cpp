@@ -590,6 +590,57 @@ TEST_F(ViewOptions, EveryIntensityColourStandsOutOnSeaAndLandAndFromEachOtherInR
             EXPECT_GT(cielab(drawn[i], v)[0], cielab(drawn[i + 1], v)[0]) << tails[i - 1] << " in vision " << v;
 }
 
+// Markers of several colours over one another, a colour coming back after another and a record
+// without a position between them: each in table order, as ColouredMarker draws it alone, and the
+// current position is left at the last marker's left corner, as after ColouredMarker.
+TEST_F(ViewOptions, OverlappingColouredMarkersAreDrawnInTableOrderAsOneByOne) {
+    struct Row {
+        const char* szRecord;
+        COLORREF cr;
+    };
+    const Row rows[] = {
+        {"d t 80 27 HU 70", RGB(255, 255, 119)}, {"d t 79 27 TS 50", RGB(238, 255, 187)},
+        {"d t eighty 27 TS 50", 0},              {"d t 80 26 HU 70", RGB(255, 255, 119)},
+        {"d t 81 27", RGB(0, 255, 255)},         {"d t 80 27.5 TS 50", RGB(238, 255, 187)},
+        {"d t 81 26", RGB(0, 255, 255)},         {"d t 79.5 26.5 EX 30", RGB(187, 221, 119)},
+    };
+    ClearTrack();
+    int n = 0;
+    for (const Row& row : rows) StoreRecord(n++, row.szRecord);
+    mapView.bIntensity = TRUE;
+    openOverSea(60, 40);
+    const RECT rect{0, 0, 60, 40};
+    gdi::Surface want;
+    want.resize(60, 40, kSea);
+    HDC hWant = gdi::createSurfaceDC(&want, rect);
+    POINT ptLast{};
+    for (const Row& row : rows) {
+        char a[TRACK_FIELD_CHARS], b[TRACK_FIELD_CHARS];
+        float lon = 0, lat = 0;
+        POINT pt;
+        if ((ParseRecord(row.szRecord, a, b, &lon, &lat) & (PARSE_LON | PARSE_LAT)) != (PARSE_LON | PARSE_LAT) ||
+            !ProjectPosition(&rect, lon, lat, &pt))
+            continue;
+        ColouredMarker(hWant, pt.x, pt.y, row.cr);
+        ptLast = pt;
+    }
+    const DWORD dwWantPosition = MoveTo(hWant, 0, 0);
+    gdi::releaseSurfaceDC(hWant);
+    EXPECT_EQ(dwWantPosition, static_cast<DWORD>(MAKELONG(ptLast.x - 6, ptLast.y)));
+    EXPECT_EQ(surface().pixels, want.pixels) << zelk::test::drawing(surface(), kSea);
+    // the same picture with each marker's colour made once, and the pens all deleted again
+    const int nPens = gdi::liveObjectCount();
+    gdi::Surface got;
+    got.resize(60, 40, kSea);
+    HDC hGot = gdi::createSurfaceDC(&got, rect);
+    MoveTo(hGot, 1, 1);
+    DrawMap(hGot, &rect);
+    EXPECT_EQ(MoveTo(hGot, 0, 0), dwWantPosition);
+    gdi::releaseSurfaceDC(hGot);
+    EXPECT_EQ(got.pixels, want.pixels);
+    EXPECT_EQ(gdi::liveObjectCount(), nPens);
+}
+
 TEST_F(ViewOptions, DailyLabelsBesideEachZeroHourMarkerTheFirstWithItsMonth) {
     // 80x60: margins 1 and 2, a plot area of 79 by 58; 80 W 27 N at (39, 29), 61 W at (77, ...)
     storeAll({"20050825 0000 50 33",      // off the client on the right: no label, and not the first

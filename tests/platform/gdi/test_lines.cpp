@@ -282,4 +282,34 @@ TEST(Lines, PolylineDrawsEachLineAsLineToDoesAndKeepsThePosition) {
     EXPECT_TRUE(pixelsAre(canvas.surface, kInk, kPaper, [](int, int) { return false; }));
 }
 
+// A path that lies wholly on the surface takes a quicker walk than one that leaves it; both draw
+// what LineTo draws. Every kind of line: rows and columns both ways, long and short rows, the four
+// diagonals, other slopes and a repeated point, over the last row and column; then the same path
+// with each point in turn moved just off each edge, so no point's place in the path decides.
+TEST(Lines, PolylineWhollyOnTheSurfaceOrJustOffItDrawsAsLineToDoes) {
+    const std::vector<POINT> path = {{0, 8},  {15, 8}, {3, 8},  {12, 8},   {12, 10}, {3, 10}, {3, 15},
+                                     {3, 0},  {9, 6},  {15, 0}, {9, 6},    {3, 12},  {3, 12}, {9, 15},
+                                     {14, 9}, {5, 1},  {1, 14}, {15, 15},  {0, 0},   {0, 15}};
+    std::vector<std::vector<POINT>> cases = {path, {path.begin(), path.begin() + 2},
+                                             {path.begin(), path.begin() + 3}, {path.begin(), path.begin() + 5}};
+    // two off along a row or a column from its neighbour: the line, end point left out, leaves the surface
+    for (std::size_t k = 0; k < 9; ++k) {
+        const POINT near = path[k == 0 ? 1 : k - 1];
+        for (POINT off : {POINT{-2, near.y}, POINT{17, near.y}, POINT{near.x, -2}, POINT{near.x, 17}}) {
+            cases.push_back({path.begin(), path.begin() + 9});
+            cases.back()[k] = off;
+        }
+    }
+    for (const RECT& clip : {kNoClip, RECT{2, 2, 14, 14}})
+        for (const std::vector<POINT>& points : cases) {
+            Canvas polyline(16, 16, clip), lines(16, 16, clip);
+            EXPECT_TRUE(Polyline(polyline.hdc, points.data(), static_cast<int>(points.size())));
+            MoveTo(lines.hdc, points[0].x, points[0].y);
+            for (std::size_t i = 1; i < points.size(); ++i) LineTo(lines.hdc, points[i].x, points[i].y);
+            ASSERT_EQ(polyline.surface.pixels, lines.surface.pixels)
+                << points.size() << " points, from " << points[0].x << ", " << points[0].y << "\n"
+                << zelk::test::drawing(polyline.surface, kPaper);
+        }
+}
+
 }  // namespace
