@@ -5,6 +5,7 @@
 #include "bench/map_window.h"
 #include "map/marker.h"
 #include "map/paint.h"
+#include "tests/map/classic_marker.h"
 #include "track/track.h"
 
 #include "platform/gdi/wide_testing.h"
@@ -194,23 +195,6 @@ void MarkerGlyphs(benchmark::State& state) {
     DestroyWindow(hwnd);
 }
 
-// The 99 markers drawn by the glyph's nine strokes one MoveTo or LineTo at a time, as the
-// marker was first drawn: the same pixels, beside DrawMarkers.
-void ClassicGlyph(HDC hDc, short x, short y) {
-    HPEN hPen = CreatePen(PS_SOLID, 0, 0x00FFFF00L);
-    HPEN hOld = SelectObject(hDc, hPen);
-    MoveTo(hDc, x - 5, y);
-    LineTo(hDc, x + 6, y);
-    MoveTo(hDc, x, y - 5);
-    LineTo(hDc, x, y + 6);
-    MoveTo(hDc, x - 6, y);
-    LineTo(hDc, x, y - 6);
-    LineTo(hDc, x + 6, y);
-    LineTo(hDc, x, y + 6);
-    LineTo(hDc, x - 6, y);
-    SelectObject(hDc, hOld);
-    DeleteObject(hPen);
-}
 
 void DrawMarkersClassic(benchmark::State& state) {
     const Size size = kSizes[state.range(0)];
@@ -223,7 +207,7 @@ void DrawMarkersClassic(benchmark::State& state) {
             float fLon = 62.0f + (float)(i % 37) + (float)i / 100.0f;
             float fLat = 15.0f + (float)(i % 24) + (float)i / 100.0f;
             POINT pt;
-            if (ProjectPosition(&rect, fLon, fLat, &pt)) ClassicGlyph(hDc, pt.x, pt.y);
+            if (ProjectPosition(&rect, fLon, fLat, &pt)) ClassicMarker(hDc, pt.x, pt.y);
         }
         benchmark::ClobberMemory();
     }

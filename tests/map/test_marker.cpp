@@ -2,6 +2,7 @@
 #include "map/marker.h"
 #include "platform/gdi/objects_testing.h"
 #include "platform/gdi/surface.h"
+#include "tests/map/classic_marker.h"
 #include "tests/platform/gdi/pixels.h"
 
 #include <gtest/gtest.h>
@@ -208,22 +209,6 @@ TEST(Marker, IsClippedAtTheEdgesOfTheSurfaceAndTheClip) {
     }
 }
 
-// The glyph as the classic sequence of strokes draws it, one MoveTo and LineTo at a time.
-void ClassicMarker(HDC hDc, short x, short y) {
-    HPEN hPen = CreatePen(PS_SOLID, 0, 0x00FFFF00L);
-    HPEN hOld = SelectObject(hDc, hPen);
-    MoveTo(hDc, x - 5, y);
-    LineTo(hDc, x + 6, y);
-    MoveTo(hDc, x, y - 5);
-    LineTo(hDc, x, y + 6);
-    MoveTo(hDc, x - 6, y);
-    LineTo(hDc, x, y - 6);
-    LineTo(hDc, x + 6, y);
-    LineTo(hDc, x, y + 6);
-    LineTo(hDc, x - 6, y);
-    SelectObject(hDc, hOld);
-    DeleteObject(hPen);
-}
 
 TEST(Marker, EveryPixelAsTheClassicStrokesDrawItOnAnyGroundAndClip) {
     // every centre from well outside to well inside a 24 by 20 surface, on a patterned ground

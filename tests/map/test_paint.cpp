@@ -10,6 +10,7 @@
 #include "platform/gdi/surface.h"
 #include "platform/kernel/resources.h"
 #include "platform/user/testing.h"
+#include "tests/map/classic_marker.h"
 #include "tests/platform/gdi/pixels.h"
 #include "tests/platform/user/fixture.h"
 
@@ -320,20 +321,7 @@ void classicPicture(HDC hDc, const RECT& rect) {
         if (ParseRecord(szData[i], a, b, &lon, &lat) != (PARSE_DATE | PARSE_TIME | PARSE_LON | PARSE_LAT) ||
             !ProjectPosition(&rect, lon, lat, &pt))
             continue;
-        const short x = pt.x, y = pt.y;
-        HPEN hPen = CreatePen(PS_SOLID, 0, 0x00FFFF00L);
-        HPEN hOld = SelectObject(hDc, hPen);
-        MoveTo(hDc, x - 5, y);
-        LineTo(hDc, x + 6, y);
-        MoveTo(hDc, x, y - 5);
-        LineTo(hDc, x, y + 6);
-        MoveTo(hDc, x - 6, y);
-        LineTo(hDc, x, y - 6);
-        LineTo(hDc, x + 6, y);
-        LineTo(hDc, x, y + 6);
-        LineTo(hDc, x - 6, y);
-        SelectObject(hDc, hOld);
-        DeleteObject(hPen);
+        ClassicMarker(hDc, pt.x, pt.y);
     }
 }
 
