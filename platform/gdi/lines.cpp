@@ -45,16 +45,9 @@ bool allInside(const POINT* points, int count, const Box& box) {
             lo = next < lo ? next : lo;
             hi = next > hi ? next : hi;
         }
-        // halves, then pairs: lanes 0 and 1 end with the extremes of x and of y
-        next = __builtin_shuffle(lo, FourPoints{4, 5, 6, 7, 0, 1, 2, 3});
-        lo = next < lo ? next : lo;
-        next = __builtin_shuffle(lo, FourPoints{2, 3, 0, 1, 6, 7, 4, 5});
-        lo = next < lo ? next : lo;
-        next = __builtin_shuffle(hi, FourPoints{4, 5, 6, 7, 0, 1, 2, 3});
-        hi = next > hi ? next : hi;
-        next = __builtin_shuffle(hi, FourPoints{2, 3, 0, 1, 6, 7, 4, 5});
-        hi = next > hi ? next : hi;
-        minX = lo[0], minY = lo[1], maxX = hi[0], maxY = hi[1];
+        // even lanes hold x, odd lanes y; lane subscripts are the one form both GCC and clang take
+        minX = std::min({lo[0], lo[2], lo[4], lo[6]}), minY = std::min({lo[1], lo[3], lo[5], lo[7]});
+        maxX = std::max({hi[0], hi[2], hi[4], hi[6]}), maxY = std::max({hi[1], hi[3], hi[5], hi[7]});
     }
     for (; i < count; ++i) {
         minX = std::min<int>(minX, points[i].x), maxX = std::max<int>(maxX, points[i].x);
