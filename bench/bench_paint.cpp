@@ -107,6 +107,7 @@ void PaintPassAllOptions(benchmark::State& state) {
     const HWND hwnd = OpenMapWindow(size);
     FillTrackWithIntensity();
     mapView = MAPVIEW{TRUE, TRUE, TRUE, TRUE};
+    PrepareMapView();
     for (auto _ : state) {
         InvalidateRect(hwnd, nullptr, FALSE);
         PaintMap(hwnd);
@@ -126,6 +127,7 @@ void PaintPassOneOption(benchmark::State& state) {
     const HWND hwnd = OpenMapWindow(kSizes[0]);
     FillTrackWithIntensity();
     mapView = aView[state.range(0)];
+    PrepareMapView();
     for (auto _ : state) {
         InvalidateRect(hwnd, nullptr, FALSE);
         PaintMap(hwnd);

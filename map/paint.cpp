@@ -45,10 +45,19 @@ BOOL OpenMapView(HWND hWnd, HINSTANCE hInstance, LPCSTR lpBitmapName)
     hDcMain = GetDC(hWnd);
     hDcMemory = CreateCompatibleDC(hDcMain);
     ReleaseDC(hWnd, hDcMain);
+    PrepareMapView();
+    return hBmZelkMap != 0 && hDcMemory != 0;
+}
+
+/* The font is made only once labels or the legend are asked for: making it costs start-up several
+   milliseconds that the map as it always was does not need. */
+void PrepareMapView(void)
+{
+    if (hFontLabel != 0 || !(mapView.bDailyLabels || (mapView.bIntensity && mapView.bLegend)))
+        return;
     /* without it the map simply has no labels and no legend */
     hFontLabel = CreateFont(0, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "Small Fonts");
-    return hBmZelkMap != 0 && hDcMemory != 0;
 }
 
 void CloseMapView(void)

@@ -29,6 +29,9 @@ extern RECT rectClient;
 BOOL OpenMapView(HWND hWnd, HINSTANCE hInstance, LPCSTR lpBitmapName);
 /* Deletes the memory device context and the base map. */
 void CloseMapView(void);
+/* Makes what the options in mapView need besides the map (the labels' font), so the paint pass
+   itself makes nothing; call it after mapView changes. */
+void PrepareMapView(void);
 LONG PaintMap(HWND hWnd);
 void DrawMap(HDC hDc, const RECT* lpRect);
 

@@ -54,6 +54,7 @@ void LoadViewOptions(void)
     for (i = 0; i < MAP_MENU_ITEMS; i++)
         if (aMapMenu[i].fKind & MMI_OPTION)
             *aMapMenu[i].pbOption = GetPrivateProfileInt(szViewSection, aMapMenu[i].szKey, 0, szProfile) == 1;
+    PrepareMapView();
 }
 
 static HMENU BuildMapMenu(BOOL bOnMarker)
@@ -110,6 +111,7 @@ void OpenMapMenu(HWND hWnd, LPARAM lParam)
 static BOOL ToggleOption(const MAPMENUITEM* p)
 {
     *p->pbOption = !*p->pbOption;
+    PrepareMapView();
     /* a settings file that cannot be written keeps the old choice for the next run; this one has it */
     WritePrivateProfileString(szViewSection, p->szKey, *p->pbOption ? "1" : "0", szProfile);
     return TRUE;

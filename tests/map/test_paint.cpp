@@ -371,7 +371,9 @@ protected:
         hBmZelkMap = gdi::createBitmap(std::move(sea));
         repaint();
     }
+    // as the shell does after any change of the options
     void repaint() {
+        PrepareMapView();
         InvalidateRect(hwnd, nullptr, FALSE);
         paintPending();
     }
