@@ -1,4 +1,4 @@
-// GetPrivateProfileInt and WritePrivateProfileString on the user's settings file: "ZELKMAP.INI"
+// GetPrivateProfileInt and WritePrivateProfileString on the user's settings file: ZELKMAP_INI
 // stands for it, a section is one of its groups. It opens only through openSettings.
 #include "platform.h"
 
@@ -12,7 +12,7 @@
 namespace zelk::qt {
 namespace {
 
-bool isOurs(LPCSTR lpFileName) { return lpFileName && strcasecmp(lpFileName, "ZELKMAP.INI") == 0; }
+bool isOurs(LPCSTR lpFileName) { return lpFileName && strcasecmp(lpFileName, ZELKMAP_INI) == 0; }
 
 }  // namespace
 }  // namespace zelk::qt

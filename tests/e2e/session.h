@@ -13,6 +13,7 @@
 #include "platform/gdi/surface.h"
 #include "platform/kernel/instances.h"
 #include "res/zelkmap_ids.h"
+#include "shell/DOCUMENT.h"
 #include "shell/FILECMDS.h"
 #include "shell/ZELKMAP.h"
 #include "track/track.h"
@@ -289,8 +290,7 @@ protected:
     static void TearDownTestSuite() { qt::stop(); }
 
     void SetUp() override {
-        ClearTrack();
-        ForgetStormFile();
+        StartNewTrack();
         calls::clear();
     }
     void TearDown() override {
@@ -299,8 +299,7 @@ protected:
         user::resetQueue();
         for (int i = 0; i < 5; ++i) user::testing::pumpWindowSystem();
         user::resetQueue();
-        ClearTrack();
-        ForgetStormFile();
+        StartNewTrack();
         hWndMain = 0;
         hBmZelkMap = 0;
         hDcMemory = 0;

@@ -3,7 +3,7 @@
 // names; an instance that was killed blocks no later start.
 #include "tests/platform/qt/x11_client.h"
 
-#include "shell/FILECMDS.h"
+#include "shell/DOCUMENT.h"
 #include "shell/ZELKMAP.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // Nothing lost: the program's own Save, killed (SIGKILL) at random moments while it saves a
 // track file again and again. Whenever it dies, the file on disk is whole and is either the
 // version the last finished save wrote or the one it was writing.
+#include "shell/DOCUMENT.h"
 #include "shell/FILECMDS.h"
 
 #include "files/trackfile.h"
