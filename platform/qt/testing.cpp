@@ -16,4 +16,6 @@ void forgetPrinterChoice() { g_printerChoice.reset(); }
 
 void forgetSettingsRefusal() { g_settingsRefusalSaid = false; }
 
+void holdSettingsRefusal() { g_settingsRefusalSaid = true; }
+
 }  // namespace zelk::qt

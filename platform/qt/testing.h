@@ -15,5 +15,7 @@ QWidget* controlWidget(HWND control);
 void forgetPrinterChoice();
 // Forgets that the run said its choices cannot be kept, so the next refusal is said again.
 void forgetSettingsRefusal();
+// As though the run had said so already: a refusal then shows no message box.
+void holdSettingsRefusal();
 
 }  // namespace zelk::qt

@@ -92,7 +92,7 @@ private:
     }
 
     static bool idle() {
-        if (user::pendingPostedCount() != 0) return false;
+        if (user::testing::pendingPostedCount() != 0) return false;
         for (const user::Window& w : user::core::windowSlots())
             if (w.handle && w.visible && w.hasUpdate) return false;
         return true;
@@ -295,10 +295,10 @@ protected:
     }
     void TearDown() override {
         user::destroyAllWindows();
-        user::unregisterAllClasses();
-        user::resetQueue();
+        user::testing::unregisterAllClasses();
+        user::testing::resetQueue();
         for (int i = 0; i < 5; ++i) user::testing::pumpWindowSystem();
-        user::resetQueue();
+        user::testing::resetQueue();
         StartNewTrack();
         hWndMain = 0;
         hBmZelkMap = 0;
