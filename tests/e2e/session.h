@@ -7,6 +7,7 @@
 
 #include "tests/dialogs/dialog_driver.h"
 #include "tests/e2e/program_calls.h"
+#include "tests/temp_folder.h"
 #include "tests/platform/qt/qt_dialogs.h"
 
 #include "map/paint.h"
