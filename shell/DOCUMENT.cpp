@@ -169,6 +169,7 @@ static void TakeRows(STORMROWS* pRows)
         pRows->nRecords++;
     }
     strcpy(pRows->szName, StormName());
+    SetRowsKey(pRows, TRACKKEY_SOURCE, TrackSource());
 }
 
 /* Writes the track to szFile, replacing any file of that name only once all of it is written. */

@@ -42,6 +42,7 @@ static void StoreRows(const STORMROWS* pRows)
     for (i = 0; i < pRows->nRecords; i++)
         StoreRecord(i, pRows->szRecords[i]);
     StoreStormName(pRows->szName);
+    StoreTrackSource(RowsKey(pRows, TRACKKEY_SOURCE));
 }
 
 /* ---- the official best tracks: HURDAT2 archives and ATCF b-decks ---- */
@@ -176,6 +177,7 @@ static BOOL LoadBestTrack(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cbB
         return FALSE;
     }
     StoreRows(&track.rows);
+    StoreTrackSource(nKind == FILE_BDECK ? SOURCE_BDECK : SOURCE_HURDAT2);
     TrackOpened(NULL);
     TellMissing(hWnd, track.rows.szName, track.nPositions, track.nOffMap, track.nPastLimit);
     return TRUE;
