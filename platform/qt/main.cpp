@@ -58,10 +58,10 @@ int main(int argc, char** argv) {
     // Held until the process ends; the system lets go of it however the process ends.
     const std::string module = moduleName(argc > 0 ? argv[0] : nullptr);
     const auto lock = zelk::qt::InstanceLock::acquire(module);
-    const std::string socket =
-        lock.directory().empty() ? std::string() : zelk::qt::handOverSocketPath(lock.directory(), module);
+    const std::string socket = zelk::qt::handOverSocketPath(lock.directory(), module);
     if (lock.state() == zelk::qt::InstanceState::Another) {
-        // The second start touches no window system at all; it can only hand a file to the first.
+        // The second start can only hand a file to the first; it touches no window system unless
+        // it has to say why the hand-over failed.
         std::string handOver = fileArgument(argc, argv, true);
         if (handOver.empty()) return WinMain(kInstance, kPreviousInstance, g_emptyCommandLine, SW_SHOWNORMAL);
         zelk::qt::linkToRunningInstance(socket);
