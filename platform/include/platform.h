@@ -453,6 +453,9 @@ HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
 LONG SendDlgItemMessage(HWND hDlg, int nIDDlgItem, UINT wMsg, WPARAM wParam, LPARAM lParam);
 int GetDlgItemText(HWND hDlg, int nIDDlgItem, LPSTR lpString, int nMaxCount);
 void SetDlgItemText(HWND hDlg, int nIDDlgItem, LPCSTR lpString);
+/* the focus to a control of a running dialog, its text selected; returns the control that had it,
+   0 when hWnd is no such control */
+HWND SetFocus(HWND hWnd);
 int wsprintf(LPSTR lpOutput, LPCSTR lpFormat, ...);
 
 /* ---- drawing -------------------------------------------------------------------------- */

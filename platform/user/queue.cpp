@@ -148,7 +148,8 @@ bool takeMessage(MSG& msg, HWND hwnd, UINT min, UINT max) {
 bool pumpOne(MSG& msg, HWND hwnd, UINT min, UINT max) {
     for (;;) {
         backend().processEvents();
-        deliverCopyData();
+        // A command already posted (a menu's choice) acts on the track it was chosen for, first.
+        if (g_posted.size() == 0) deliverCopyData();
         if (takeMessage(msg, hwnd, min, max)) return msg.message != WM_QUIT;
         const int wait = msUntilTimer();
         if (!(wait < 0 ? backend().waitForEvents() : backend().waitForEventsFor(wait))) {
