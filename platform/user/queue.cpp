@@ -180,6 +180,11 @@ bool postMessageFirst(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return g_queue.posted.pushFront(makeMessage(hwnd, msg, wParam, lParam));
 }
 
+void dropPosted(HWND hwnd, UINT msg) {
+    for (int i = g_queue.posted.size() - 1; i >= 0; --i)
+        if (g_queue.posted.at(i).hwnd == hwnd && g_queue.posted.at(i).message == msg) g_queue.posted.take(i);
+}
+
 void postQuit(int exitCode) {
     g_queue.quit = true;
     g_queue.quitCode = exitCode;

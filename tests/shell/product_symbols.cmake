@@ -19,6 +19,7 @@ set(seams
   "liveProcInstances"       # platform/kernel/testing.h
   "controlWidget"           # platform/qt/testing.h
   "forgetPrinterChoice"     # platform/qt/testing.h
+  "HeldClipboard"           # platform/qt/testing.h
   "allowWideRegisters"      # platform/gdi/wide_testing.h
   "__wrap_" "__real_"       # the linker's wrapping, tests' and benchmarks' alone
   "zelk_first_frame"        # bench/startup
