@@ -22,3 +22,16 @@ int MarkerAt(const RECT* prcClient, int x, int y)
     }
     return -1;
 }
+
+BOOL MarkerCentre(const RECT* prcClient, int nRow, POINT* pt)
+{
+    const MAPPLACES* pPlaces;
+
+    if (prcClient == NULL || !IsRecord(nRow))
+        return FALSE;
+    pPlaces = PlaceRecords(prcClient);
+    if (!pPlaces->abPlaced[nRow])
+        return FALSE;
+    *pt = pPlaces->apt[nRow];
+    return TRUE;
+}

@@ -7,6 +7,7 @@
 
 #include "map/marker.h"
 #include "map/places.h"
+#include "map/ring.h"
 #include "track/track.h"
 
 #include <string.h>
@@ -18,6 +19,7 @@ HDC hDcMain;
 RECT rectClient;
 
 static PAINTSTRUCT ps;
+static BOOL bOnWindow; /* the window's own paint: the selection's ring belongs to it, not to a page */
 
 #define LABEL_GAP 2         /* pixels between a marker's square and its label */
 #define LEGEND_INSET 4      /* pixels between the legend and the plot area's right and bottom edges */
@@ -58,6 +60,7 @@ void CloseMapView(void)
     DeleteObject(hBmZelkMap);
     DeleteObject(hFontLabel);
     hFontLabel = 0;
+    CloseMapRing();
 }
 
 LONG PaintMap(HWND hWnd)
@@ -65,7 +68,9 @@ LONG PaintMap(HWND hWnd)
     SelectObject(hDcMemory, hBmZelkMap);
     hDcMain = BeginPaint(hWnd, &ps);
     GetClientRect(hWnd, &rectClient);
+    bOnWindow = TRUE;
     DrawMap(hDcMain, &rectClient);
+    bOnWindow = FALSE;
     SetWindowText(hWnd, StormName());
     EndPaint(hWnd, &ps);
     return 0;
@@ -304,6 +309,8 @@ void DrawMap(HDC hDc, const RECT* lpRect)
     if (mapView.bDailyLabels)
         DrawDailyLabels(hDc, lpRect, pPlaces);
     DrawMarkers(hDc, pPlaces);
+    if (bOnWindow)
+        DrawMapRing(hDc, lpRect);
     if (mapView.bIntensity && mapView.bLegend)
         DrawLegend(hDc, lpRect, pPlaces);
 }

@@ -61,7 +61,7 @@ TEST(TrackFacts, FollowEveryChangeOfTheTableAndOnlyAChangeMovesTheirStamp) {
     ExpectAllFacts("removed");
     ASSERT_TRUE(InsertRecord(0, "20050824 1200 79 27 TD 30"));
     ExpectAllFacts("inserted");
-    ASSERT_TRUE(ReplaceRecord(1, "20050825", "0000", "81", "26"));
+    ASSERT_TRUE(ReplaceRecord(1, "20050825", "0000", "81", "26", "HU 80"));
     ExpectAllFacts("replaced");
     std::memcpy(szData[2], "20050827 0600 90 30 SS", 23);  // written in place, past the track's calls
     ExpectAllFacts("written in place");
