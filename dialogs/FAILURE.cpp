@@ -8,7 +8,6 @@
 #include <string.h>
 
 #define FAILURE_CHARS 2048
-#define FILE_WHAT_CHARS 1024 /* "Cannot save the track to " and a whole file name */
 
 char szAppName[] = "ZELKMAP";
 
@@ -33,7 +32,7 @@ void FileErrorReason(const FILEERROR* pError, LPSTR szReason, int cchReason)
 
 void TellFileError(HWND hWnd, LPCSTR lpVerb, LPCSTR lpFile, const FILEERROR* pError)
 {
-    static char szWhat[FILE_WHAT_CHARS];
+    static char szWhat[MESSAGE_CHARS];
     static char szWhy[FILE_ERROR_CHARS + 32];
 
     snprintf(szWhat, sizeof(szWhat), "Cannot %s %s.", lpVerb, lpFile);

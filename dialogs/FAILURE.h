@@ -10,7 +10,8 @@
 #include "files/stormrows.h"
 #include "platform.h"
 
-#define REASON_CHARS 160 /* the system's words for a failure, as a sentence */
+#define REASON_CHARS 160   /* the system's words for a failure, as a sentence */
+#define MESSAGE_CHARS 1024 /* what failed or why: a whole file name and a reader's sentence */
 
 /* The program's name: the caption of its main window's class and of its messages. */
 extern char szAppName[];
