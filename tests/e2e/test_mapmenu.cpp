@@ -108,7 +108,7 @@ protected:
         EXPECT_EQ(script.stepsLeft(), 0u);
     }
     void closeTheWindow() {
-        script.onMain([] { requestClose(hWndMain); });
+        closeMainWindow(script);
     }
 };
 
