@@ -228,11 +228,11 @@ BOOL SaveStormFile(HWND hWnd, BOOL bAskName)
 /* ---- recovery: a changed track kept in the user's state folder until it is saved or given up ---- */
 
 #define RECOVERY_PERIOD 1000          /* milliseconds: a change is kept at most this long after it */
-#define RECOVERY_FOLDER "/ZELKMAP"     /* in the user's state folder */
-#define RECOVERY_NAME "/recovery.trk"  /* the changed track */
-#define DAMAGED_NAME "/damaged.trk"    /* a kept track that could not be read, set aside */
-#define TRACKKEY_ORIGINAL "original"   /* the track's own file, when it had one */
-#define TRACKKEY_CHANGED "changed"     /* when it was kept: "2027-01-03 14:32", the user's time */
+#define RECOVERY_FOLDER "/ZELKMAP"    /* in the user's state folder */
+#define RECOVERY_NAME "/recovery.trk" /* the changed track */
+#define DAMAGED_NAME "/damaged.trk"   /* a kept track that could not be read, set aside */
+#define TRACKKEY_ORIGINAL "original"  /* the track's own file, when it had one */
+#define TRACKKEY_CHANGED "changed"    /* when it was kept: "2027-01-03 14:32", the user's time */
 
 static char szRecoveryText[TRACKFILE_MAX_WRITE + 1];
 static STORMROWS rowsKept;                    /* what the recovery file holds, but its time */
@@ -368,8 +368,7 @@ static BOOL ReadRecovery(HWND hWnd, LPCSTR szFile, STORMROWS* pRows)
         error.nLine = 0;
         strcpy(error.szText, "It is longer than any track.");
     }
-    if (cbText < 0 || cbText >= (LONG)sizeof(szRecoveryText) ||
-        !ReadTrackFile(szRecoveryText, cbText, pRows, &error)) {
+    if (cbText < 0 || cbText >= (LONG)sizeof(szRecoveryText) || !ReadTrackFile(szRecoveryText, cbText, pRows, &error)) {
         SetRecoveryAside(hWnd, szFile, &error);
         return FALSE;
     }
@@ -393,8 +392,8 @@ static BOOL AskToRecover(HWND hWnd, const STORMROWS* pRows)
     szChanged[0] = 0;
     if (szWhen && strlen(szWhen) == 16)
         wsprintf(szChanged, ", changed at %s", (LPSTR)(szWhen + 11));
-    n = wsprintf(szQuestion, "%s did not end normally. Recover %s (%d position%s%s)?", (LPSTR)szAppName,
-                 (LPSTR)szTrack, pRows->nRecords, (LPSTR)(pRows->nRecords == 1 ? "" : "s"), (LPSTR)szChanged);
+    n = wsprintf(szQuestion, "%s did not end normally. Recover %s (%d position%s%s)?", (LPSTR)szAppName, (LPSTR)szTrack,
+                 pRows->nRecords, (LPSTR)(pRows->nRecords == 1 ? "" : "s"), (LPSTR)szChanged);
     if (szOriginal)
         snprintf(szQuestion + n, sizeof(szQuestion) - (size_t)n, "\n\nIts file was %s.", szOriginal);
     return MessageBox(hWnd, szQuestion, szAppName, MB_YESNO | MB_ICONQUESTION) == IDYES;
