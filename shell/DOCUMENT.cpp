@@ -375,8 +375,9 @@ static BOOL ReadRecovery(HWND hWnd, LPCSTR szFile, STORMROWS* pRows)
     return TRUE;
 }
 
-/* "ZELKMAP did not end normally. Recover the track Katrina 2005 (12 positions, changed at 14:32)?" */
-static BOOL AskToRecover(HWND hWnd, const STORMROWS* pRows)
+/* "ZELKMAP did not end normally. Recover the track Katrina 2005 (12 positions, changed at 14:32)?":
+   IDYES, IDNO, or 0 when the question could not be shown. */
+static int AskToRecover(HWND hWnd, const STORMROWS* pRows)
 {
     static char szQuestion[MESSAGE_CHARS];
     char szTrack[TRACK_NAME_CHARS + 16], szChanged[32];
@@ -396,7 +397,7 @@ static BOOL AskToRecover(HWND hWnd, const STORMROWS* pRows)
                  pRows->nRecords, (LPSTR)(pRows->nRecords == 1 ? "" : "s"), (LPSTR)szChanged);
     if (szOriginal)
         snprintf(szQuestion + n, sizeof(szQuestion) - (size_t)n, "\n\nIts file was %s.", szOriginal);
-    return MessageBox(hWnd, szQuestion, szAppName, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return MessageBox(hWnd, szQuestion, szAppName, MB_YESNO | MB_ICONQUESTION);
 }
 
 /* A track an earlier run left: Yes makes it the track, changed and of no file; No removes it. */
@@ -408,9 +409,14 @@ static void OfferRecovery(HWND hWnd)
 
     if (!RecoveryFileName(szFile, RECOVERY_NAME, FALSE) || !ReadRecovery(hWnd, szFile, &rows))
         return;
-    if (!AskToRecover(hWnd, &rows)) {
+    switch (AskToRecover(hWnd, &rows)) {
+    case IDYES:
+        break;
+    case IDNO:
         DeleteFile(szFile);
         return;
+    default:
+        return; /* unanswered: still there for the next start */
     }
     StoreTrackRows(&rows);
     szFileName[0] = 0;
