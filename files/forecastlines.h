@@ -1,0 +1,35 @@
+/*
+ * forecastlines.h -- the lines of a forecast/advisory (TCM) that give its forecast, each read from
+ * its plain text (capitals, single blanks, no blank at either end): the FORECAST VALID and
+ * OUTLOOK VALID points, the MAX WIND under each, and the wind radii of the present position.
+ */
+#ifndef ZELK_FORECASTLINES_H
+#define ZELK_FORECASTLINES_H
+
+#include "platform.h"
+
+/* What a line is, as ForecastValidLine reads it. */
+#define VALID_NONE 0        /* not a FORECAST VALID or OUTLOOK VALID line */
+#define VALID_POINT 1       /* a point, its day, time, position and stage read */
+#define VALID_DISSIPATED 2  /* "FORECAST VALID 09/1800Z...DISSIPATED": the forecast ends */
+#define VALID_BAD 3         /* begins as one but breaks the pattern */
+
+typedef struct tagVALIDLINE {
+    int nDay;   /* of the month, 1 to 31 */
+    int nHhmm;  /* 0 to 2359, UTC */
+    float fLon; /* degrees west, east negative */
+    float fLat; /* degrees north, south negative */
+    int nStage; /* STAGE_ of track/forecast.h */
+} VALIDLINE;
+
+/* "FORECAST VALID 11/1200Z 23.1N 63.1W", "OUTLOOK VALID 16/0000Z 35.5N 67.0W...POST-TROP/EXTRATROP" */
+int ForecastValidLine(const char* p, long cb, VALIDLINE* pValid);
+
+/* "MAX WIND 115 KT...GUSTS 140 KT.": the wind, knots; FALSE for another line. */
+BOOL MaxWindLine(const char* p, long cb, int* pnKnots);
+
+/* "64 KT....... 65NE 40SE 40SW 55NW.": the threshold (64, 50 or 34) and the four distances, n mi,
+   NE SE SW NW; FALSE for another line (a "12 FT SEAS" line has the shape but is no wind). */
+BOOL RadiiLine(const char* p, long cb, int* pnThreshold, short anRadii[4]);
+
+#endif
