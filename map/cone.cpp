@@ -13,8 +13,6 @@
 #include <new>
 #include <vector>
 
-#define START_RADIUS 16.0f  /* n mi: the cone's first circle, at the advisory's own position */
-#define STEP_MINUTES 6      /* the cone's circles are taken at most this far apart in time */
 #define NM_PER_DEGREE 60.0
 #define DEG_TO_RAD 0.017453292519943295
 
@@ -24,55 +22,9 @@ void MapArea(const RECT* prcClient, int* pnWidth, int* pnHeight)
     *pnHeight = (short)(prcClient->bottom - YOffset(prcClient->bottom));
 }
 
-/* ---- circles along the track ----------------------------------------------------------------- */
+/* ---- the cone's circles -------------------------------------------------------------------- */
 
-typedef struct tagCIRCLE {
-    double fLon, fLat; /* degrees west and north */
-    double fRadius;    /* n mi */
-} CIRCLE;
-
-/* The knots of the cone: the advisory's position, then each forecast point, with hour and radius. */
-typedef struct tagKNOT {
-    double fHour, fLon, fLat, fRadius;
-} KNOT;
-
-static int ConeKnots(const FORECAST* pf, KNOT* aKnot)
-{
-    int n = 0, i;
-
-    aKnot[n].fHour = pf->nAdvisoryHour;
-    aKnot[n].fLon = pf->fLon, aKnot[n].fLat = pf->fLat;
-    aKnot[n++].fRadius = START_RADIUS;
-    for (i = 0; i < pf->nPoints; i++) {
-        const FORECASTPOINT* pp = &pf->aPoint[i];
-        if (pp->nHour <= aKnot[n - 1].fHour)
-            continue;
-        aKnot[n].fHour = pp->nHour;
-        aKnot[n].fLon = pp->fLon, aKnot[n].fLat = pp->fLat;
-        aKnot[n++].fRadius = ConeRadius(pf->tmAdvisory.nYear, (float)pp->nHour);
-    }
-    return n;
-}
-
-/* Every circle of the cone, centre and radius linear in time between the knots. */
-static void ConeCircles(const FORECAST* pf, std::vector<CIRCLE>& circles)
-{
-    KNOT aKnot[FORECAST_POINTS + 1];
-    int nKnots = ConeKnots(pf, aKnot), i, k;
-
-    circles.clear();
-    circles.push_back(CIRCLE{ aKnot[0].fLon, aKnot[0].fLat, aKnot[0].fRadius });
-    for (i = 1; i < nKnots; i++) {
-        const KNOT& a = aKnot[i - 1];
-        const KNOT& b = aKnot[i];
-        int nSteps = (int)std::ceil((b.fHour - a.fHour) * 60.0 / STEP_MINUTES);
-        for (k = 1; k <= nSteps; k++) {
-            double t = (double)k / nSteps;
-            circles.push_back(CIRCLE{ a.fLon + t * (b.fLon - a.fLon), a.fLat + t * (b.fLat - a.fLat),
-                                      a.fRadius + t * (b.fRadius - a.fRadius) });
-        }
-    }
-}
+static CONECIRCLE aCircle[CONE_MAX_CIRCLES];
 
 static double PixelLon(int x, int nWidth)
 {
@@ -86,11 +38,11 @@ static double PixelLat(int y, int nHeight)
 
 BOOL InCone(const FORECAST* pf, int nWidth, int nHeight, int x, int y)
 {
-    std::vector<CIRCLE> circles;
     double fLon = PixelLon(x, nWidth), fLat = PixelLat(y, nHeight);
+    int n = ConeCircles(pf, aCircle);
 
-    ConeCircles(pf, circles);
-    for (const CIRCLE& c : circles) {
+    for (int i = 0; i < n; i++) {
+        const CONECIRCLE& c = aCircle[i];
         double fA = c.fRadius / (NM_PER_DEGREE * std::cos(c.fLat * DEG_TO_RAD));
         double fB = c.fRadius / NM_PER_DEGREE;
         double u = (fLon - c.fLon) / fA, v = (fLat - c.fLat) / fB;
@@ -254,15 +206,14 @@ static void UnpaddedRow(const Mask& m, int y, std::vector<uint64_t>& out)
 
 static void ConeRuns(const FORECAST* pf, int W, int H, std::vector<MAPRUN>& fill, std::vector<MAPRUN>& edge)
 {
-    std::vector<CIRCLE> circles;
+    int nCircles = ConeCircles(pf, aCircle);
     Mask m;
     std::vector<uint64_t> inner, rim, up, down, row;
     int nOut = (W + 63) / 64;
 
-    ConeCircles(pf, circles);
     m.Reset(W, H, 1); /* a pixel beyond the map area is inside or outside as its centre is */
-    for (const CIRCLE& c : circles)
-        FillEllipse(m, c.fLon, c.fLat, c.fRadius, 0, 0);
+    for (int i = 0; i < nCircles; i++)
+        FillEllipse(m, aCircle[i].fLon, aCircle[i].fLat, aCircle[i].fRadius, 0, 0);
     inner.resize(nOut), rim.resize(nOut);
     for (int y = 0; y < H; y++) {
         UnpaddedRow(m, y, row);

@@ -3,6 +3,7 @@
  */
 #include "track/forecast.h"
 
+#include <math.h>
 #include <string.h>
 
 FORECAST forecastHeld;
@@ -102,4 +103,27 @@ float ConeRadius(int nYear, float fHour)
 BOOL HasCone(const FORECAST* pForecast)
 {
     return pForecast->szId[0] == 'A' && pForecast->szId[1] == 'L';
+}
+
+int ConeCircles(const FORECAST* pf, CONECIRCLE* aCircle)
+{
+    double fHour = pf->nAdvisoryHour, fLon = pf->fLon, fLat = pf->fLat, fRadius = CONE_START_RADIUS;
+    int n = 0, i, k, nSteps;
+
+    aCircle[n].fLon = fLon, aCircle[n].fLat = fLat, aCircle[n++].fRadius = fRadius;
+    for (i = 0; i < pf->nPoints; i++) {
+        const FORECASTPOINT* pp = &pf->aPoint[i];
+        double fNextRadius = ConeRadius(pf->tmAdvisory.nYear, (float)pp->nHour);
+        if (pp->nHour <= fHour)
+            continue;
+        nSteps = (int)ceil((pp->nHour - fHour) * 60.0 / CONE_STEP_MINUTES);
+        for (k = 1; k <= nSteps && n < CONE_MAX_CIRCLES; k++) {
+            double t = (double)k / nSteps;
+            aCircle[n].fLon = fLon + t * (pp->fLon - fLon);
+            aCircle[n].fLat = fLat + t * (pp->fLat - fLat);
+            aCircle[n++].fRadius = fRadius + t * (fNextRadius - fRadius);
+        }
+        fHour = pp->nHour, fLon = pp->fLon, fLat = pp->fLat, fRadius = fNextRadius;
+    }
+    return n;
 }

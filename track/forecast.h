@@ -77,6 +77,21 @@ int DaysInMonth(int nYear, int nMonth);
 float ConeRadius(int nYear, float fHour);
 /* The first year of the cone table's row used for nYear (the legend's "2024"). */
 int ConeYear(int nYear);
+/*
+ * The cone is the union of circles along the forecast track: the advisory's position with a
+ * 16 n mi circle at its own hour, then each forecast point with the season's radius, the centre
+ * and the radius linear in time between them, taken at steps of at most 6 minutes.
+ */
+#define CONE_STEP_MINUTES 6
+#define CONE_START_RADIUS 16.0 /* n mi */
+#define CONE_MAX_CIRCLES 2048  /* 6-minute steps over a week of forecast, and the first */
+typedef struct tagCONECIRCLE {
+    double fLon, fLat; /* degrees west and north */
+    double fRadius;    /* n mi */
+} CONECIRCLE;
+/* The circles of the forecast's cone into aCircle, at most CONE_MAX_CIRCLES; their count. */
+int ConeCircles(const FORECAST* pForecast, CONECIRCLE* aCircle);
+
 /* Whether the advisory's basin draws a cone: the Atlantic's (AL); an EP or CP id has none. */
 BOOL HasCone(const FORECAST* pForecast);
 
