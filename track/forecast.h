@@ -64,6 +64,10 @@ void ClearForecast(void);
    FALSE when the one held is newer, and then nothing changes. */
 BOOL OfferForecast(const FORECAST* pForecast);
 
+/* A forecast point in words, as the details show it: "Forecast for 8 Jul 2024 06:00 UTC (+24 h) ·
+   28.1° N 96.1° W · category 1 hurricane, 75 kt" (Windows-1252); its length, cut to fit nBuffer. */
+int DescribeForecastPoint(const FORECASTPOINT* pPoint, LPSTR szBuffer, int nBuffer);
+
 /* Minutes from 1 Jan 1970 to *pTime, for ordering and stepping. */
 long MinutesOf(const UTCTIME* pTime);
 /* Days in the month of the year. */
