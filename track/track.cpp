@@ -12,10 +12,14 @@ char szData[TRACK_ROWS][TRACK_ROW_CHARS];
 /* The table as last opened or saved: beside it, so a change is any difference, whoever made it. */
 static char szSaved[TRACK_ROWS][TRACK_ROW_CHARS];
 
-/* The name is a row of the table too: a track cleared has no name left. */
+static char szSource[TRACK_SOURCE_CHARS];
+static char szSavedSource[TRACK_SOURCE_CHARS];
+
+/* The name is a row of the table too: a track cleared has no name left, nor a source. */
 void ClearTrack(void)
 {
     memset(szData, 0, sizeof(szData));
+    memset(szSource, 0, sizeof(szSource));
 }
 
 /* Copies up to nMax - 1 characters of szFrom to szTo, always terminated; returns the length. */
@@ -70,14 +74,25 @@ LPCSTR StormName(void)
     return szData[TRACK_NAME_ROW];
 }
 
+void StoreTrackSource(LPCSTR szText)
+{
+    CopyCut(szSource, szText ? szText : "", TRACK_SOURCE_CHARS);
+}
+
+LPCSTR TrackSource(void)
+{
+    return szSource;
+}
+
 BOOL TrackChanged(void)
 {
-    return memcmp(szData, szSaved, sizeof(szData)) != 0;
+    return memcmp(szData, szSaved, sizeof(szData)) != 0 || strcmp(szSource, szSavedSource) != 0;
 }
 
 void MarkTrackSaved(void)
 {
     memcpy(szSaved, szData, sizeof(szData));
+    memcpy(szSavedSource, szSource, sizeof(szSource));
 }
 
 /* ---- the record parse ---------------------------------------------------------------------- */

@@ -57,6 +57,14 @@ void StoreStormName(LPCSTR szName);
 LPCSTR StormName(void);
 
 /*
+ * Where the track's positions came from ("NHC HURDAT2 best track"), beside the table and
+ * cleared with it; empty for a track typed or of no one source. Cut to fit.
+ */
+#define TRACK_SOURCE_CHARS 64
+void StoreTrackSource(LPCSTR szSource);
+LPCSTR TrackSource(void);
+
+/*
  * The record tail: after the latitude a record may carry the position's status code, maximum
  * wind in knots and minimum pressure in mb, joined by single blanks ("... 26.0 HU 70 985"); a
  * part the source lacks is left out from that part on ("... HU 70", "... HU").
