@@ -5,10 +5,12 @@
  * product, and the lines after it, up to the product's end ("$$"), give its parts.
  */
 #include "files/advisory.h"
+#include "files/forecastlines.h"
 #include "files/scan.h"
 #include "files/utf8.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -27,6 +29,7 @@ typedef struct tagTITLE {
     std::string_view sKind; /* "TROPICAL STORM" */
     std::string_view sName; /* "ISAAC" */
     char szStatus[TRACK_STATUS_CHARS];
+    int nNumber; /* the advisory's */
 } TITLE;
 
 /* a clock time and a calendar day, as the advisory's lines give them */
@@ -46,6 +49,7 @@ typedef struct tagPARTS {
     TITLE title;
     PART head; /* the title's line */
     PART id, issue, summary, location, wind, pressure, centre;
+    FORECASTSCAN scan; /* a forecast/advisory's forecast lines */
 } PARTS;
 
 /* ---- the text made plain ------------------------------------------------------------------ */
@@ -316,6 +320,7 @@ static BOOL IsTitle(std::string_view s, TITLE* pTitle)
         sNumber.remove_suffix(1);
     if (!IsDigits(sNumber, 1, 3))
         return FALSE;
+    pTitle->nNumber = Number(sNumber);
     sHead = s.substr(0, nMark);
     pTitle->nProduct = PRODUCT_TCP;
     if (sHead.size() >= 9 && sHead.substr(sHead.size() - 9) == "FORECAST/") {
@@ -423,6 +428,7 @@ static void FindParts(LINE cursor, PART line, PARTS* pParts)
             if (!pParts->pressure.nLine &&
                 (StartsWith(s, "ESTIMATED MINIMUM CENTRAL PRESSURE ") || StartsWith(s, "MINIMUM CENTRAL PRESSURE ")))
                 pParts->pressure = line;
+            NoteForecastLine(&pParts->scan, s.data(), (long)s.size(), line.nLine);
         }
     }
 }
@@ -739,6 +745,24 @@ static void WriteRecord(const WHEN* pWhen, LPCSTR szLon, LPCSTR szLat, LPCSTR sz
     strcpy(szRow, szBuffer);
 }
 
+/* The forecast/advisory's forecast, with its advisory's id, name, number, position and wind. */
+static BOOL Forecast(const PARTS* pParts, const WHEN* pWhen, LPCSTR szLon, LPCSTR szLat, int nKnots, FORECAST* pf,
+                     FILEERROR* pError)
+{
+    const std::string_view sName = pParts->title.sName;
+
+    if (!FinishForecast(&pParts->scan, pWhen->nYear, pWhen->nMonth, pWhen->nDay, pWhen->nHhmm, pf, pError))
+        return FALSE;
+    if (pParts->id.nLine)
+        snprintf(pf->szId, sizeof pf->szId, "%.8s", pParts->id.s.substr(pParts->id.s.size() - 8).data());
+    snprintf(pf->szName, sizeof pf->szName, "%.*s", (int)sName.size(), sName.data());
+    pf->nAdvisory = pParts->title.nNumber;
+    pf->fLon = (float)atof(szLon);
+    pf->fLat = (float)atof(szLat);
+    pf->nWind = nKnots;
+    return TRUE;
+}
+
 /* ---- the reader --------------------------------------------------------------------------- */
 
 int KnotsFromMph(int nMph)
@@ -800,6 +824,7 @@ BOOL ReadAdvisory(const char* pBytes, long cbBytes, STORMROWS* pRows, int* pnNum
             "The advisory's title names no storm of a kind NHC advises on (Tropical Storm Isaac, Hurricane Ian...).");
         return FALSE;
     }
+    StartForecastScan(&parts.scan);
     FindParts(cursor, line, &parts);
     if (!IssueDay(&parts, &issue, pError))
         return FALSE;
@@ -813,6 +838,8 @@ BOOL ReadAdvisory(const char* pBytes, long cbBytes, STORMROWS* pRows, int* pnNum
         return FALSE;
     WriteRecord(&when, szLon, szLat, parts.title.szStatus, nKnots, nMb, rows.szRecords[0]);
     rows.nRecords = 1;
+    if (parts.title.nProduct == PRODUCT_TCM && !Forecast(&parts, &when, szLon, szLat, nKnots, &rows.forecast, pError))
+        return FALSE;
     *pRows = rows;
     if (pnNumber)
         *pnNumber = StormNumber(&parts, &issue);

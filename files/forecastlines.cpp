@@ -3,6 +3,7 @@
  */
 #include "files/forecastlines.h"
 
+#include "files/scan.h"
 #include "track/forecast.h"
 
 #include <string.h>
@@ -144,4 +145,123 @@ BOOL RadiiLine(const char* p, long cb, int* pnThreshold, short anRadii[4])
     Take(&c, ".");
     *pnThreshold = nKt;
     return AtEnd(&c);
+}
+
+/* ---- the forecast of a whole advisory --------------------------------------------------------- */
+
+static const char* const aszMonthName[12] = { "January", "February", "March",     "April",   "May",      "June",
+                                              "July",    "August",   "September", "October", "November", "December" };
+
+void StartForecastScan(FORECASTSCAN* pScan)
+{
+    memset(pScan, 0, sizeof *pScan);
+    memset(pScan->anRadii, 0xff, sizeof pScan->anRadii);
+}
+
+void NoteForecastLine(FORECASTSCAN* pScan, const char* p, long cb, long nLine)
+{
+    VALIDLINE valid;
+    int nKind, nKt;
+    short anRadii[4];
+
+    if (pScan->bEnded || pScan->nBadLine)
+        return;
+    if (cb >= 20 && memcmp(p, "MAX SUSTAINED WINDS ", 20) == 0 && pScan->nPoints == 0) {
+        pScan->bInWinds = TRUE;
+        return;
+    }
+    nKind = ForecastValidLine(p, cb, &valid);
+    if (nKind == VALID_BAD) {
+        pScan->nBadLine = nLine;
+        return;
+    }
+    if (nKind == VALID_DISSIPATED) {
+        pScan->bEnded = TRUE;
+        return;
+    }
+    if (nKind == VALID_POINT) {
+        pScan->bInWinds = FALSE;
+        if (pScan->nPoints == FORECAST_LINES) {
+            pScan->nBadLine = nLine;
+            return;
+        }
+        pScan->aValid[pScan->nPoints] = valid;
+        pScan->anLine[pScan->nPoints] = nLine;
+        pScan->anWind[pScan->nPoints++] = -1;
+        return;
+    }
+    if (pScan->nPoints > 0 && pScan->anWind[pScan->nPoints - 1] < 0 && MaxWindLine(p, cb, &nKt)) {
+        pScan->anWind[pScan->nPoints - 1] = nKt;
+        return;
+    }
+    if (pScan->bInWinds && RadiiLine(p, cb, &nKt, anRadii)) {
+        int t = nKt == 64 ? RADII_64KT : nKt == 50 ? RADII_50KT : RADII_34KT;
+        if (pScan->anRadii[t][0] < 0)
+            memcpy(pScan->anRadii[t], anRadii, sizeof anRadii);
+    }
+}
+
+/* The month after, December to January. */
+static void NextMonth(int* pnYear, int* pnMonth)
+{
+    if (++*pnMonth > 12) {
+        *pnMonth = 1;
+        ++*pnYear;
+    }
+}
+
+BOOL FinishForecast(const FORECASTSCAN* pScan, int nYear, int nMonth, int nDay, int nHhmm, FORECAST* pf, FILEERROR* pError)
+{
+    UTCTIME tmBefore = { nYear, nMonth, nDay, nHhmm / 100, nHhmm % 100 };
+    UTCTIME tmSynoptic = tmBefore;
+    long nSynoptic;
+    int i;
+
+    if (pScan->nBadLine) {
+        if (pScan->nPoints == FORECAST_LINES)
+            return SetError(pError, pScan->nBadLine, "The advisory holds more than %d forecast points.", FORECAST_POINTS);
+        return SetError(pError, pScan->nBadLine,
+                        "The advisory's forecast point is not a time and a position such as \"FORECAST VALID "
+                        "11/1200Z 23.1N 63.1W\".");
+    }
+    if (pScan->nPoints > FORECAST_POINTS)
+        return SetError(pError, pScan->anLine[FORECAST_POINTS], "The advisory holds more than %d forecast points.",
+                        FORECAST_POINTS);
+    pf->tmAdvisory = tmBefore;
+    tmSynoptic.nHour -= tmSynoptic.nHour % 6;
+    tmSynoptic.nMinute = 0;
+    nSynoptic = MinutesOf(&tmSynoptic);
+    pf->nAdvisoryHour = (int)((MinutesOf(&tmBefore) - nSynoptic) / 60);
+    memcpy(pf->anRadii, pScan->anRadii, sizeof pf->anRadii);
+    pf->nPoints = 0;
+    for (i = 0; i < pScan->nPoints; i++) {
+        const VALIDLINE* pv = &pScan->aValid[i];
+        FORECASTPOINT* pp = &pf->aPoint[pf->nPoints];
+        UTCTIME tm = tmBefore;
+        if (pv->nDay < tmBefore.nDay)
+            NextMonth(&tm.nYear, &tm.nMonth);
+        tm.nDay = pv->nDay;
+        tm.nHour = pv->nHhmm / 100;
+        tm.nMinute = pv->nHhmm % 100;
+        if (tm.nDay > DaysInMonth(tm.nYear, tm.nMonth))
+            return SetError(pError, pScan->anLine[i], "The advisory's forecast point is on day %d of %s %d, which has no such day.",
+                            tm.nDay, aszMonthName[tm.nMonth - 1], tm.nYear);
+        if (MinutesOf(&tm) <= MinutesOf(&tmBefore))
+            return SetError(pError, pScan->anLine[i], "The advisory's forecast point at %02d/%04dZ is not after the time before it.",
+                            pv->nDay, pv->nHhmm);
+        if (pScan->anWind[i] < 0)
+            return SetError(pError, pScan->anLine[i], "The advisory's forecast point has no MAX WIND line under it.");
+        if (pScan->anWind[i] > 250)
+            return SetError(pError, pScan->anLine[i], "The advisory's forecast wind of %d knots is more than any storm's.",
+                            pScan->anWind[i]);
+        pp->tmValid = tm;
+        pp->nHour = (int)((MinutesOf(&tm) - nSynoptic) / 60);
+        pp->fLon = pv->fLon, pp->fLat = pv->fLat;
+        pp->nWind = pScan->anWind[i];
+        pp->nStage = pv->nStage;
+        pf->nPoints++;
+        tmBefore = tm;
+    }
+    pf->bHeld = TRUE;
+    return TRUE;
 }

@@ -6,7 +6,8 @@
 #ifndef ZELK_FORECASTLINES_H
 #define ZELK_FORECASTLINES_H
 
-#include "platform.h"
+#include "files/stormrows.h"
+#include "track/forecast.h"
 
 /* What a line is, as ForecastValidLine reads it. */
 #define VALID_NONE 0        /* not a FORECAST VALID or OUTLOOK VALID line */
@@ -31,5 +32,33 @@ BOOL MaxWindLine(const char* p, long cb, int* pnKnots);
 /* "64 KT....... 65NE 40SE 40SW 55NW.": the threshold (64, 50 or 34) and the four distances, n mi,
    NE SE SW NW; FALSE for another line (a "12 FT SEAS" line has the shape but is no wind). */
 BOOL RadiiLine(const char* p, long cb, int* pnThreshold, short anRadii[4]);
+
+/*
+ * A forecast/advisory's forecast gathered as its reader walks its lines once: NoteForecastLine
+ * for each line after the title, then FinishForecast with the advisory's own time, position and
+ * wind. The radii are those between the MAX SUSTAINED WINDS line and the first VALID line.
+ */
+#define FORECAST_LINES (FORECAST_POINTS + 1)
+typedef struct tagFORECASTSCAN {
+    BOOL bInWinds;     /* after MAX SUSTAINED WINDS, before the first VALID line */
+    BOOL bEnded;       /* after DISSIPATED */
+    short anRadii[3][4];
+    int nPoints;
+    VALIDLINE aValid[FORECAST_LINES];
+    long anLine[FORECAST_LINES]; /* each VALID line's number */
+    int anWind[FORECAST_LINES];  /* its MAX WIND, -1 until met */
+    long nBadLine;               /* the first VALID line that breaks the pattern, 0 for none */
+} FORECASTSCAN;
+
+void StartForecastScan(FORECASTSCAN* pScan);
+void NoteForecastLine(FORECASTSCAN* pScan, const char* p, long cb, long nLine);
+/*
+ * The forecast into *pForecast from the lines noted: each point's valid time rolled on in month
+ * and year from the advisory's (nYear, nMonth, nDay, nHhmm, UTC), its hour after the synoptic
+ * time. FALSE, with *pError naming the line, when a point breaks the pattern (a valid time not
+ * after the one before, a day the month has not, no MAX WIND line, more than 10 points).
+ */
+BOOL FinishForecast(const FORECASTSCAN* pScan, int nYear, int nMonth, int nDay, int nHhmm, FORECAST* pForecast,
+                    FILEERROR* pError);
 
 #endif
