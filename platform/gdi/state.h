@@ -54,6 +54,8 @@ struct DeviceContext {
     int stylePhase = 0;  // where a styled line goes on in its pattern: MoveTo starts it again
     HBITMAP bitmap = 0;  // a memory device context's selected bitmap
     HFONT font = 0;      // the stock system font: the device's own, drawn by the renderer
+    Pixel textColour = 0xFF000000u;  // a made font's glyphs; the device's own font is always black
+    Pixel bkColour = 0xFFFFFFFFu;    // the cell under them
     POINT position{0, 0};
     Box clip = Box::everything();
     Surface own;  // a memory device context's initial 1 by 1 surface; a printer's page
