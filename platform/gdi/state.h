@@ -56,6 +56,7 @@ struct DeviceContext {
     HFONT font = 0;      // the stock system font: the device's own, drawn by the renderer
     Pixel textColour = 0xFF000000u;  // a made font's glyphs; the device's own font is always black
     Pixel bkColour = 0xFFFFFFFFu;    // the cell under them
+    bool bkOpaque = true;            // TRANSPARENT leaves the cell as it is
     POINT position{0, 0};
     Box clip = Box::everything();
     Surface own;  // a memory device context's initial 1 by 1 surface; a printer's page

@@ -66,7 +66,7 @@ BOOL TextOut(HDC hDC, int X, int Y, LPCSTR lpString, int nCount) {
     const int x = static_cast<int16_t>(X), y = static_cast<int16_t>(Y);
     const Box clip = drawableBox(*dc, *s);
     if (const FontGlyphs* g = selectedGlyphs(*dc)) {
-        fillBox(*s, Box{x, y, x + glyphWidth(*g, text), y + g->height}.intersect(clip), dc->bkColour);
+        if (dc->bkOpaque) fillBox(*s, Box{x, y, x + glyphWidth(*g, text), y + g->height}.intersect(clip), dc->bkColour);
         if (!clip.empty()) drawGlyphs(*s, clip, x, y, text, *g, dc->textColour);
         return TRUE;
     }
@@ -91,6 +91,14 @@ COLORREF SetBkColor(HDC hDC, COLORREF crColor) {
     if (dc == nullptr) return CLR_INVALID;
     const COLORREF old = colorRefFromPixel(dc->bkColour);
     dc->bkColour = pixelFromColorRef(crColor);
+    return old;
+}
+
+int SetBkMode(HDC hDC, int nBkMode) {
+    DeviceContext* dc = deviceContexts().find(hDC);
+    if (dc == nullptr || (nBkMode != OPAQUE && nBkMode != TRANSPARENT)) return 0;
+    const int old = dc->bkOpaque ? OPAQUE : TRANSPARENT;
+    dc->bkOpaque = nBkMode == OPAQUE;
     return old;
 }
 

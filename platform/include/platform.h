@@ -24,7 +24,7 @@
  * The clipboard, for reading its text (CF_TEXT) into a global memory block that GlobalLock opens.
  * Fonts: CreateFont for a small face whose glyphs are rendered once, when it is made.
  *
- * Text colours for a made font's glyphs and their cell (SetTextColor, SetBkColor).
+ * Text colours for a made font's glyphs and their cell (SetTextColor, SetBkColor, SetBkMode).
  *
  * Left out on purpose: brushes, regions as objects, mapping modes,
  * writing to the clipboard and its other formats, timer procedures, hooks, modeless dialogs,
@@ -733,6 +733,11 @@ DWORD GetTextExtent(HDC hDC, LPCSTR lpString, int nCount);
 #define CLR_INVALID 0xFFFFFFFFL
 COLORREF SetTextColor(HDC hDC, COLORREF crColor);
 COLORREF SetBkColor(HDC hDC, COLORREF crColor);
+/* OPAQUE fills the cell (as a new device context does), TRANSPARENT draws the glyphs alone; the
+   previous mode, 0 for a bad handle or mode. */
+#define TRANSPARENT 1
+#define OPAQUE 2
+int SetBkMode(HDC hDC, int nBkMode);
 /* The one call without a classic original: the bitmap's pixels as a PNG picture, written to a
    file made with _lcreat, which then replaces the named file whole at _lclose or not at all. */
 BOOL WriteBitmapPNG(HFILE hFile, HBITMAP hBitmap);

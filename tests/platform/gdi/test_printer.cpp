@@ -312,6 +312,13 @@ TEST(Text, AFontDrawsItsOwnGlyphsBlackOnAWhiteCellAndMeasuresThem) {
     for (int x = 1; x < 7; ++x)
         EXPECT_EQ(s.at(x, 2), (x == 1 || x == 3 || x == 4 || x == 6) ? kWhite : kBlack) << x;
     EXPECT_EQ(SetTextColor(0, RGB(1, 2, 3)), static_cast<COLORREF>(CLR_INVALID));
+    // TRANSPARENT: the glyphs alone, the cell left as it was
+    EXPECT_EQ(SetBkMode(hdc, TRANSPARENT), OPAQUE);
+    SetTextColor(hdc, RGB(255, 0, 0));
+    EXPECT_TRUE(TextOut(hdc, 1, 1, "AWA", 3));
+    for (int x = 1; x < 7; ++x)
+        EXPECT_EQ(s.at(x, 2), (x == 1 || x == 3 || x == 4 || x == 6) ? 0xFFFF0000u : kBlack) << x;
+    EXPECT_EQ(SetBkMode(hdc, 7), 0);
     EXPECT_EQ(SelectObject(hdc, hStock), hFont);
     releaseSurfaceDC(hdc);
     EXPECT_TRUE(DeleteObject(hFont));
