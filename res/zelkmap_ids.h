@@ -9,6 +9,7 @@
    a quoted name to a quoted file name before it */
 #ifndef RC_INVOKED
 #define MNU_MAIN "MNU_MAIN"
+#define MNU_MAP "MNU_MAP" /* the map's own menu: one pop-up, shown at the pointer */
 #define DLG_ABOUT "DLG_ABOUT"
 #define DLG_DATA "DLG_DATA"
 #define DLG_DATA_HELP "DLG_DATA_HELP"
@@ -73,6 +74,11 @@
 #define IDD_PICKFILTER 1101
 #define IDD_PICKLIST 1102
 #define IDD_PICKCOUNT 1103
+
+/* the edit position dialog's intensity fields; its position fields are the storm data dialog's */
+#define IDD_STATUS 1201
+#define IDD_WIND 1202
+#define IDD_PRESSURE 1203
 
 /* help contexts: the topics the program asks WinHelp for by number */
 #define IDH_KEYBOARD 902

@@ -7,12 +7,14 @@
 #include "dialogs/DIALOGS.h"
 #include "map/paint.h"
 #include "res/zelkmap_ids.h"
+#include "shell/DOCUMENT.h"
 #include "shell/FILECMDS.h"
 #include "shell/MAPMENU.h"
 #include "shell/PASTE.h"
 #include "shell/PRINTCMD.h"
 #include "track/track.h"
 
+#include <stdio.h>
 #include <string.h>
 
 char szClassCapt[] = "Zelk Area Storm Tracking Map";
@@ -29,22 +31,37 @@ int InitInstance(HINSTANCE hInstance, short nCmdShow);
 void WinMessageLoop(void);
 BOOL ABOUTDLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam);
 
-/* A file named to a later start goes to the running instance's window, which opens it. */
-static void HandOverFile(LPCSTR szFile)
+#define FAILURE_TEXT_CHARS 2048
+#define HANDOVER_FAILED 2 /* the exit status of a later start that could not hand its file over */
+
+/*
+ * A file named to a later start goes to the running instance's window, which opens it. FALSE
+ * when it could not, once it has said why on the standard error and in a message box.
+ */
+static BOOL HandOverFile(LPCSTR szFile)
 {
+    static char szWhat[FAILURE_TEXT_CHARS];
+    char szWhy[160];
     COPYDATASTRUCT cds;
     HWND hWndFirst;
     size_t cbFile = strlen(szFile) + 1;
 
-    if (cbFile > FILE_NAME_CHARS)
-        return;
-    hWndFirst = FindWindow(szAppName, NULL);
-    if (!hWndFirst)
-        return;
-    cds.dwData = CD_OPENFILE;
-    cds.cbData = (DWORD)cbFile;
-    cds.lpData = (void*)szFile;
-    SendMessage(hWndFirst, WM_COPYDATA, 0, (LPARAM)&cds);
+    if (cbFile > FILE_NAME_CHARS) {
+        wsprintf(szWhy, "Its name is too long for %s.", (LPSTR)szAppName);
+    } else if ((hWndFirst = FindWindow(szAppName, NULL)) == 0) {
+        wsprintf(szWhy, "The running %s cannot be reached.", (LPSTR)szAppName);
+    } else {
+        cds.dwData = CD_OPENFILE;
+        cds.cbData = (DWORD)cbFile;
+        cds.lpData = (void*)szFile;
+        if (SendMessage(hWndFirst, WM_COPYDATA, 0, (LPARAM)&cds))
+            return TRUE;
+        wsprintf(szWhy, "The running %s did not answer.", (LPSTR)szAppName);
+    }
+    snprintf(szWhat, sizeof(szWhat), "Cannot hand %s over to the running %s.", szFile, szAppName);
+    fprintf(stderr, "%s: %s %s\n", szAppName, szWhat, szWhy);
+    TellFailure(0, szWhat, szWhy);
+    return FALSE;
 }
 
 /* The name a later start handed over: one name, ended by its zero, that fits szOpenName. */
@@ -66,8 +83,9 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
     char szWhat[80];
 
     if (hPrevInstance) {
-        if (lpszCmdLine && lpszCmdLine[0])
-            HandOverFile(lpszCmdLine);
+        /* nothing to hand over is no failure: the running instance is left as it is */
+        if (lpszCmdLine && lpszCmdLine[0] && !HandOverFile(lpszCmdLine))
+            return HANDOVER_FAILED;
         return 0;
     }
     if (!InitApplication(hInstance))
@@ -154,6 +172,101 @@ static void RefreshClient(HWND hWnd)
     InvalidateRect(hWnd, &rectClient, TRUE);
 }
 
+/* Opens a file as File > Open does, once any changes are saved or given up. */
+static void OpenTrack(HWND hWnd, LPCSTR szFile)
+{
+    if (QuerySave(hWnd) && OpenStormFile(hWnd, szFile)) /* it says why when it opens nothing */
+        RefreshClient(hWnd);
+}
+
+/* Shows the help topic of the command, or the index. */
+static void ShowHelp(HWND hWnd, WPARAM wCommand)
+{
+    switch (wCommand) {
+    case IDM_HELPINDEX:
+        WinHelp(hWnd, ZELKMAP_HLP, HELP_INDEX, 0L);
+        break;
+    case IDM_HELPKEYBOARD:
+        WinHelp(hWnd, ZELKMAP_HLP, HELP_CONTEXT, IDH_KEYBOARD);
+        break;
+    case IDM_HELPCOMMANDS:
+        WinHelp(hWnd, ZELKMAP_HLP, HELP_CONTEXT, IDH_COMMANDS);
+        break;
+    case IDM_HELPPROCEDURES:
+        WinHelp(hWnd, ZELKMAP_HLP, HELP_CONTEXT, IDH_PROCEDURES);
+        break;
+    case IDM_HELPUSING:
+        WinHelp(hWnd, ZELKMAP_HLP, HELP_HELPONHELP, 0L);
+        break;
+    }
+}
+
+/* A command of the menu bar, the map's menu or a key; each that fails has said why. */
+static void FrameCommand(HWND hWnd, WPARAM wCommand)
+{
+    ForgetMapPointer(hWnd);
+    switch (wCommand) {
+    case IDM_QUIT:
+        PostQuitMessage(0);
+        break;
+    case IDM_NEW:
+        StartNewTrack();
+        RefreshClient(hWnd);
+        break;
+    case IDM_OPEN:
+        if (QuerySave(hWnd) && GetTrackFileName(hWnd, szOpenName, FALSE) && OpenStormFile(hWnd, szOpenName))
+            RefreshClient(hWnd);
+        break;
+    case IDM_PASTE:
+        if (PasteAdvisory(hWnd))
+            RefreshClient(hWnd);
+        break;
+    case IDM_SAVE:
+        SaveStormFile(hWnd, FALSE);
+        break;
+    case IDM_SAVEAS:
+        SaveStormFileAs(hWnd);
+        break;
+    case IDM_DATA:
+    case IDM_EDIT:
+        RunDialog(hWnd, DLG_DATA, DATADLGPROC, &fpDataProc);
+        RefreshClient(hWnd);
+        break;
+    case IDM_ABOUT:
+        RunDialog(hWnd, DLG_ABOUT, ABOUTDLGPROC, &fpAboutProc);
+        break;
+    case IDM_PRINT:
+        PrintMap(hWnd);
+        break;
+    case IDM_PAGESETUP:
+        PageSetup(hWnd);
+        break;
+    case IDM_PRINTSETUP:
+        PrinterSetup(hWnd);
+        break;
+    case IDM_HELPINDEX:
+    case IDM_HELPKEYBOARD:
+    case IDM_HELPCOMMANDS:
+    case IDM_HELPPROCEDURES:
+    case IDM_HELPUSING:
+        ShowHelp(hWnd, wCommand);
+        break;
+    case IDM_EXIT:
+        /* the way out a user expects: the same as closing the window */
+        PostMessage(hWnd, WM_CLOSE, 0, 0);
+        break;
+    case IDM_TRACKLINE:
+    case IDM_INTENSITY:
+    case IDM_DAILYLABELS:
+    case IDM_LEGEND:
+    case IDM_EDITPOSITION:
+    case IDM_REMOVEPOSITION:
+        MapMenuCommand(hWnd, wCommand);
+        RefreshClient(hWnd);
+        break;
+    }
+}
+
 LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)
 {
     switch (wMsg) {
@@ -177,8 +290,7 @@ LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)
         if (IsIconic(hWnd))
             ShowWindow(hWnd, SW_RESTORE);
         BringWindowToTop(hWnd);
-        if (QuerySave(hWnd) && OpenStormFile(hWnd, szOpenName))
-            RefreshClient(hWnd);
+        OpenTrack(hWnd, szOpenName);
         return TRUE;
 
     case WM_CONTEXTMENU:
@@ -205,75 +317,8 @@ LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)
         break; /* on to default processing, which opens the context menu from the keyboard */
 
     case WM_COMMAND:
-        ForgetMapPointer(hWnd);
-        if (MapMenuCommand(hWnd, wParam)) {
-            RefreshClient(hWnd);
-            return DefWindowProc(hWnd, wMsg, wParam, lParam);
-        }
-        switch (wParam) {
-        case IDM_QUIT:
-            PostQuitMessage(0);
-            break;
-        case IDM_NEW:
-            ClearTrack();
-            ForgetStormFile();
-            RefreshClient(hWnd);
-            break;
-        case IDM_OPEN:
-            if (!QuerySave(hWnd) || !GetTrackFileName(hWnd, szOpenName, FALSE))
-                break;
-            if (!OpenStormFile(hWnd, szOpenName))
-                break; /* it has already said why */
-            RefreshClient(hWnd);
-            break;
-        case IDM_PASTE:
-            if (PasteAdvisory(hWnd)) /* it says why when it adds nothing */
-                RefreshClient(hWnd);
-            break;
-        case IDM_SAVE:
-            SaveStormFile(hWnd, FALSE);
-            break;
-        case IDM_SAVEAS:
-            SaveStormFileAs(hWnd);
-            break;
-        case IDM_DATA:
-        case IDM_EDIT:
-            RunDialog(hWnd, DLG_DATA, DATADLGPROC, &fpDataProc);
-            RefreshClient(hWnd);
-            break;
-        case IDM_ABOUT:
-            RunDialog(hWnd, DLG_ABOUT, ABOUTDLGPROC, &fpAboutProc);
-            break;
-        case IDM_PRINT:
-            PrintMap(hWnd); /* it says why when it fails */
-            break;
-        case IDM_PAGESETUP:
-            PageSetup(hWnd);
-            break;
-        case IDM_PRINTSETUP:
-            PrinterSetup(hWnd);
-            break;
-        case IDM_HELPINDEX:
-            WinHelp(hWnd, ZELKMAP_HLP, HELP_INDEX, 0L);
-            break;
-        case IDM_HELPKEYBOARD:
-            WinHelp(hWnd, ZELKMAP_HLP, HELP_CONTEXT, IDH_KEYBOARD);
-            break;
-        case IDM_HELPCOMMANDS:
-            WinHelp(hWnd, ZELKMAP_HLP, HELP_CONTEXT, IDH_COMMANDS);
-            break;
-        case IDM_HELPPROCEDURES:
-            WinHelp(hWnd, ZELKMAP_HLP, HELP_CONTEXT, IDH_PROCEDURES);
-            break;
-        case IDM_HELPUSING:
-            WinHelp(hWnd, ZELKMAP_HLP, HELP_HELPONHELP, 0L);
-            break;
-        case IDM_EXIT:
-            /* the way out a user expects: the same as closing the window */
-            PostMessage(hWnd, WM_CLOSE, 0, 0);
-            break;
-        }
-        return DefWindowProc(hWnd, wMsg, wParam, lParam);
+        FrameCommand(hWnd, wParam);
+        break;
     }
     return DefWindowProc(hWnd, wMsg, wParam, lParam);
 }

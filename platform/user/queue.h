@@ -34,12 +34,10 @@ bool setTimer(HWND hwnd, UINT id, UINT ms);
 bool killTimer(HWND hwnd, UINT id);
 // Puts a message at the head of the queue, to be taken next.
 bool postMessageFirst(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// Takes out every posted message of that kind for the window, unread.
+void dropPosted(HWND hwnd, UINT msg);
 // PostQuitMessage's core: WM_QUIT comes once no posted message waits.
 void postQuit(int exitCode);
-
-// Empties the queue and clears the quit flag (tests, and the end of a run).
-void resetQueue();
-int pendingPostedCount();
 
 // TranslateMessage reads the character a key makes from these bits of a key message's lParam,
 // above the 32 the platform defines; 0 means none.
