@@ -3,11 +3,15 @@
  */
 #include "files/forecastblock.h"
 
+#include "files/utf8.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-#define MAX_KT 250      /* no forecast wind is stronger */
+#define MAX_KT 300      /* the most an advisory's reader takes for its centre */
+#define MAX_POINT_KT 250 /* and for a forecast point */
+#define NO_ID "-"       /* an advisory that gave no id */
 #define MAX_RADIUS 1500 /* n mi: far beyond the largest gale radius measured */
 #define LINE_CHARS 96   /* the longest line of a sound block, with room */
 
@@ -36,13 +40,18 @@ long WriteForecastBlock(const FORECAST* pf, char* pOut, long cbOut)
 {
     char sz[LINE_CHARS], szTime[24];
     long cb = 0;
-    int i, t;
+    int i, t, n;
 
     FormatTime(szTime, sizeof szTime, &pf->tmAdvisory);
-    snprintf(sz, sizeof sz, "forecast: %s %d %s +%d", pf->szId, pf->nAdvisory, szTime, pf->nAdvisoryHour);
+    snprintf(sz, sizeof sz, "forecast: %s %d %s +%d", pf->szId[0] ? pf->szId : NO_ID, pf->nAdvisory, szTime,
+             pf->nAdvisoryHour);
     if (!Append(pOut, cbOut, &cb, sz))
         return -1;
-    snprintf(sz, sizeof sz, "name: %s", pf->szName);
+    /* the name in UTF-8, as every text of the track file */
+    n = snprintf(sz, sizeof sz, "name: ");
+    for (i = 0; pf->szName[i] != 0 && n + 3 < (int)sizeof sz; i++)
+        n += Utf8From1252(pf->szName[i], sz + n);
+    sz[n] = 0;
     if (!Append(pOut, cbOut, &cb, sz))
         return -1;
     snprintf(sz, sizeof sz, "centre: %.1f %.1f %d", pf->fLon, pf->fLat, pf->nWind);
@@ -69,18 +78,33 @@ long WriteForecastBlock(const FORECAST* pf, char* pOut, long cbOut)
 
 /* ---- reading ------------------------------------------------------------------------------- */
 
-/* The line as a string, or FALSE when it is too long or holds what no block line holds. */
+/* The line as Windows-1252 text, or FALSE when it is too long or holds what no block line holds. */
 static BOOL LineText(const LINE* pLine, char* sz, FILEERROR* pError)
 {
-    long cb = (long)(pLine->pEnd - pLine->pStart), i;
+    const char* p = pLine->pStart;
+    long nCode;
+    int n = 0, nTaken;
+    char c;
 
-    if (cb >= LINE_CHARS)
-        return SetError(pError, pLine->nLine, "The forecast's line is longer than %d characters.", LINE_CHARS - 1);
-    for (i = 0; i < cb; i++)
-        if ((unsigned char)pLine->pStart[i] < 0x20 || (unsigned char)pLine->pStart[i] > 0x7E)
-            return SetError(pError, pLine->nLine, "The forecast's line holds a character that is not plain ASCII text.");
-    memcpy(sz, pLine->pStart, (size_t)cb);
-    sz[cb] = 0;
+    while (p < pLine->pEnd) {
+        nTaken = Utf8To1252(p, pLine->pEnd, &c, &nCode);
+        if (nTaken < 0 || (unsigned char)c < 0x20 || c == 0x7F)
+            return SetError(pError, pLine->nLine, "The forecast's line holds what is not text of the track's.");
+        if (n == LINE_CHARS - 1)
+            return SetError(pError, pLine->nLine, "The forecast's line is longer than %d characters.", LINE_CHARS - 1);
+        sz[n++] = c;
+        p += nTaken;
+    }
+    sz[n] = 0;
+    return TRUE;
+}
+
+/* Only the name holds more than ASCII. */
+static BOOL IsAscii(const char* sz)
+{
+    for (; *sz != 0; sz++)
+        if ((unsigned char)*sz > 0x7E)
+            return FALSE;
     return TRUE;
 }
 
@@ -114,7 +138,7 @@ static BOOL TakeTime(const char** pp, UTCTIME* pt)
 {
     const char* p = *pp;
 
-    if (!TakeNumber(&p, 4, 1851, 2100, &pt->nYear) || !TakeText(&p, "-") || !TakeNumber(&p, 2, 1, 12, &pt->nMonth) ||
+    if (!TakeNumber(&p, 4, 1000, 9999, &pt->nYear) || !TakeText(&p, "-") || !TakeNumber(&p, 2, 1, 12, &pt->nMonth) ||
         !TakeText(&p, "-") || !TakeNumber(&p, 2, 1, 31, &pt->nDay) || !TakeText(&p, "T") ||
         !TakeNumber(&p, 2, 0, 23, &pt->nHour) || !TakeText(&p, ":") || !TakeNumber(&p, 2, 0, 59, &pt->nMinute) ||
         !TakeText(&p, "Z") || pt->nDay > DaysInMonth(pt->nYear, pt->nMonth))
@@ -155,12 +179,16 @@ static BOOL IsId(const char* p)
 
 static BOOL ReadHead(const char* p, FORECAST* pf)
 {
-    if (!TakeText(&p, "forecast: ") || strlen(p) < 8 || !IsId(p))
+    if (!TakeText(&p, "forecast: ") || !IsAscii(p))
         return FALSE;
-    memcpy(pf->szId, p, 8);
-    pf->szId[8] = 0;
-    p += 8;
-    return TakeText(&p, " ") && TakeNumber(&p, 3, 1, 999, &pf->nAdvisory) && TakeText(&p, " ") &&
+    if (!TakeText(&p, NO_ID)) {
+        if (strlen(p) < 8 || !IsId(p))
+            return FALSE;
+        memcpy(pf->szId, p, 8);
+        pf->szId[8] = 0;
+        p += 8;
+    }
+    return TakeText(&p, " ") && TakeNumber(&p, 3, 0, 999, &pf->nAdvisory) && TakeText(&p, " ") &&
            TakeTime(&p, &pf->tmAdvisory) && TakeText(&p, " +") && TakeNumber(&p, 1, 0, 5, &pf->nAdvisoryHour) &&
            *p == 0;
 }
@@ -205,9 +233,9 @@ static BOOL ReadPoint(const char* p, FORECAST* pf)
     int s;
 
     memset(&pt, 0, sizeof pt);
-    if (!TakeText(&p, "point: +") || !TakeNumber(&p, 3, 1, 168, &pt.nHour) || !TakeText(&p, " ") ||
+    if (!TakeText(&p, "point: +") || !TakeNumber(&p, 3, 1, FORECAST_MAX_HOURS, &pt.nHour) || !TakeText(&p, " ") ||
         !TakeTime(&p, &pt.tmValid) || !TakeText(&p, " ") || !TakeDegrees(&p, 180, &pt.fLon) || !TakeText(&p, " ") ||
-        !TakeDegrees(&p, 90, &pt.fLat) || !TakeText(&p, " ") || !TakeNumber(&p, 3, 0, MAX_KT, &pt.nWind))
+        !TakeDegrees(&p, 90, &pt.fLat) || !TakeText(&p, " ") || !TakeNumber(&p, 3, 0, MAX_POINT_KT, &pt.nWind))
         return FALSE;
     if (*p == ' ') {
         p++;
@@ -249,11 +277,11 @@ BOOL ReadForecastBlock(LINE* pLine, FORECAST* pf, FILEERROR* pError)
         else if (nItem == 1)
             bOk = ReadName(sz, pf);
         else if (nItem == 2)
-            bOk = ReadCentre(sz, pf);
+            bOk = IsAscii(sz) && ReadCentre(sz, pf);
         else if (strncmp(sz, "radii: ", 7) == 0 && pf->nPoints == 0)
-            bOk = ReadRadii(sz, pf, &nThreshold);
+            bOk = IsAscii(sz) && ReadRadii(sz, pf, &nThreshold);
         else
-            bOk = ReadPoint(sz, pf);
+            bOk = IsAscii(sz) && ReadPoint(sz, pf);
         if (!bOk) {
             if (nItem < 3)
                 return SetError(pError, pLine->nLine, "This line should give %s.", aszItem[nItem]);

@@ -256,6 +256,9 @@ BOOL FinishForecast(const FORECASTSCAN* pScan, int nYear, int nMonth, int nDay, 
                             pScan->anWind[i]);
         pp->tmValid = tm;
         pp->nHour = (int)((MinutesOf(&tm) - nSynoptic) / 60);
+        if (pp->nHour > FORECAST_MAX_HOURS)
+            return SetError(pError, pScan->anLine[i], "The advisory's forecast point at %02d/%04dZ is more than a week after it.",
+                            pv->nDay, pv->nHhmm);
         pp->fLon = pv->fLon, pp->fLat = pv->fLat;
         pp->nWind = pScan->anWind[i];
         pp->nStage = pv->nStage;

@@ -7,6 +7,7 @@
 
 #include "platform.h"
 
+#define FORECAST_MAX_HOURS 168 /* NHC forecasts five days ahead; a week is the most a point may be */
 #define FORECAST_POINTS 10 /* 12, 24, 36, 48, 60 and 72 h, the outlook at 96 and 120 h, and room to spare */
 #define FORECAST_ID_CHARS 9 /* "AL132023" and the terminator */
 #define FORECAST_NAME_CHARS 21
