@@ -282,7 +282,9 @@ TEST(Advisory, TheUtcDayIsTheNextOneWhenItsHourComesEarlierThanTheLocalOne) {
 }
 
 TEST(Advisory, TheForecastAdvisorysCentreDayMayBeTheDayBeforeItsIssuance) {
-    const std::string lee = fixture("tcm-lee-2023-23.txt");
+    // Lee's centre moved to another day; its forecast points, which would then lie weeks ahead, left out
+    const std::string whole = fixture("tcm-lee-2023-23.txt");
+    const std::string lee = whole.substr(0, whole.find("FORECAST VALID")) + "$$\n";
     const std::string octFirst = replaceAll(replaceAll(lee, "0300 UTC MON SEP 11 2023", "0300 UTC SUN OCT 01 2023"),
                                             "AT 11/0300Z", "AT 30/2100Z");
     EXPECT_EQ(read(octFirst).record, "20230930 2100 62.2 22.6 HU 105 950");
