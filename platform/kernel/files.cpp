@@ -117,7 +117,10 @@ std::string tempStem(const std::string& base, std::size_t longest) {
         longest > kUniqueChars + 1 + std::strlen(tag) ? longest - kUniqueChars - 1 - std::strlen(tag) : 0;
     std::size_t cut = std::min(room, base.size());
     while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
-    return "." + base.substr(0, cut) + tag;
+    // Appended in place: g++ 12 takes "." + string + tag for an overlapping copy (-Wrestrict).
+    std::string cutStem(".");
+    cutStem.append(base, 0, cut).append(tag);
+    return cutStem;
 }
 
 std::string baseOf(const std::string& path) {

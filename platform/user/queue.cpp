@@ -221,6 +221,11 @@ bool postMessageFirst(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return g_posted.pushFront(makeMessage(hwnd, msg, wParam, lParam));
 }
 
+void dropPosted(HWND hwnd, UINT msg) {
+    for (int i = g_posted.size() - 1; i >= 0; --i)
+        if (g_posted.at(i).hwnd == hwnd && g_posted.at(i).message == msg) g_posted.take(i);
+}
+
 void postQuit(int exitCode) {
     g_quit = true;
     g_quitCode = exitCode;

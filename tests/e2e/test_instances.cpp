@@ -150,6 +150,22 @@ TEST_F(Instances, ASecondStartEndsAtOnceWithZeroAndTheFirstRunsOn) {
     EXPECT_EQ(third.wait(), 0) << "and still turns the next start away";
 }
 
+// The instance is the program's, not its file's: the build folder's zelkmap, its ZELKMAP link and
+// an installed copy under any name turn one another away.
+TEST_F(Instances, TheProgramIsOneInstanceWhateverItsFileIsCalled) {
+    const fs::path copy = runtime / "zelkmap-1.0";
+    fs::copy_file(ZELK_PROGRAM, copy);
+    Process first(copy.string(), {}, env());
+    ASSERT_TRUE(holdsItsLock(first));
+    EXPECT_TRUE(fs::exists(runtime / "ZELKMAP.lock"));
+    const fs::path link = fs::path(ZELK_PROGRAM).parent_path() / "ZELKMAP";
+    for (const std::string& other : {std::string(ZELK_PROGRAM), link.string()}) {
+        Process second(other, {}, env("no-such-platform"));
+        EXPECT_EQ(second.wait(), 0) << other;
+    }
+    EXPECT_TRUE(first.running());
+}
+
 // The hand-over needs no window system in the second start either.
 TEST_F(Instances, ASecondStartWithAFileHandsItOverWithoutTheWindowSystem) {
     const fs::path trk = runtime / "andrew.trk";
