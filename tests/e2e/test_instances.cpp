@@ -539,6 +539,8 @@ TEST_F(InstancesOnX11, ASecondStartThatCannotHandItsFileOverSaysSoAndEndsWithTwo
         for (const xcb_window_t box : boxes) requestClose(c.get(), box);
         EXPECT_EQ(second.wait(), 2);
         k.after();
+        // A first that wakes up finds the message of a start that gave up, and leaves it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         EXPECT_EQ(title(c.get(), w), "") << "nothing opened";
     }
 
