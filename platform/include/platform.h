@@ -540,11 +540,16 @@ BOOL DestroyMenu(HMENU hMenu);
  * The private profile of the program: the file name "ZELKMAP.INI" stands for the user's settings
  * file; a section is a group of it. GetPrivateProfileInt gives nDefault for a key that is missing,
  * a value that is not wholly a decimal integer, any other file name or a file that cannot be read.
+ * GetPrivateProfileString copies the value as the file spells it after the "=" (nothing trimmed,
+ * no quotes taken off), else lpDefault, cut to nSize - 1 characters and zero-terminated; it gives
+ * the characters copied. Both section and key must be named.
  * WritePrivateProfileString keeps the text (NULL removes the key); FALSE when it could not.
- * A settings file that cannot be used (not a regular file) is neither read nor written, and the
- * first refusal of a run is told in a message box.
+ * A settings file that cannot be used (not a regular file, or over 1 MiB) is neither read nor
+ * written, and the first refusal of a run is told in a message box.
  */
 int GetPrivateProfileInt(LPCSTR lpAppName, LPCSTR lpKeyName, int nDefault, LPCSTR lpFileName);
+int GetPrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString,
+                            int nSize, LPCSTR lpFileName);
 BOOL WritePrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCSTR lpFileName);
 
 /* ---- keyboard accelerators and help ------------------------------------------------------ */
