@@ -8,22 +8,13 @@
 #include "map/marker.h"
 #include "map/ring.h"
 #include "res/zelkmap_ids.h"
-#include "track/track.h"
+#include "track/facts.h"
 
 #include <string.h>
 
 static FARPROC fpEditProc;
 static int nSelected = -1;
 static char szChosenFrom[TRACK_ROWS][TRACK_ROW_CHARS]; /* the table as it stood when the row was chosen */
-
-static int CountRecords(void)
-{
-    int n = 0;
-
-    while (IsRecord(n))
-        n++;
-    return n;
-}
 
 /* Any change to the table, whoever made it, ends the choice. */
 static BOOL ChoiceHolds(void)
@@ -52,14 +43,12 @@ int MapSelectionAt(HWND hWnd, POINT* pt)
 static void ShowChoice(HWND hWnd)
 {
     char szDetails[TRACK_DETAILS_CHARS];
-    float fLon, fLat;
-    char a[TRACK_FIELD_CHARS], b[TRACK_FIELD_CHARS];
     POINT pt;
     int nRow = MapSelectionAt(hWnd, &pt);
 
     if (nRow < 0)
         return;
-    if ((ParseRecord(szData[nRow], a, b, &fLon, &fLat) & (PARSE_LON | PARSE_LAT)) == (PARSE_LON | PARSE_LAT))
+    if (TrackFacts()->aRecord[nRow].bPosition)
         DescribeRecord(nRow, szDetails, sizeof(szDetails));
     else
         strcpy(szDetails, szData[nRow]);
@@ -108,7 +97,7 @@ static int StepTo(WPARAM wKey, int nFrom, int nRecords)
 
 BOOL MapSelectionKey(HWND hWnd, WPARAM wKey)
 {
-    int nRecords = CountRecords();
+    int nRecords = RecordCount();
     int nFrom = ChoiceHolds() ? nSelected : -1;
 
     switch (wKey) {
