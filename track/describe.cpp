@@ -1,6 +1,6 @@
 /*
  * describe.cpp -- a position record in words, for the details shown beside its marker:
- * "25 Aug 2005 22:30 UTC · 26.0° N 80.1° W · hurricane category 1, 70 kt, 985 mb".
+ * "25 Aug 2005 22:30 UTC · 26.0° N 80.1° W · category 1 hurricane, 70 kt, 985 mb".
  */
 #include "track/track.h"
 
@@ -123,11 +123,11 @@ static LPCSTR StageInWords(const INTENSITY* pIntensity, int nCategory)
         "",
         "tropical depression",
         "tropical storm",
-        "hurricane category 1",
-        "hurricane category 2",
-        "hurricane category 3",
-        "hurricane category 4",
-        "hurricane category 5",
+        "category 1 hurricane",
+        "category 2 hurricane",
+        "category 3 hurricane",
+        "category 4 hurricane",
+        "category 5 hurricane",
         "subtropical",
         "not a tropical cyclone",
     };

@@ -46,7 +46,7 @@ BOOL SplitRecord(int nRow, LPSTR szDate, LPSTR szTime, LPSTR szLon, LPSTR szLat,
 BOOL ReplaceRecord(int nRow, LPCSTR szDate, LPCSTR szTime, LPCSTR szLon, LPCSTR szLat);
 /*
  * Record nRow in words, as far as it has them: "25 Aug 2005 22:30 UTC · 26.0° N 80.1° W ·
- * hurricane category 1, 70 kt, 985 mb" (Windows-1252); a date or time not in the usual shape
+ * category 1 hurricane, 70 kt, 985 mb" (Windows-1252); a date or time not in the usual shape
  * as typed. Cut to fit nBuffer; returns the length, 0 for a row that is not a record.
  */
 #define TRACK_DETAILS_CHARS 192

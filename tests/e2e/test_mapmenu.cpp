@@ -318,7 +318,7 @@ TEST_F(MapMenu, RemovePositionTakesOutTheRowClickedAndOpenAsksFirst) {
 
 TEST_F(MapMenu, DetailsShowWhileThePointerRestsOnAMarkerAndGoAtOnce) {
     const QString expected =
-        QString::fromUtf8("25 Aug 2005 22:30 UTC · 26.0° N 80.1° W · hurricane category 1, 70 kt, 985 mb");
+        QString::fromUtf8("25 Aug 2005 22:30 UTC · 26.0° N 80.1° W · category 1 hurricane, 70 kt, 985 mb");
     script.onMain([] {
         EXPECT_EQ(shownTip(), nullptr);
         QTest::mouseMove(clientWidget(), markerOf(2) + QPoint(-5, 5));
