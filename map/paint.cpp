@@ -5,6 +5,7 @@
  */
 #include "map/paint.h"
 
+#include "map/layers.h"
 #include "map/marker.h"
 #include "track/track.h"
 
@@ -20,24 +21,12 @@ static PAINTSTRUCT ps;
 
 /* ---- what one paint knows of each record: its pixel and its category ----------------------- */
 
-#define LABEL_GAP 2         /* pixels between a marker's square and its label */
 #define MARKER_REACH 6      /* the glyph covers 6 pixels either side of its centre */
-#define LEGEND_INSET 4      /* pixels between the legend and the plot area's right and bottom edges */
-#define LEGEND_PADDING 3    /* pixels inside the legend's frame */
-#define LEGEND_ROW 14       /* a legend row: the 13-pixel glyph and a pixel between rows */
-#define LABEL_CHARS 8       /* "Aug 25" and the terminator */
-#define TRACK_LINE_COLOUR RGB(255, 255, 255)
 #define NO_INTENSITY_COLOUR RGB(0, 255, 255)
-#define LEGEND_GROUND RGB(0, 0, 255) /* the sea's: each colour shows in the key as on most of the map */
 
 static POINT aptPlace[TRACK_RECORD_ROWS];     /* the projected pixel of each record */
 static BOOL abPlaced[TRACK_RECORD_ROWS];      /* whether the record has a position with a pixel */
 static BYTE anCategory[TRACK_RECORD_ROWS];    /* CAT_NONE unless the intensity colours are on */
-static BYTE anDay[TRACK_RECORD_ROWS];         /* the day of a 00 UTC record while labels are on, else 0 */
-static BYTE anMonth[TRACK_RECORD_ROWS];       /* its month, 1 to 12 */
-static POINT aptLegendGround[2 * 256];        /* the legend's ground as one path, two points a row */
-static BOOL abCategoryUsed[CAT_COUNT];
-static HFONT hFontLabel;                      /* the smallest legible system font; 0 draws no text */
 
 BOOL OpenMapView(HWND hWnd, HINSTANCE hInstance, LPCSTR lpBitmapName)
 {
@@ -49,15 +38,10 @@ BOOL OpenMapView(HWND hWnd, HINSTANCE hInstance, LPCSTR lpBitmapName)
     return hBmZelkMap != 0 && hDcMemory != 0;
 }
 
-/* The font is made only once labels or the legend are asked for: making it costs start-up several
-   milliseconds that the map as it always was does not need. */
+/* The layers are made again at the next paint, in the options now chosen. */
 void PrepareMapView(void)
 {
-    if (hFontLabel != 0 || !(mapView.bDailyLabels || (mapView.bIntensity && mapView.bLegend)))
-        return;
-    /* without it the map simply has no labels and no legend */
-    hFontLabel = CreateFont(0, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "Small Fonts");
+    LayersChanged();
 }
 
 void CloseMapView(void)
@@ -65,8 +49,7 @@ void CloseMapView(void)
     DeleteDC(hDcMemory);
     /* the base map goes with the process; released here so nothing outlives the run */
     DeleteObject(hBmZelkMap);
-    DeleteObject(hFontLabel);
-    hFontLabel = 0;
+    CloseLayers();
 }
 
 LONG PaintMap(HWND hWnd)
@@ -79,28 +62,6 @@ LONG PaintMap(HWND hWnd)
     EndPaint(hWnd, &ps);
     return 0;
 }
-
-/* All light, so a one-pixel stroke stands out on the blue sea and the green land alike (L* 25 or more
-   above both); the hurricanes run light yellow, gold, orange, salmon, pink as they strengthen. */
-static const COLORREF acrCategory[CAT_COUNT] = {
-    NO_INTENSITY_COLOUR, /* CAT_NONE */
-    RGB(255, 221, 204),  /* CAT_TD: pale peach */
-    RGB(238, 255, 187),  /* CAT_TS: pale lime */
-    RGB(255, 255, 119),  /* CAT_H1: light yellow */
-    RGB(238, 221, 0),    /* CAT_H2: gold */
-    RGB(238, 187, 68),   /* CAT_H3: orange */
-    RGB(255, 153, 153),  /* CAT_H4: salmon */
-    RGB(255, 136, 221),  /* CAT_H5: pink */
-    RGB(238, 136, 255),  /* CAT_SUBTROPICAL: orchid */
-    RGB(187, 221, 119),  /* CAT_NONTROPICAL: sage */
-};
-
-static LPCSTR aszCategory[CAT_COUNT] = {
-    "No intensity", "Depression", "Tropical storm", "Category 1", "Category 2",
-    "Category 3", "Category 4", "Category 5", "Subtropical", "Not tropical",
-};
-
-static LPCSTR aszMonth[12] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
 
 static BOOL IsDigitChar(char c)
 {
@@ -188,7 +149,6 @@ static int PlaceRecords(const RECT* lpRect)
     const RECORDFACTS* prf;
     short x;
 
-    memset(abCategoryUsed, 0, sizeof(abCategoryUsed));
     if (memcmp(&rectPlaced, lpRect, sizeof(RECT)) != 0)
         Reproject(lpRect);
     for (x = 0; x < TRACK_RECORD_ROWS; x++) {
@@ -200,144 +160,8 @@ static int PlaceRecords(const RECT* lpRect)
         abPlaced[x] = prf->bPlaced;
         aptPlace[x] = prf->pt;
         anCategory[x] = mapView.bIntensity && abPlaced[x] ? prf->nCategory : CAT_NONE;
-        anDay[x] = mapView.bDailyLabels && abPlaced[x] ? prf->nDay : 0;
-        anMonth[x] = prf->nMonth;
-        if (abPlaced[x])
-            abCategoryUsed[anCategory[x]] = TRUE;
     }
     return x;
-}
-
-/* A line from each placed record to the next; a record without a place breaks it. */
-static void DrawTrackLine(HDC hDc, int nRecords)
-{
-    HPEN hPen, hOld;
-    int x, nStart;
-
-    hPen = CreatePen(PS_SOLID, 0, TRACK_LINE_COLOUR);
-    if (hPen == 0)
-        return;
-    hOld = SelectObject(hDc, hPen);
-    for (x = 0; x < nRecords; x = nStart) {
-        for (; x < nRecords && !abPlaced[x]; x++)
-            ;
-        for (nStart = x; nStart < nRecords && abPlaced[nStart]; nStart++)
-            ;
-        if (nStart - x >= 2)
-            Polyline(hDc, &aptPlace[x], nStart - x);
-    }
-    SelectObject(hDc, hOld);
-    DeleteObject(hPen);
-}
-
-/*
- * Each 00 UTC position's day beside its marker's square: right of it, or left near the right
- * edge; the first labelled position within the client also gets its month.
- */
-static void DrawDailyLabels(HDC hDc, const RECT* lpRect, int nRecords)
-{
-    char szLabel[LABEL_CHARS];
-    BOOL bFirst = TRUE;
-    DWORD dwExtent;
-    HGDIOBJ hOld;
-    int x, nLength, nWidth, nHeight, nLeft;
-
-    if (hFontLabel == 0)
-        return;
-    hOld = SelectObject(hDc, hFontLabel);
-    for (x = 0; x < nRecords; x++) {
-        /* a label off the client would not be seen: the month goes to the first one that is */
-        if (anDay[x] == 0 || aptPlace[x].x < lpRect->left || aptPlace[x].x >= lpRect->right ||
-            aptPlace[x].y < lpRect->top || aptPlace[x].y >= lpRect->bottom)
-            continue;
-        if (bFirst)
-            nLength = wsprintf(szLabel, "%s %d", aszMonth[anMonth[x] - 1], anDay[x]);
-        else
-            nLength = wsprintf(szLabel, "%d", anDay[x]);
-        bFirst = FALSE;
-        dwExtent = GetTextExtent(hDc, szLabel, nLength);
-        nWidth = LOWORD(dwExtent);
-        nHeight = HIWORD(dwExtent);
-        nLeft = aptPlace[x].x + MARKER_REACH + 1 + LABEL_GAP;
-        if (nLeft + nWidth > lpRect->right)
-            nLeft = aptPlace[x].x - MARKER_REACH - LABEL_GAP - nWidth;
-        TextOut(hDc, nLeft, aptPlace[x].y - nHeight / 2, szLabel, nLength);
-    }
-    SelectObject(hDc, hOld);
-}
-
-/* The rectangle filled with the sea's blue, one row at a time, and framed in white round its inside. */
-static void FramedBox(HDC hDc, int nLeft, int nTop, int nRight, int nBottom)
-{
-    HPEN hGround, hFrame, hOld;
-    POINT apt[5];
-    int y, n;
-
-    hGround = CreatePen(PS_SOLID, 0, LEGEND_GROUND);
-    hFrame = CreatePen(PS_SOLID, 0, RGB(255, 255, 255));
-    if (hGround == 0 || hFrame == 0) {
-        DeleteObject(hGround);
-        DeleteObject(hFrame);
-        return;
-    }
-    /* one path down the rows, right along one and left along the next; only its end point, on
-       the frame, is left out */
-    for (y = nTop, n = 0; y < nBottom && n + 2 <= (int)(sizeof(aptLegendGround) / sizeof(aptLegendGround[0])); y++) {
-        aptLegendGround[n].x = (y - nTop) % 2 ? nRight - 1 : nLeft, aptLegendGround[n++].y = y;
-        aptLegendGround[n].x = (y - nTop) % 2 ? nLeft : nRight - 1, aptLegendGround[n++].y = y;
-    }
-    hOld = SelectObject(hDc, hGround);
-    Polyline(hDc, aptLegendGround, n);
-    SelectObject(hDc, hFrame);
-    apt[0].x = nLeft, apt[0].y = nTop;
-    apt[1].x = nRight - 1, apt[1].y = nTop;
-    apt[2].x = nRight - 1, apt[2].y = nBottom - 1;
-    apt[3].x = nLeft, apt[3].y = nBottom - 1;
-    apt[4] = apt[0];
-    Polyline(hDc, apt, 5);
-    SelectObject(hDc, hOld);
-    DeleteObject(hGround);
-    DeleteObject(hFrame);
-}
-
-/* The key to the colours in use, in the lower right of the plot area: a marker and a name each. */
-static void DrawLegend(HDC hDc, const RECT* lpRect)
-{
-    int nRows = 0, nWidth = 0, nTextHeight = 0;
-    int nRight, nBottom, nLeft, nTop, nRow, i;
-    DWORD dwExtent;
-    HGDIOBJ hOld;
-
-    if (hFontLabel == 0)
-        return;
-    hOld = SelectObject(hDc, hFontLabel);
-    for (i = 0; i < CAT_COUNT; i++) {
-        if (!abCategoryUsed[i])
-            continue;
-        dwExtent = GetTextExtent(hDc, aszCategory[i], (int)strlen(aszCategory[i]));
-        if ((int)LOWORD(dwExtent) > nWidth)
-            nWidth = LOWORD(dwExtent);
-        nTextHeight = HIWORD(dwExtent);
-        nRows++;
-    }
-    if (nRows > 0) {
-        nRight = lpRect->right - XOffset(lpRect->right) - LEGEND_INSET;
-        nBottom = lpRect->bottom - YOffset(lpRect->bottom) - LEGEND_INSET;
-        nLeft = nRight - (2 * LEGEND_PADDING + 2 * MARKER_REACH + 1 + LABEL_GAP + nWidth + 2);
-        nTop = nBottom - (2 * LEGEND_PADDING + nRows * LEGEND_ROW + 1);
-        FramedBox(hDc, nLeft, nTop, nRight, nBottom);
-        nRow = nTop + 1 + LEGEND_PADDING;
-        for (i = 0; i < CAT_COUNT; i++) {
-            if (!abCategoryUsed[i])
-                continue;
-            ColouredMarker(hDc, (short)(nLeft + 1 + LEGEND_PADDING + MARKER_REACH),
-                           (short)(nRow + MARKER_REACH), acrCategory[i]);
-            TextOut(hDc, nLeft + 1 + LEGEND_PADDING + 2 * MARKER_REACH + 1 + LABEL_GAP,
-                    nRow + MARKER_REACH - nTextHeight / 2, aszCategory[i], (int)strlen(aszCategory[i]));
-            nRow += LEGEND_ROW;
-        }
-    }
-    SelectObject(hDc, hOld);
 }
 
 /*
@@ -362,7 +186,7 @@ static void DrawMarkers(HDC hDc, int nRecords)
         if (nCategory != nSelected) {
             /* a pen that could not be made draws no marker, and is tried again for the next one */
             if (ahPen[nCategory] == 0)
-                ahPen[nCategory] = CreatePen(PS_SOLID, 0, acrCategory[nCategory]);
+                ahPen[nCategory] = CreatePen(PS_SOLID, 0, NO_INTENSITY_COLOUR);
             if (ahPen[nCategory] == 0)
                 continue;
             hPrevious = SelectObject(hDc, ahPen[nCategory]);
@@ -390,16 +214,10 @@ static void DrawMarkers(HDC hDc, int nRecords)
  */
 void DrawMap(HDC hDc, const RECT* lpRect)
 {
-    int nRecords;
-
     StretchBlt(hDc, lpRect->left, lpRect->top, lpRect->right, lpRect->bottom, hDcMemory, 0, 0, MAP_WIDTH, MAP_HEIGHT,
                SRCCOPY);
-    nRecords = PlaceRecords(lpRect);
-    if (mapView.bTrackLine)
-        DrawTrackLine(hDc, nRecords);
-    if (mapView.bDailyLabels)
-        DrawDailyLabels(hDc, lpRect, nRecords);
-    DrawMarkers(hDc, nRecords);
-    if (mapView.bIntensity && mapView.bLegend)
-        DrawLegend(hDc, lpRect);
+    if (AnyLayerOn())
+        DrawLayers(hDc, lpRect);
+    else
+        DrawMarkers(hDc, PlaceRecords(lpRect));
 }

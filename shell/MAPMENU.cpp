@@ -6,6 +6,7 @@
 #include "shell/MAPMENU.h"
 
 #include "dialogs/DIALOGS.h"
+#include "map/layers.h"
 #include "map/marker.h"
 #include "map/paint.h"
 #include "res/zelkmap_ids.h"
@@ -75,6 +76,9 @@ static HMENU BuildMapMenu(BOOL bOnMarker)
         if (p->fKind & MMI_OPTION)
             CheckMenuItem(hMenu, p->wId, MF_BYCOMMAND | (*p->pbOption ? MF_CHECKED : MF_UNCHECKED));
         if ((p->fKind & MMI_MARKER) && !bOnMarker)
+            EnableMenuItem(hMenu, p->wId, MF_BYCOMMAND | MF_GRAYED);
+        /* a legend with nothing to explain would draw nothing */
+        if (p->wId == IDM_LEGEND && !LegendHasItems())
             EnableMenuItem(hMenu, p->wId, MF_BYCOMMAND | MF_GRAYED);
     }
     return hMenu;

@@ -92,6 +92,8 @@ typedef struct tagINTENSITY {
 BOOL ParseIntensity(LPCSTR szRecord, INTENSITY* pIntensity);
 /* the category of a record's intensity: one of the CAT_ values */
 int IntensityCategory(const INTENSITY* pIntensity);
+/* the scale's category of a maximum wind in knots, whatever the stage: CAT_TD to CAT_H5 */
+int WindCategory(int nWind);
 
 /*
  * Whether the table differs from the one last opened, saved or cleared by New (all zero at

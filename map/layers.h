@@ -1,0 +1,23 @@
+/*
+ * layers.h -- the map's layers above the base map, in one order for the window, the page and
+ * the picture: cone, wind field, season, track line, forecast line, markers and symbols,
+ * forecast dots, the selected position's ring, labels, legend. What they need is made when the
+ * track, the options or the size change, and the paint pass only draws it.
+ */
+#ifndef ZELK_MAP_LAYERS_H
+#define ZELK_MAP_LAYERS_H
+
+#include "platform.h"
+
+/* Whether an option that draws over the base map is on: without one the map is the classic picture. */
+BOOL AnyLayerOn(void);
+/* Draws the layers over the base map already on hDc, lpRect being the map's rectangle. */
+void DrawLayers(HDC hDc, const RECT* lpRect);
+/* Takes what the layers were made from as out of date: after the options change, or a layer's data. */
+void LayersChanged(void);
+/* Whether the legend of the map last drawn has something to explain: an intensity drawn in the window. */
+BOOL LegendHasItems(void);
+/* Deletes what the layers hold: the label font and the picture kept of them. */
+void CloseLayers(void);
+
+#endif
