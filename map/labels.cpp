@@ -39,10 +39,11 @@ static BOOL Inside(const RECT* prc, const RECT* prcArea)
 static const signed char anStepX[PLACES] = { 1, 1, 0, -1, -1, -1, 0, 1 };
 static const signed char anStepY[PLACES] = { 0, -1, -1, -1, 0, 1, 1, 1 };
 
-/* The label's cell in place i beside its marker's square. */
+/* The label's cell in place i beside its marker's square: across from a side, or corner to corner. */
 static void PlaceBox(const LABELPLACE* pl, int i, RECT* prc)
 {
-    int nNear = pl->nReach + LABEL_GAP;
+    BOOL bCorner = anStepX[i] != 0 && anStepY[i] != 0;
+    int nNear = pl->nReach + (bCorner ? 0 : LABEL_GAP);
 
     if (anStepX[i] > 0)
         prc->left = pl->pt.x + nNear + 1;
@@ -51,9 +52,9 @@ static void PlaceBox(const LABELPLACE* pl, int i, RECT* prc)
     else
         prc->left = pl->pt.x - pl->nWidth / 2;
     if (anStepY[i] > 0)
-        prc->top = pl->pt.y + (anStepX[i] ? pl->nReach - pl->nHeight / 2 : nNear + 1);
+        prc->top = pl->pt.y + nNear + 1;
     else if (anStepY[i] < 0)
-        prc->top = pl->pt.y - (anStepX[i] ? pl->nReach + (pl->nHeight + 1) / 2 : nNear + pl->nHeight);
+        prc->top = pl->pt.y - nNear - pl->nHeight;
     else
         prc->top = pl->pt.y - pl->nHeight / 2;
     prc->right = prc->left + pl->nWidth;

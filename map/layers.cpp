@@ -65,6 +65,12 @@ static int nScale = 1;
 static HFONT hFontLabel;
 static int nFontScale;
 
+/* the map with its layers as last drawn, copied whole while nothing it was made from changes */
+static HDC hDcKept;
+static HBITMAP hBmKept, hBmKeptOld;
+static RECT rectKept;
+static BOOL bKept;
+
 static LPCSTR aszMonth[12] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
 
 BOOL AnyLayerOn(void)
@@ -75,6 +81,7 @@ BOOL AnyLayerOn(void)
 void LayersChanged(void)
 {
     bMade = FALSE;
+    bKept = FALSE;
 }
 
 BOOL LegendHasItems(void)
@@ -89,12 +96,45 @@ BOOL LegendHasItems(void)
     return FALSE;
 }
 
+static void DropKeptMap(void)
+{
+    if (hDcKept && hBmKeptOld)
+        SelectObject(hDcKept, hBmKeptOld);
+    if (hBmKept)
+        DeleteObject(hBmKept);
+    if (hDcKept)
+        DeleteDC(hDcKept);
+    hDcKept = 0;
+    hBmKept = hBmKeptOld = 0;
+    bKept = FALSE;
+}
+
 void CloseLayers(void)
 {
-    DeleteObject(hFontLabel);
+    if (hFontLabel)
+        DeleteObject(hFontLabel);
     hFontLabel = 0;
     nFontScale = 0;
     bMade = FALSE;
+    DropKeptMap();
+}
+
+BOOL MapLabel(int i, LPCSTR* pszText, RECT* prc)
+{
+    if (i < 0 || i >= nLabels)
+        return FALSE;
+    *pszText = aszLabel[i];
+    *prc = aLabel[i].rc;
+    return TRUE;
+}
+
+BOOL MapLegendItem(int i, LPCSTR* pszWords, RECT* prcLegend)
+{
+    if (!mapView.bLegend || !LegendHasItems() || hFontLabel == 0 || i < 0 || i >= nLegendItems)
+        return FALSE;
+    *pszWords = aLegend[i].szWords;
+    *prcLegend = rcLegend;
+    return TRUE;
 }
 
 /* ---- reading the table ----------------------------------------------------------------------- */
@@ -549,4 +589,37 @@ void DrawLayers(HDC hDc, const RECT* lpRect)
         DrawLegend(hDc, &pens);
     }
     DeletePens(&pens);
+}
+
+/* A bitmap of the rectangle's size to keep the map in; FALSE when none could be made. */
+static BOOL KeepRoomFor(const RECT* lpRect)
+{
+    if (hDcKept && rectKept.right == lpRect->right && rectKept.bottom == lpRect->bottom)
+        return TRUE;
+    DropKeptMap();
+    hDcKept = CreateCompatibleDC(hDcMemory);
+    hBmKept = hDcKept ? CreateCompatibleBitmap(hDcKept, lpRect->right, lpRect->bottom) : 0;
+    if (!hBmKept) {
+        DropKeptMap();
+        return FALSE;
+    }
+    hBmKeptOld = SelectObject(hDcKept, hBmKept);
+    rectKept = *lpRect;
+    return TRUE;
+}
+
+BOOL CopyKeptMap(HDC hDc, const RECT* lpRect)
+{
+    int nRecords = CountRecords();
+
+    if (lpRect->left != 0 || lpRect->top != 0 || lpRect->right <= 0 || lpRect->bottom <= 0)
+        return FALSE;
+    if (!bKept || !LayersMadeFor(lpRect, nRecords) || memcmp(&rectKept, lpRect, sizeof(RECT)) != 0) {
+        if (!KeepRoomFor(lpRect))
+            return FALSE;
+        StretchBlt(hDcKept, 0, 0, lpRect->right, lpRect->bottom, hDcMemory, 0, 0, MAP_WIDTH, MAP_HEIGHT, SRCCOPY);
+        DrawLayers(hDcKept, lpRect);
+        bKept = TRUE;
+    }
+    return StretchBlt(hDc, 0, 0, lpRect->right, lpRect->bottom, hDcKept, 0, 0, lpRect->right, lpRect->bottom, SRCCOPY);
 }

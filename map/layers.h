@@ -13,10 +13,19 @@
 BOOL AnyLayerOn(void);
 /* Draws the layers over the base map already on hDc, lpRect being the map's rectangle. */
 void DrawLayers(HDC hDc, const RECT* lpRect);
+/*
+ * The map with its layers, copied from the picture kept of it while nothing it was made from
+ * changed, else drawn afresh into it first; FALSE when no picture could be kept (then draw it).
+ */
+BOOL CopyKeptMap(HDC hDc, const RECT* lpRect);
 /* Takes what the layers were made from as out of date: after the options change, or a layer's data. */
 void LayersChanged(void);
 /* Whether the legend of the map last drawn has something to explain: an intensity drawn in the window. */
 BOOL LegendHasItems(void);
+/* Label i of the map last drawn: its text and its cell; FALSE past the last. */
+BOOL MapLabel(int i, LPCSTR* pszText, RECT* prc);
+/* The legend of the map last drawn: its box and item i's words; FALSE past the last or with no legend drawn. */
+BOOL MapLegendItem(int i, LPCSTR* pszWords, RECT* prcLegend);
 /* Deletes what the layers hold: the label font and the picture kept of them. */
 void CloseLayers(void);
 

@@ -214,6 +214,8 @@ static void DrawMarkers(HDC hDc, int nRecords)
  */
 void DrawMap(HDC hDc, const RECT* lpRect)
 {
+    if (AnyLayerOn() && CopyKeptMap(hDc, lpRect))
+        return;
     StretchBlt(hDc, lpRect->left, lpRect->top, lpRect->right, lpRect->bottom, hDcMemory, 0, 0, MAP_WIDTH, MAP_HEIGHT,
                SRCCOPY);
     if (AnyLayerOn())

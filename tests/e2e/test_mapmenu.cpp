@@ -111,8 +111,9 @@ protected:
     }
 };
 
+// the legend has nothing to explain until the intensity colours are on
 const std::vector<std::string> kMenuOff = {"Track &line",       "&Intensity colours", "&Daily labels",
-                                           "L&egend",           "Paste &advisory",    "-",
+                                           "L&egend (grey)",    "Paste &advisory",    "-",
                                            "Edit &position... (grey)", "&Remove position (grey)"};
 
 TEST_F(MapMenu, ShiftF10AndTheMenuKeyOpenItAndEachChoiceIsKeptAndRepaints) {
