@@ -9,6 +9,7 @@
 #include "map/labels.h"
 #include "map/marker.h"
 #include "map/paint.h"
+#include "map/ring.h"
 #include "map/symbol.h"
 #include "track/track.h"
 
@@ -571,7 +572,7 @@ static int CountRecords(void)
     return n;
 }
 
-void DrawLayers(HDC hDc, const RECT* lpRect)
+void DrawLayers(HDC hDc, const RECT* lpRect, BOOL bWindow)
 {
     LAYERPENS pens;
     int nRecords = CountRecords();
@@ -584,7 +585,9 @@ void DrawLayers(HDC hDc, const RECT* lpRect)
             DrawTrackLine(hDc, &pens);
         /* the forecast's line */
         DrawMarkersAndSymbols(hDc, &pens);
-        /* the forecast's dots, then the selected position's ring */
+        /* the forecast's dots */
+        if (bWindow)
+            DrawMapRing(hDc, lpRect);
         DrawLabels(hDc);
         DrawLegend(hDc, &pens);
     }
@@ -618,7 +621,7 @@ BOOL CopyKeptMap(HDC hDc, const RECT* lpRect)
         if (!KeepRoomFor(lpRect))
             return FALSE;
         StretchBlt(hDcKept, 0, 0, lpRect->right, lpRect->bottom, hDcMemory, 0, 0, MAP_WIDTH, MAP_HEIGHT, SRCCOPY);
-        DrawLayers(hDcKept, lpRect);
+        DrawLayers(hDcKept, lpRect, TRUE);
         bKept = TRUE;
     }
     return StretchBlt(hDc, 0, 0, lpRect->right, lpRect->bottom, hDcKept, 0, 0, lpRect->right, lpRect->bottom, SRCCOPY);

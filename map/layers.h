@@ -11,13 +11,14 @@
 
 /* Whether an option that draws over the base map is on: without one the map is the classic picture. */
 BOOL AnyLayerOn(void);
-/* Draws the layers over the base map already on hDc, lpRect being the map's rectangle. */
-void DrawLayers(HDC hDc, const RECT* lpRect);
+/* Draws the layers over the base map already on hDc, lpRect being the map's rectangle; the
+   selected position's ring only on the window's own picture (bWindow), never on a page. */
+void DrawLayers(HDC hDc, const RECT* lpRect, BOOL bWindow);
 /*
  * The map with its layers, copied from the picture kept of it while nothing it was made from
  * changed, else drawn afresh into it first; FALSE when no picture could be kept (then draw it).
  */
-BOOL CopyKeptMap(HDC hDc, const RECT* lpRect);
+BOOL CopyKeptMap(HDC hDc, const RECT* lpRect);  /* the window's own, with the ring */
 /* Takes what the layers were made from as out of date: after the options change, or a layer's data. */
 void LayersChanged(void);
 /* Whether the legend of the map last drawn has something to explain: an intensity drawn in the window. */

@@ -7,6 +7,7 @@
 
 #include "map/layers.h"
 #include "map/marker.h"
+#include "map/ring.h"
 #include "track/track.h"
 
 #include <string.h>
@@ -18,6 +19,7 @@ HDC hDcMain;
 RECT rectClient;
 
 static PAINTSTRUCT ps;
+static BOOL bOnWindow; /* the window's own paint: the selection's ring belongs to it, not to a page */
 
 /* ---- what one paint knows of each record: its pixel and its category ----------------------- */
 
@@ -50,6 +52,7 @@ void CloseMapView(void)
     /* the base map goes with the process; released here so nothing outlives the run */
     DeleteObject(hBmZelkMap);
     CloseLayers();
+    CloseMapRing();
 }
 
 LONG PaintMap(HWND hWnd)
@@ -57,7 +60,9 @@ LONG PaintMap(HWND hWnd)
     SelectObject(hDcMemory, hBmZelkMap);
     hDcMain = BeginPaint(hWnd, &ps);
     GetClientRect(hWnd, &rectClient);
+    bOnWindow = TRUE;
     DrawMap(hDcMain, &rectClient);
+    bOnWindow = FALSE;
     SetWindowText(hWnd, StormName());
     EndPaint(hWnd, &ps);
     return 0;
@@ -214,12 +219,16 @@ static void DrawMarkers(HDC hDc, int nRecords)
  */
 void DrawMap(HDC hDc, const RECT* lpRect)
 {
-    if (AnyLayerOn() && CopyKeptMap(hDc, lpRect))
+    /* the window's own picture is kept while nothing it was made from changes */
+    if (AnyLayerOn() && bOnWindow && CopyKeptMap(hDc, lpRect))
         return;
     StretchBlt(hDc, lpRect->left, lpRect->top, lpRect->right, lpRect->bottom, hDcMemory, 0, 0, MAP_WIDTH, MAP_HEIGHT,
                SRCCOPY);
-    if (AnyLayerOn())
-        DrawLayers(hDc, lpRect);
-    else
-        DrawMarkers(hDc, PlaceRecords(lpRect));
+    if (AnyLayerOn()) {
+        DrawLayers(hDc, lpRect, bOnWindow);
+        return;
+    }
+    DrawMarkers(hDc, PlaceRecords(lpRect));
+    if (bOnWindow)
+        DrawMapRing(hDc, lpRect);
 }

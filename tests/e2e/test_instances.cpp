@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <csignal>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -111,6 +113,11 @@ std::string frame(const std::string& cls, std::uint32_t dwData, const std::strin
            le32(declared == UINT32_MAX ? static_cast<std::uint32_t>(bytes.size()) : declared) + bytes;
 }
 
+// The same message with a desktop's activation id before its class, as a later start sends it.
+std::string withId(char kind, const std::string& id, const std::string& message) {
+    return "ZELKCOPI" + std::string(1, kind) + std::string(1, static_cast<char>(id.size())) + id + message.substr(8);
+}
+
 // A private runtime directory for each test, as the session gives one: ours, mode 0700.
 class Instances : public ::testing::Test {
 protected:
@@ -140,6 +147,22 @@ TEST_F(Instances, ASecondStartEndsAtOnceWithZeroAndTheFirstRunsOn) {
     EXPECT_TRUE(holdsLockIn(first.pid(), runtime)) << "the first instance keeps its lock";
     Process third(ZELK_PROGRAM, {}, env());
     EXPECT_EQ(third.wait(), 0) << "and still turns the next start away";
+}
+
+// The instance is the program's, not its file's: the build folder's zelkmap, its ZELKMAP link and
+// an installed copy under any name turn one another away.
+TEST_F(Instances, TheProgramIsOneInstanceWhateverItsFileIsCalled) {
+    const fs::path copy = runtime / "zelkmap-1.0";
+    fs::copy_file(ZELK_PROGRAM, copy);
+    Process first(copy.string(), {}, env());
+    ASSERT_TRUE(holdsItsLock(first));
+    EXPECT_TRUE(fs::exists(runtime / "ZELKMAP.lock"));
+    const fs::path link = fs::path(ZELK_PROGRAM).parent_path() / "ZELKMAP";
+    for (const std::string& other : {std::string(ZELK_PROGRAM), link.string()}) {
+        Process second(other, {}, env("no-such-platform"));
+        EXPECT_EQ(second.wait(), 0) << other;
+    }
+    EXPECT_TRUE(first.running());
 }
 
 // The hand-over needs no window system in the second start either.
@@ -306,6 +329,10 @@ TEST_F(InstancesOnX11, MalformedOrTooLongMessagesAreIgnoredAndASilentClientBlock
         {"a size beyond the bound", frame("ZELKMAP", CD_OPENFILE, "", 1u << 20), ""},
         {"bytes after the message", frame("ZELKMAP", CD_OPENFILE, trk.string() + '\0') + "x", ""},
         {"an empty class", frame("", CD_OPENFILE, trk.string() + '\0'), ""},
+        // An activation id before the class: of a kind no desktop gives, empty, or with a blank.
+        {"an id of no kind", withId('Q', "id_TIME1", frame("ZELKMAP", CD_OPENFILE, trk.string() + '\0')), ""},
+        {"an empty id", withId('X', "", frame("ZELKMAP", CD_OPENFILE, trk.string() + '\0')), ""},
+        {"an id with a blank", withId('X', "a b", frame("ZELKMAP", CD_OPENFILE, trk.string() + '\0')), ""},
         // Whole messages the platform takes, which the program refuses.
         {"a name beyond the buffer", frame("ZELKMAP", CD_OPENFILE, tooLong + '\0'), "Y"},
         {"a name without its zero", frame("ZELKMAP", CD_OPENFILE, trk.string()), "Y"},
@@ -322,14 +349,19 @@ TEST_F(InstancesOnX11, MalformedOrTooLongMessagesAreIgnoredAndASilentClientBlock
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(look(w), seen) << "nothing changed";
 
-    // A client that sends half a message and then nothing: the real start still gets through.
-    RawClient silent(socket);
-    ASSERT_TRUE(silent.connected());
-    silent.send(frame("ZELKMAP", CD_OPENFILE, trk.string() + '\0').substr(0, 12));
+    // Clients that send half a message and then nothing, as many as are waited for at once: the
+    // real start still gets through, in the place of the oldest of them.
+    std::vector<std::unique_ptr<RawClient>> silent;
+    for (int i = 0; i < 8; ++i) {
+        silent.push_back(std::make_unique<RawClient>(socket));
+        ASSERT_TRUE(silent.back()->connected());
+        silent.back()->send(frame("ZELKMAP", CD_OPENFILE, trk.string() + '\0').substr(0, 12));
+    }
     Process second(ZELK_PROGRAM, {trk.string()}, env());
     EXPECT_EQ(second.wait(), 0);
     EXPECT_TRUE(eventually([&] { return title(c.get(), w) == "Andrew"; })) << "the first opened the file";
-    EXPECT_EQ(silent.answer(std::chrono::seconds(5)), "") << "the silent client is dropped in time";
+    EXPECT_EQ(silent.front()->answer(std::chrono::milliseconds(500)), "") << "the oldest gave up its place";
+    for (auto& client : silent) EXPECT_EQ(client->answer(std::chrono::seconds(5)), "") << "dropped in time";
     requestClose(c.get(), w);
     EXPECT_EQ(first.wait(), 1);
 }
@@ -420,6 +452,107 @@ TEST_F(InstancesOnX11, ArgumentsThatNameNoFileAreIgnored) {
     Process first(ZELK_PROGRAM, {(runtime / "missing.trk").string(), runtime.string(), "--help"}, env());
     const xcb_window_t w = paintedWindow();
     ASSERT_NE(w, 0u) << "an empty track: the painted window's title is empty";
+    requestClose(c.get(), w);
+    EXPECT_EQ(first.wait(), 1);
+}
+
+// A runtime directory so deep that the socket's name beside the lock would pass the system's
+// 108 bytes: the socket goes to a short private directory, and hand-overs work as before.
+TEST_F(InstancesOnX11, ASocketPathPastTheLimitFallsBackAndHandOversStillArrive) {
+    const fs::path deep = runtime / std::string(120, 'd');
+    ASSERT_TRUE(fs::create_directory(deep));
+    fs::permissions(deep, fs::perms::owner_all, fs::perm_options::replace);
+    const fs::path trk = runtime / "andrew.trk";
+    std::ofstream(trk) << kAndrew;
+    std::vector<std::string> deepEnv = env();
+    deepEnv.push_back("XDG_RUNTIME_DIR=" + deep.string());
+    Process first(ZELK_PROGRAM, {}, deepEnv);
+    const xcb_window_t w = paintedWindow();
+    ASSERT_NE(w, 0u);
+    Process second(ZELK_PROGRAM, {trk.string()}, deepEnv);
+    EXPECT_EQ(second.wait(), 0);
+    EXPECT_TRUE(eventually([&] { return title(c.get(), w) == "Andrew"; })) << "the first opened the file";
+    requestClose(c.get(), w);
+    EXPECT_EQ(first.wait(), 1);
+    // The socket the first left in the shared fallback directory.
+    const fs::path fallback = "/tmp/ZELKMAP-" + std::to_string(::getuid());
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(fallback, ec))
+        if (e.is_socket() && e.path().filename().string().rfind("ZELKMAP-", 0) == 0 &&
+            !RawClient(e.path()).connected())
+            fs::remove(e.path(), ec);
+}
+
+// The top-level windows titled `text` that are not the program's main window: a message box.
+std::vector<xcb_window_t> windowsTitled(xcb_connection_t* c, xcb_window_t root, const std::string& text) {
+    std::vector<xcb_window_t> out;
+    auto tree = own(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr));
+    if (!tree) return out;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        auto attributes = own(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr));
+        if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && title(c, children[i]) == text)
+            out.push_back(children[i]);
+    }
+    return out;
+}
+
+// A later start that cannot deliver its file says so, on its standard error and in a message
+// box of its own, and ends with 2; never 0, which a start that handed its file over gives.
+TEST_F(InstancesOnX11, ASecondStartThatCannotHandItsFileOverSaysSoAndEndsWithTwo) {
+    const fs::path trk = runtime / "andrew.trk";
+    std::ofstream(trk) << kAndrew;
+    fs::path longName = runtime;
+    while (longName.string().size() < 520) longName /= std::string(100, 'n');
+    fs::create_directories(longName);
+    longName /= "andrew.trk";
+    std::ofstream(longName) << kAndrew;
+    Process first(ZELK_PROGRAM, {}, env());
+    const xcb_window_t w = paintedWindow();
+    ASSERT_NE(w, 0u);
+    const fs::path socket = runtime / "ZELKMAP.socket";
+    const fs::path moved = runtime / "moved.socket";
+
+    struct Case {
+        const char* what;
+        fs::path file;
+        std::function<void()> before, after;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"the name passes 511 bytes", longName, [] {}, [] {}, "Its name is too long for ZELKMAP."},
+        {"no socket to reach", trk, [&] { fs::rename(socket, moved); }, [&] { fs::rename(moved, socket); },
+         "The running ZELKMAP cannot be reached."},
+        {"the first does not answer", trk, [&] { ::kill(first.pid(), SIGSTOP); },
+         [&] { ::kill(first.pid(), SIGCONT); }, "The running ZELKMAP did not answer."},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        k.before();
+        Process second(ZELK_PROGRAM, {k.file.string()}, env(), {}, true);
+        std::vector<xcb_window_t> boxes;
+        EXPECT_TRUE(eventually([&] { return !(boxes = windowsTitled(c.get(), root, "ZELKMAP")).empty(); }))
+            << "a message box";
+        EXPECT_EQ(second.readLine(std::chrono::seconds(1)),
+                  "ZELKMAP: Cannot hand " + k.file.string() + " over to the running ZELKMAP. " + k.reason);
+        for (const xcb_window_t box : boxes) requestClose(c.get(), box);
+        EXPECT_EQ(second.wait(), 2);
+        k.after();
+        EXPECT_EQ(title(c.get(), w), "") << "nothing opened";
+    }
+
+    // With no window system to show the box, it is said on the standard error alone.
+    fs::rename(socket, moved);
+    std::vector<std::string> noDisplay = env();
+    noDisplay.push_back("QT_QPA_PLATFORM=no-such-platform");
+    Process blind(ZELK_PROGRAM, {trk.string()}, noDisplay, {}, true);
+    EXPECT_EQ(blind.wait(), 2);
+    EXPECT_NE(blind.readLine().find("cannot be reached"), std::string::npos);
+    fs::rename(moved, socket);
+
+    Process handed(ZELK_PROGRAM, {trk.string()}, env());
+    EXPECT_EQ(handed.wait(), 0) << "once it can, the hand-over goes through";
+    EXPECT_TRUE(eventually([&] { return title(c.get(), w) == "Andrew"; }));
     requestClose(c.get(), w);
     EXPECT_EQ(first.wait(), 1);
 }
