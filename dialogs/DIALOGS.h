@@ -15,6 +15,7 @@
    empty. Both are the shell's (shell/FAILURE.cpp), seen here so the dialogs tell theirs alike. */
 extern char szAppName[];
 void TellFailure(HWND hWnd, LPCSTR lpWhat, LPCSTR lpWhy);
+#define MESSAGE_CHARS 1024 /* lpWhat or lpWhy: a whole file name and a reader's sentence */
 
 /* the procedure instance of DATAHELPDLGPROC while the data help dialog runs */
 extern FARPROC fpDataHelpProc;

@@ -9,6 +9,7 @@
 #include "map/labels.h"
 #include "map/marker.h"
 #include "map/paint.h"
+#include "map/places.h"
 #include "map/ring.h"
 #include "map/symbol.h"
 #include "track/track.h"
@@ -57,7 +58,7 @@ static int nLegendRow, nLegendText;
 static POINT aptGround[2 * 1024]; /* the legend's ground as one path, two points a row */
 
 /* what the layers were made from: a change of any makes them again */
-static char aszMade[TRACK_RECORD_ROWS][TRACK_ROW_CHARS];
+static DWORD dwMade;
 static RECT rectMade;
 static MAPVIEW viewMade;
 static BOOL bMade;
@@ -71,8 +72,6 @@ static HDC hDcKept;
 static HBITMAP hBmKept, hBmKeptOld;
 static RECT rectKept;
 static BOOL bKept;
-
-static LPCSTR aszMonth[12] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
 
 BOOL AnyLayerOn(void)
 {
@@ -140,49 +139,18 @@ BOOL MapLegendItem(int i, LPCSTR* pszWords, RECT* prcLegend)
 
 /* ---- reading the table ----------------------------------------------------------------------- */
 
-static BOOL AllDigits(LPCSTR sz, int n)
+/* A position as the layers draw it, from its record's facts and its pixel. */
+static void ReadPosition(const RECORDFACTS* prf, BOOL bPlaced, POINT pt, LAYERPOSITION* plp)
 {
-    int i;
-
-    for (i = 0; i < n; i++)
-        if (sz[i] < '0' || sz[i] > '9')
-            return FALSE;
-    return sz[n] == 0;
-}
-
-/* YYYYMMDD with a month and a day that can be; 0 for any other text. */
-static long DateKey(LPCSTR szDate)
-{
-    long nDate;
-    int nMonth, nDay;
-
-    if (!AllDigits(szDate, 8))
-        return 0;
-    nDate = strtol(szDate, NULL, 10);
-    nMonth = (int)(nDate / 100 % 100);
-    nDay = (int)(nDate % 100);
-    return nMonth >= 1 && nMonth <= 12 && nDay >= 1 && nDay <= 31 ? nDate : 0;
-}
-
-static void ReadPosition(int nRow, const RECT* lpRect, LAYERPOSITION* plp)
-{
-    char szDate[TRACK_FIELD_CHARS], szTime[TRACK_FIELD_CHARS];
-    float fLon = 0.0f, fLat = 0.0f;
-    INTENSITY in;
-    WORD wParsed;
-
     memset(plp, 0, sizeof(*plp));
-    szDate[0] = szTime[0] = 0;
-    wParsed = ParseRecord(szData[nRow], szDate, szTime, &fLon, &fLat);
-    plp->bPlaced = (wParsed & (PARSE_LON | PARSE_LAT)) == (PARSE_LON | PARSE_LAT) &&
-                   ProjectPosition(lpRect, fLon, fLat, &plp->pt);
-    if ((wParsed & (PARSE_DATE | PARSE_TIME)) == (PARSE_DATE | PARSE_TIME)) {
-        plp->nDate = DateKey(szDate);
-        plp->bZeroHour = strcmp(szTime, "0000") == 0 || strcmp(szTime, "00:00") == 0;
-    }
+    plp->bPlaced = bPlaced;
+    plp->pt = pt;
+    if (prf->bDate)
+        plp->nDate = prf->time.nYear * 10000L + prf->time.nMonth * 100L + prf->time.nDay;
+    plp->bZeroHour = prf->bDate && prf->bTime && prf->time.nHour == 0 && prf->time.nMinute == 0;
     plp->nShape = SHAPE_MARKER;
-    if (ParseIntensity(szData[nRow], &in))
-        IntensitySymbol(&in, &plp->nColour, &plp->nShape);
+    if (prf->bIntensity)
+        IntensitySymbol(&prf->intensity, &plp->nColour, &plp->nShape);
 }
 
 /* The shape the options draw for a position: its symbol with intensity colours on, else the marker. */
@@ -292,7 +260,7 @@ static void MakeLabels(HDC hDc, const RECT* lpRect, int nMarkers)
             continue;
         nMonth = (int)(alp[i].nDate / 100 % 100);
         if (nMonth != nLastMonth)
-            nLength = wsprintf(aszLabel[nLabels], "%s %d", aszMonth[nMonth - 1], (int)(alp[i].nDate % 100));
+            nLength = wsprintf(aszLabel[nLabels], "%.3s %d", MonthName(nMonth), (int)(alp[i].nDate % 100));
         else
             nLength = wsprintf(aszLabel[nLabels], "%d", (int)(alp[i].nDate % 100));
         nLastMonth = nMonth;
@@ -324,9 +292,6 @@ static void AddLegendItem(int nColour, int nShape, LPCSTR szWords)
 /* Only what is drawn in the window: each colour with its circle, then the other shapes, then the marker. */
 static void FindLegendItems(void)
 {
-    static const LPCSTR aszColour[CAT_H5 + 1] = {
-        "", "Tropical depression", "Tropical storm", "Category 1", "Category 2", "Category 3", "Category 4", "Category 5",
-    };
     BOOL abColour[CAT_H5 + 1], abShape[SHAPE_COUNT];
     int i;
 
@@ -343,13 +308,13 @@ static void FindLegendItems(void)
     }
     for (i = CAT_TD; i <= CAT_H5; i++)
         if (abColour[i])
-            AddLegendItem(i, SHAPE_CIRCLE, aszColour[i]);
+            AddLegendItem(i, SHAPE_CIRCLE, CategoryLegend(i));
     if (abShape[SHAPE_SQUARE])
-        AddLegendItem(CAT_NONE, SHAPE_SQUARE, "Subtropical");
+        AddLegendItem(CAT_NONE, SHAPE_SQUARE, CategoryLegend(CAT_SUBTROPICAL));
     if (abShape[SHAPE_TRIANGLE])
-        AddLegendItem(CAT_NONE, SHAPE_TRIANGLE, "Not tropical");
+        AddLegendItem(CAT_NONE, SHAPE_TRIANGLE, CategoryLegend(CAT_NONTROPICAL));
     if (abShape[SHAPE_MARKER])
-        AddLegendItem(CAT_NONE, SHAPE_MARKER, "No intensity");
+        AddLegendItem(CAT_NONE, SHAPE_MARKER, CategoryLegend(CAT_NONE));
     /* the place of the keys that later layers add: a forecast's, a season's caption */
 }
 
@@ -391,36 +356,30 @@ static void MakeLegend(HDC hDc, const RECT* lpRect, int nMarkers)
 
 /* ---- making the layers ----------------------------------------------------------------------- */
 
-static BOOL LayersMadeFor(const RECT* lpRect, int nRecords)
+static BOOL LayersMadeFor(const MAPPLACES* pPlaces)
 {
-    return bMade && nRecords == nPositions && memcmp(&rectMade, lpRect, sizeof(RECT)) == 0 &&
-           memcmp(&viewMade, &mapView, sizeof(MAPVIEW)) == 0 &&
-           memcmp(aszMade, szData, (size_t)nRecords * TRACK_ROW_CHARS) == 0;
+    return bMade && pPlaces->dwChange == dwMade && pPlaces->nRecords == nPositions &&
+           memcmp(&rectMade, &pPlaces->rect, sizeof(RECT)) == 0 && memcmp(&viewMade, &mapView, sizeof(MAPVIEW)) == 0;
 }
 
-static BOOL InWindow(const RECT* prc, const RECT* lpRect)
-{
-    return BoxesMeet(prc, lpRect);
-}
-
-static void MakeLayers(HDC hDc, const RECT* lpRect, int nRecords)
+static void MakeLayers(HDC hDc, const RECT* lpRect, const MAPPLACES* pPlaces)
 {
     int i, nMarkers = 0;
 
     nScale = SymbolScale(lpRect);
-    nPositions = nRecords;
-    for (i = 0; i < nRecords; i++) {
-        ReadPosition(i, lpRect, &alp[i]);
+    nPositions = pPlaces->nRecords;
+    for (i = 0; i < nPositions; i++) {
+        ReadPosition(&pPlaces->pTrack->aRecord[i], pPlaces->abPlaced[i], pPlaces->apt[i], &alp[i]);
         if (!alp[i].bPlaced)
             continue;
         MarkerBox(&alp[i], &arcMarker[nMarkers]);
-        alp[i].bDrawn = InWindow(&arcMarker[nMarkers], lpRect);
+        alp[i].bDrawn = BoxesMeet(&arcMarker[nMarkers], lpRect);
         if (alp[i].bDrawn)
             nMarkers++;
     }
     MakeLabels(hDc, lpRect, nMarkers);
     MakeLegend(hDc, lpRect, nMarkers);
-    memcpy(aszMade, szData, (size_t)nRecords * TRACK_ROW_CHARS);
+    dwMade = pPlaces->dwChange;
     rectMade = *lpRect;
     viewMade = mapView;
     bMade = TRUE;
@@ -563,22 +522,13 @@ static void DrawLegend(HDC hDc, const LAYERPENS* pp)
     SelectObject(hDc, hOld);
 }
 
-static int CountRecords(void)
-{
-    int n = 0;
-
-    while (IsRecord(n))
-        n++;
-    return n;
-}
-
 void DrawLayers(HDC hDc, const RECT* lpRect, BOOL bWindow)
 {
+    const MAPPLACES* pPlaces = PlaceRecords(lpRect);
     LAYERPENS pens;
-    int nRecords = CountRecords();
 
-    if (!LayersMadeFor(lpRect, nRecords))
-        MakeLayers(hDc, lpRect, nRecords);
+    if (!LayersMadeFor(pPlaces))
+        MakeLayers(hDc, lpRect, pPlaces);
     if (MakePens(&pens)) {
         /* the cone, the wind field and a season's layer go here, under the track */
         if (mapView.bTrackLine)
@@ -613,11 +563,9 @@ static BOOL KeepRoomFor(const RECT* lpRect)
 
 BOOL CopyKeptMap(HDC hDc, const RECT* lpRect)
 {
-    int nRecords = CountRecords();
-
     if (lpRect->left != 0 || lpRect->top != 0 || lpRect->right <= 0 || lpRect->bottom <= 0)
         return FALSE;
-    if (!bKept || !LayersMadeFor(lpRect, nRecords) || memcmp(&rectKept, lpRect, sizeof(RECT)) != 0) {
+    if (!bKept || !LayersMadeFor(PlaceRecords(lpRect)) || memcmp(&rectKept, lpRect, sizeof(RECT)) != 0) {
         if (!KeepRoomFor(lpRect))
             return FALSE;
         StretchBlt(hDcKept, 0, 0, lpRect->right, lpRect->bottom, hDcMemory, 0, 0, MAP_WIDTH, MAP_HEIGHT, SRCCOPY);

@@ -22,7 +22,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#define MESSAGE_CHARS 1024
 #define REASON_CHARS 160
 
 char szFileName[FILE_NAME_CHARS];
@@ -296,17 +295,12 @@ static void FormatMapExtent(LPSTR szText)
 /* How many of the table's positions lie on the map; a record whose place cannot be read does not. */
 static int PositionsOnMap(void)
 {
-    char szDate[TRACK_FIELD_CHARS], szTime[TRACK_FIELD_CHARS];
     float fWest, fNorth;
     int i, nOnMap = 0;
 
-    for (i = 0; i < TRACK_RECORD_ROWS && IsRecord(i); i++) {
-        if ((ParseRecord(szData[i], szDate, szTime, &fWest, &fNorth) & (PARSE_LON | PARSE_LAT)) !=
-            (PARSE_LON | PARSE_LAT))
-            continue;
-        if (fWest >= MAP_EAST_EDGE && fWest <= MAP_WEST_EDGE && fNorth >= MAP_SOUTH_EDGE && fNorth <= MAP_NORTH_EDGE)
+    for (i = 0; IsRecord(i); i++)
+        if (RecordPosition(szData[i], &fWest, &fNorth) && OnMap(fWest, fNorth))
             nOnMap++;
-    }
     return nOnMap;
 }
 

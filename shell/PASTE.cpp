@@ -8,68 +8,17 @@
 #include "shell/PASTE.h"
 #include "dialogs/DIALOGS.h"
 #include "files/advisory.h"
+#include "files/scan.h"
 #include "files/trackfile.h"
 #include "shell/FILECMDS.h"
 #include "track/track.h"
 
-#include <ctype.h>
 #include <string.h>
-
-#define MESSAGE_CHARS 1024 /* a whole file name and a reader's sentence */
 
 static char szMessage[MESSAGE_CHARS];
 static char szWhy[MESSAGE_CHARS];
 /* the clipboard's text, one byte more than an advisory may hold so a longer one is told */
 static char szPasted[ADVISORY_MAX_BYTES + 2];
-
-static BOOL IsDigitRun(LPCSTR sz, int n)
-{
-    int i;
-
-    for (i = 0; i < n; i++)
-        if (sz[i] < '0' || sz[i] > '9')
-            return FALSE;
-    return TRUE;
-}
-
-#define KEY_CHARS 13 /* "201208250300" and the terminator */
-
-/* The record's date and time as "YYYYMMDDhhmm", which sorts by time, from "20120825" and "0300"
-   or "03:00"; FALSE when its first two fields do not read as a date and a time of day. */
-static BOOL TimeKey(LPCSTR szRecord, LPSTR szKey)
-{
-    char szDate[TRACK_FIELD_CHARS], szTime[TRACK_FIELD_CHARS];
-    float fLon, fLat;
-    WORD wRead;
-    int nMonth, nDay, nHour, nMinute;
-
-    wRead = ParseRecord(szRecord, szDate, szTime, &fLon, &fLat);
-    if ((wRead & (PARSE_DATE | PARSE_TIME)) != (PARSE_DATE | PARSE_TIME) || strlen(szDate) != 8 ||
-        !IsDigitRun(szDate, 8))
-        return FALSE;
-    if (strlen(szTime) == 5 && szTime[2] == ':' && IsDigitRun(szTime, 2) && IsDigitRun(szTime + 3, 2))
-        memmove(szTime + 2, szTime + 3, 3);
-    else if (strlen(szTime) != 4 || !IsDigitRun(szTime, 4))
-        return FALSE;
-    nMonth = (szDate[4] - '0') * 10 + (szDate[5] - '0');
-    nDay = (szDate[6] - '0') * 10 + (szDate[7] - '0');
-    nHour = (szTime[0] - '0') * 10 + (szTime[1] - '0');
-    nMinute = (szTime[2] - '0') * 10 + (szTime[3] - '0');
-    if (nMonth < 1 || nMonth > 12 || nDay < 1 || nDay > 31 || nHour > 23 || nMinute > 59)
-        return FALSE;
-    memcpy(szKey, szDate, 8);
-    memcpy(szKey + 8, szTime, 5);
-    return TRUE;
-}
-
-static int RecordCount(void)
-{
-    int n = 0;
-
-    while (IsRecord(n))
-        n++;
-    return n;
-}
 
 /* The names compare in any case and without blanks around them. */
 static BOOL SameName(LPCSTR szA, LPCSTR szB)
@@ -89,7 +38,7 @@ static BOOL SameName(LPCSTR szA, LPCSTR szB)
     if (nA != nB)
         return FALSE;
     while (nA-- > 0)
-        if (toupper((unsigned char)*szA++) != toupper((unsigned char)*szB++))
+        if (Upper1252(*szA++) != Upper1252(*szB++))
             return FALSE;
     return TRUE;
 }
@@ -120,30 +69,21 @@ static BOOL TakesStorm(HWND hWnd, LPCSTR szName, int nNumber, BOOL bAsked, BOOL*
 }
 
 /* The row the record goes in: before the first record of a later time, else after all. */
-static int PlaceInTime(LPCSTR szKey, int nRecords)
+static int PlaceInTime(const RECORDTIME* pTime, int nRecords)
 {
-    char szRow[KEY_CHARS];
+    RECORDTIME row;
     int i;
 
     for (i = 0; i < nRecords; i++)
-        if (TimeKey(szData[i], szRow) && strcmp(szRow, szKey) > 0)
+        if (RecordTime(szData[i], &row) && CompareTimes(&row, pTime) > 0)
             return i;
     return nRecords;
-}
-
-static void InsertRecord(int nRow, int nRecords, LPCSTR szRecord)
-{
-    int i;
-
-    for (i = nRecords; i > nRow; i--)
-        StoreRecord(i, szData[i - 1]);
-    StoreRecord(nRow, szRecord);
 }
 
 BOOL AddAdvisory(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cbBytes, BOOL bAsked)
 {
     static STORMROWS rows;
-    char szKey[KEY_CHARS], szRow[KEY_CHARS];
+    RECORDTIME time, row;
     FILEERROR error;
     BOOL bRename;
     int nRecords, nNumber, i;
@@ -163,10 +103,10 @@ BOOL AddAdvisory(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cbBytes, BOO
     if (!TakesStorm(hWnd, rows.szName, nNumber, bAsked, &bRename))
         return FALSE;
     nRecords = RecordCount();
-    TimeKey(rows.szRecords[0], szKey);
+    RecordTime(rows.szRecords[0], &time);
     wsprintf(szMessage, "The advisory's position %s was not added.", (LPSTR)rows.szRecords[0]);
     for (i = 0; i < nRecords; i++) {
-        if (TimeKey(szData[i], szRow) && strcmp(szRow, szKey) == 0) {
+        if (RecordTime(szData[i], &row) && CompareTimes(&row, &time) == 0) {
             wsprintf(szWhy, "The track already holds a position at %.13s.", (LPSTR)rows.szRecords[0]);
             TellFailure(hWnd, szMessage, szWhy);
             return FALSE;
@@ -177,7 +117,7 @@ BOOL AddAdvisory(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cbBytes, BOO
         TellFailure(hWnd, szMessage, szWhy);
         return FALSE;
     }
-    InsertRecord(PlaceInTime(szKey, nRecords), nRecords, rows.szRecords[0]);
+    InsertRecord(PlaceInTime(&time, nRecords), rows.szRecords[0]);
     if (nRecords == 0 || bRename)
         StoreStormName(rows.szName);
     /* the track names its source only while all its positions came from there */

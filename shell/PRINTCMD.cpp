@@ -10,7 +10,6 @@
 #include <string.h>
 
 #define OUTPUT_CHARS 512 /* a whole file name and its terminator */
-#define MESSAGE_CHARS 1024
 #define REASON_CHARS 160
 
 /* A dialog that did not end with OK: nothing to say when the user cancelled it. */
