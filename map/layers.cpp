@@ -8,7 +8,6 @@
 
 #include "map/labels.h"
 #include "map/marker.h"
-#include "map/paint.h"
 #include "map/places.h"
 #include "map/ring.h"
 #include "map/symbol.h"
@@ -66,12 +65,9 @@ static int nScale = 1;
 
 static HFONT hFontLabel;
 static int nFontScale;
+static DWORD dwRingMade;
 
-/* the map with its layers as last drawn, copied whole while nothing it was made from changes */
-static HDC hDcKept;
-static HBITMAP hBmKept, hBmKeptOld;
-static RECT rectKept;
-static BOOL bKept;
+MAPVIEW mapView;
 
 BOOL AnyLayerOn(void)
 {
@@ -81,7 +77,6 @@ BOOL AnyLayerOn(void)
 void LayersChanged(void)
 {
     bMade = FALSE;
-    bKept = FALSE;
 }
 
 BOOL LegendHasItems(void)
@@ -96,19 +91,6 @@ BOOL LegendHasItems(void)
     return FALSE;
 }
 
-static void DropKeptMap(void)
-{
-    if (hDcKept && hBmKeptOld)
-        SelectObject(hDcKept, hBmKeptOld);
-    if (hBmKept)
-        DeleteObject(hBmKept);
-    if (hDcKept)
-        DeleteDC(hDcKept);
-    hDcKept = 0;
-    hBmKept = hBmKeptOld = 0;
-    bKept = FALSE;
-}
-
 void CloseLayers(void)
 {
     if (hFontLabel)
@@ -116,7 +98,6 @@ void CloseLayers(void)
     hFontLabel = 0;
     nFontScale = 0;
     bMade = FALSE;
-    DropKeptMap();
 }
 
 BOOL MapLabel(int i, LPCSTR* pszText, RECT* prc)
@@ -362,6 +343,11 @@ static BOOL LayersMadeFor(const MAPPLACES* pPlaces)
            memcmp(&rectMade, &pPlaces->rect, sizeof(RECT)) == 0 && memcmp(&viewMade, &mapView, sizeof(MAPVIEW)) == 0;
 }
 
+BOOL LayersUpToDate(const RECT* lpRect)
+{
+    return LayersMadeFor(PlaceRecords(lpRect)) && dwRingMade == MapRingChange();
+}
+
 static void MakeLayers(HDC hDc, const RECT* lpRect, const MAPPLACES* pPlaces)
 {
     int i, nMarkers = 0;
@@ -529,6 +515,7 @@ void DrawLayers(HDC hDc, const RECT* lpRect, BOOL bWindow)
 
     if (!LayersMadeFor(pPlaces))
         MakeLayers(hDc, lpRect, pPlaces);
+    dwRingMade = MapRingChange();
     if (MakePens(&pens)) {
         /* the cone, the wind field and a season's layer go here, under the track */
         if (mapView.bTrackLine)
@@ -542,35 +529,4 @@ void DrawLayers(HDC hDc, const RECT* lpRect, BOOL bWindow)
         DrawLegend(hDc, &pens);
     }
     DeletePens(&pens);
-}
-
-/* A bitmap of the rectangle's size to keep the map in; FALSE when none could be made. */
-static BOOL KeepRoomFor(const RECT* lpRect)
-{
-    if (hDcKept && rectKept.right == lpRect->right && rectKept.bottom == lpRect->bottom)
-        return TRUE;
-    DropKeptMap();
-    hDcKept = CreateCompatibleDC(hDcMemory);
-    hBmKept = hDcKept ? CreateCompatibleBitmap(hDcKept, lpRect->right, lpRect->bottom) : 0;
-    if (!hBmKept) {
-        DropKeptMap();
-        return FALSE;
-    }
-    hBmKeptOld = SelectObject(hDcKept, hBmKept);
-    rectKept = *lpRect;
-    return TRUE;
-}
-
-BOOL CopyKeptMap(HDC hDc, const RECT* lpRect)
-{
-    if (lpRect->left != 0 || lpRect->top != 0 || lpRect->right <= 0 || lpRect->bottom <= 0)
-        return FALSE;
-    if (!bKept || !LayersMadeFor(PlaceRecords(lpRect)) || memcmp(&rectKept, lpRect, sizeof(RECT)) != 0) {
-        if (!KeepRoomFor(lpRect))
-            return FALSE;
-        StretchBlt(hDcKept, 0, 0, lpRect->right, lpRect->bottom, hDcMemory, 0, 0, MAP_WIDTH, MAP_HEIGHT, SRCCOPY);
-        DrawLayers(hDcKept, lpRect, TRUE);
-        bKept = TRUE;
-    }
-    return StretchBlt(hDc, 0, 0, lpRect->right, lpRect->bottom, hDcKept, 0, 0, lpRect->right, lpRect->bottom, SRCCOPY);
 }

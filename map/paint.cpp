@@ -13,7 +13,6 @@
 
 #include <string.h>
 
-MAPVIEW mapView;
 HDC hDcMemory;
 HBITMAP hBmZelkMap;
 HDC hDcMain;
@@ -21,6 +20,12 @@ RECT rectClient;
 
 static PAINTSTRUCT ps;
 static BOOL bOnWindow; /* the window's own paint: the selection's ring belongs to it, not to a page */
+
+/* the window's map with its layers as last drawn, copied whole while nothing it was made from changes */
+static HDC hDcKept;
+static HBITMAP hBmKept, hBmKeptOld;
+static RECT rectKept;
+static BOOL bKept;
 
 #define MARKER_REACH 6 /* the glyph covers 6 pixels either side of its centre */
 
@@ -38,6 +43,20 @@ BOOL OpenMapView(HWND hWnd, HINSTANCE hInstance, LPCSTR lpBitmapName)
 void PrepareMapView(void)
 {
     LayersChanged();
+    bKept = FALSE;
+}
+
+static void DropKeptMap(void)
+{
+    if (hDcKept && hBmKeptOld)
+        SelectObject(hDcKept, hBmKeptOld);
+    if (hBmKept)
+        DeleteObject(hBmKept);
+    if (hDcKept)
+        DeleteDC(hDcKept);
+    hDcKept = 0;
+    hBmKept = hBmKeptOld = 0;
+    bKept = FALSE;
 }
 
 void CloseMapView(void)
@@ -47,6 +66,7 @@ void CloseMapView(void)
     DeleteObject(hBmZelkMap);
     CloseLayers();
     CloseMapRing();
+    DropKeptMap();
 }
 
 LONG PaintMap(HWND hWnd)
@@ -92,6 +112,41 @@ static void DrawMarkers(HDC hDc, const MAPPLACES* pPlaces)
         MoveTo(hDc, ptLast.x - MARKER_REACH, ptLast.y);
     SelectObject(hDc, hOld);
     DeleteObject(hPen);
+}
+
+/* A bitmap of the rectangle's size to keep the window's map in; FALSE when none could be made. */
+static BOOL KeepRoomFor(const RECT* lpRect)
+{
+    if (hDcKept && rectKept.right == lpRect->right && rectKept.bottom == lpRect->bottom)
+        return TRUE;
+    DropKeptMap();
+    hDcKept = CreateCompatibleDC(hDcMemory);
+    hBmKept = hDcKept ? CreateCompatibleBitmap(hDcKept, lpRect->right, lpRect->bottom) : 0;
+    if (!hBmKept) {
+        DropKeptMap();
+        return FALSE;
+    }
+    hBmKeptOld = SelectObject(hDcKept, hBmKept);
+    rectKept = *lpRect;
+    return TRUE;
+}
+
+/*
+ * The window's map with its layers copied from the picture kept of it while nothing it was made
+ * from changed, else drawn afresh into it first; FALSE when no picture could be kept.
+ */
+static BOOL CopyKeptMap(HDC hDc, const RECT* lpRect)
+{
+    if (lpRect->left != 0 || lpRect->top != 0 || lpRect->right <= 0 || lpRect->bottom <= 0)
+        return FALSE;
+    if (!bKept || memcmp(&rectKept, lpRect, sizeof(RECT)) != 0 || !LayersUpToDate(lpRect)) {
+        if (!KeepRoomFor(lpRect))
+            return FALSE;
+        StretchBlt(hDcKept, 0, 0, lpRect->right, lpRect->bottom, hDcMemory, 0, 0, MAP_WIDTH, MAP_HEIGHT, SRCCOPY);
+        DrawLayers(hDcKept, lpRect, TRUE);
+        bKept = TRUE;
+    }
+    return StretchBlt(hDc, 0, 0, lpRect->right, lpRect->bottom, hDcKept, 0, 0, lpRect->right, lpRect->bottom, SRCCOPY);
 }
 
 /*

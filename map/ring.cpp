@@ -4,7 +4,6 @@
  */
 #include "map/ring.h"
 
-#include "map/layers.h"
 
 #include "map/marker.h"
 
@@ -64,6 +63,13 @@ static void AddRow(POINT pt, int dy, int nRight, int nBottom)
     }
 }
 
+static DWORD dwRingChange; /* one more at each ring made, so a picture kept of the map knows its ring */
+
+DWORD MapRingChange(void)
+{
+    return dwRingChange;
+}
+
 void PrepareMapRing(const RECT* prcClient, int nRow)
 {
     POINT pt;
@@ -71,7 +77,7 @@ void PrepareMapRing(const RECT* prcClient, int nRow)
 
     memset(anRuns, 0, sizeof(anRuns));
     memset(&rectRing, 0, sizeof(rectRing));
-    LayersChanged(); /* the picture kept of the window's map holds the old ring */
+    dwRingChange++;
     if (prcClient == NULL || nRow < 0 || !MarkerCentre(prcClient, nRow, &pt))
         return;
     rectRing = *prcClient;

@@ -6,11 +6,11 @@
  * already or is full.
  */
 #include "shell/PASTE.h"
-#include "dialogs/DIALOGS.h"
+#include "dialogs/FAILURE.h"
 #include "files/advisory.h"
 #include "files/scan.h"
 #include "files/trackfile.h"
-#include "shell/FILECMDS.h"
+#include "shell/DOCUMENT.h"
 #include "track/track.h"
 
 #include <string.h>
@@ -43,10 +43,11 @@ static BOOL SameName(LPCSTR szA, LPCSTR szB)
     return TRUE;
 }
 
-/* Whether the track may take the storm's position: it is the same storm or empty, or the user
-   has chosen to start a new track for it, which is cleared then. *pbRename: the track is the
-   storm's as a numbered depression ("Nine 2012"), which now has its name. */
-static BOOL TakesStorm(HWND hWnd, LPCSTR szName, int nNumber, BOOL bAsked, BOOL* pbRename)
+/* Makes the track ready for the storm's position: FALSE when it may not take it. The same storm
+   or an empty track takes it as it is; another storm's track is cleared for a new one when the
+   user chooses so. *pbRename: the track is the storm's as a numbered depression ("Nine 2012"),
+   which now has its name. */
+static BOOL ReadyTrackForStorm(HWND hWnd, LPCSTR szName, int nNumber, BOOL bAsked, BOOL* pbRename)
 {
     *pbRename = FALSE;
     if (RecordCount() == 0 || SameName(StormName(), szName))
@@ -63,8 +64,7 @@ static BOOL TakesStorm(HWND hWnd, LPCSTR szName, int nNumber, BOOL bAsked, BOOL*
         return FALSE;
     if (!bAsked && !QuerySave(hWnd))
         return FALSE;
-    ClearTrack();
-    ForgetStormFile();
+    StartNewTrack();
     return TRUE;
 }
 
@@ -89,18 +89,15 @@ BOOL AddAdvisory(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cbBytes, BOO
     int nRecords, nNumber, i;
 
     if (!ReadAdvisory(pBytes, cbBytes, &rows, &nNumber, &error)) {
-        if (szFile)
-            wsprintf(szMessage, "Cannot open %s.", szFile);
-        else
-            strcpy(szMessage, "The clipboard's text cannot be plotted.");
-        if (error.nLine > 0)
-            wsprintf(szWhy, "Line %ld: %s", (LONG)error.nLine, (LPSTR)error.szText);
-        else
-            strcpy(szWhy, error.szText);
-        TellFailure(hWnd, szMessage, szWhy);
+        if (szFile) {
+            TellFileError(hWnd, "open", szFile, &error);
+        } else {
+            FileErrorReason(&error, szWhy, sizeof(szWhy));
+            TellFailure(hWnd, "The clipboard's text cannot be plotted.", szWhy);
+        }
         return FALSE;
     }
-    if (!TakesStorm(hWnd, rows.szName, nNumber, bAsked, &bRename))
+    if (!ReadyTrackForStorm(hWnd, rows.szName, nNumber, bAsked, &bRename))
         return FALSE;
     nRecords = RecordCount();
     RecordTime(rows.szRecords[0], &time);

@@ -19,7 +19,8 @@
  * run modally as dialog boxes are.
  * Printing: the print and page setup dialogs, printer device contexts with their document and
  * page calls, one line of text in the device's own font (black on white), and PNG pictures.
- * The mouse in a client area, pop-up menus made at run time (TrackPopupMenu), window timers,
+ * The mouse in a client area, pop-up menus made at run time or loaded from a MENU resource
+ * (TrackPopupMenu), window timers,
  * one tip window beside the pointer, and the settings file through the private profile calls.
  * The clipboard, for reading its text (CF_TEXT) into a global memory block that GlobalLock opens;
  * two calls of our own ask for it ahead, and a posted message tells when the owner has answered.
@@ -504,6 +505,7 @@ BOOL ShowToolTip(HWND hWnd, int x, int y, LPCSTR lpszText);
 void HideToolTip(void);
 
 /* ---- pop-up menus --------------------------------------------------------------------- */
+/* made at run time or loaded from a MENU resource and shown with TrackPopupMenu */
 
 #define MF_STRING 0x0000
 #define MF_ENABLED 0x0000
@@ -518,6 +520,10 @@ void HideToolTip(void);
 #define TPM_RIGHTBUTTON 0x0002
 
 HMENU CreatePopupMenu(void);
+/* A MENU resource as a menu of its own, to be freed with DestroyMenu; 0 when there is none. */
+HMENU LoadMenu(HINSTANCE hInstance, LPCSTR lpMenuName);
+/* The pop-up at position nPos of the menu, which stays its menu's and goes with it; 0 for none. */
+HMENU GetSubMenu(HMENU hMenu, int nPos);
 BOOL AppendMenu(HMENU hMenu, UINT uFlags, UINT uIDNewItem, LPCSTR lpNewItem);
 /* Each returns the item's state before (MF_CHECKED / MF_GRAYED bits), or -1 when there is no such item. */
 int CheckMenuItem(HMENU hMenu, UINT uIDCheckItem, UINT uCheck);
@@ -532,8 +538,11 @@ BOOL DestroyMenu(HMENU hMenu);
 
 /* ---- the settings file ---------------------------------------------------------------- */
 
+/* The one file name the private profile calls take: it stands for the user's settings file. */
+#define ZELKMAP_INI "ZELKMAP.INI"
+
 /*
- * The private profile of the program: the file name "ZELKMAP.INI" stands for the user's settings
+ * The private profile of the program: the file name ZELKMAP_INI stands for the user's settings
  * file; a section is a group of it. GetPrivateProfileInt gives nDefault for a key that is missing,
  * a value that is not wholly a decimal integer, any other file name or a file that cannot be read.
  * GetPrivateProfileString copies the value as the file spells it after the "=" (nothing trimmed,

@@ -1,5 +1,5 @@
 // GetPrivateProfileInt, GetPrivateProfileString and WritePrivateProfileString on the user's
-// settings file: "ZELKMAP.INI" stands for it, a section is one of its groups. It opens only
+// settings file: ZELKMAP_INI stands for it, a section is one of its groups. It opens only
 // through openSettings and settingsFile.
 #include "platform.h"
 
@@ -20,7 +20,7 @@
 namespace zelk::qt {
 namespace {
 
-bool isOurs(LPCSTR lpFileName) { return lpFileName && strcasecmp(lpFileName, "ZELKMAP.INI") == 0; }
+bool isOurs(LPCSTR lpFileName) { return lpFileName && strcasecmp(lpFileName, ZELKMAP_INI) == 0; }
 
 std::string_view trimmed(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);

@@ -2,8 +2,9 @@
 // while one runs ends at once with 0 and leaves the first as it was, or hands it the file it
 // names; an instance that was killed blocks no later start.
 #include "tests/platform/qt/x11_client.h"
+#include "tests/temp_folder.h"
 
-#include "shell/FILECMDS.h"
+#include "shell/DOCUMENT.h"
 #include "shell/ZELKMAP.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 namespace fs = std::filesystem;
 using zelk::test::Process;
 using namespace zelk::test::x11;
+using zelk::test::TempFolder;
 
 namespace {
 
@@ -121,13 +123,8 @@ std::string withId(char kind, const std::string& id, const std::string& message)
 // A private runtime directory for each test, as the session gives one: ours, mode 0700.
 class Instances : public ::testing::Test {
 protected:
-    fs::path runtime;
-    void SetUp() override {
-        std::string templ = (fs::temp_directory_path() / "zelk-e2e-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-        runtime = templ;
-    }
-    void TearDown() override { fs::remove_all(runtime); }
+    TempFolder folder{"e2e-instances"};
+    const fs::path runtime = folder.path();
     std::vector<std::string> env(const char* platform = "offscreen") const {
         return {"XDG_RUNTIME_DIR=" + runtime.string(), std::string("QT_QPA_PLATFORM=") + platform};
     }

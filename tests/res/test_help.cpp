@@ -127,7 +127,16 @@ TEST(HelpFile, MapsEveryRequestOfTheProgramToATopicThatExists) {
     EXPECT_EQ(got, expected);
     EXPECT_TRUE(resolves(file.contents));
     EXPECT_TRUE(resolves(file.helpOnHelp));
-    for (const auto& [context, topic] : got) EXPECT_TRUE(resolves(topic)) << context;
+    for (const auto& [context, topic] : got) {
+        EXPECT_TRUE(resolves(topic)) << context;
+        // The anchor is also its heading's id, for a reader of the topic outside the help window.
+        const std::string anchor = after(topic, '#');
+        if (!anchor.empty()) {
+            EXPECT_TRUE(std::regex_search(topicText(before(topic, '#')),
+                                          std::regex("<h[1-6] id=\"" + anchor + "\"><a name=\"" + anchor + "\">")))
+                << topic;
+        }
+    }
 }
 
 TEST(Topics, EveryPageOfTheManualIsEmbeddedWholeAndReachableFromTheContents) {

@@ -1,6 +1,8 @@
 // The private profile calls on the user's settings file: what GetPrivateProfileInt reads, what
 // WritePrivateProfileString keeps, and files that are not a settings file.
 #include "platform.h"
+#include "platform/qt/testing.h"
+#include "platform/user/testing.h"
 #include "platform/qt/settings.h"
 #include "platform/user/window.h"
 
@@ -30,13 +32,13 @@ protected:
         wc.lpszClassName = "ZELKMAP";
         ASSERT_TRUE(RegisterClass(&wc));
         // a refusal is told once a run in a message box, which these tests leave to the program's
-        zelk::qt::g_settingsRefusalSaid = true;
+        zelk::qt::holdSettingsRefusal();
         ASSERT_TRUE(home.isValid());
         qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
         ASSERT_TRUE(QDir().mkpath(home.path() + QStringLiteral("/ZELKMAP")));
         file = home.path() + QStringLiteral("/ZELKMAP/ZELKMAP.conf");
     }
-    void TearDown() override { zelk::user::unregisterAllClasses(); }
+    void TearDown() override { zelk::user::testing::unregisterAllClasses(); }
     void write(const QByteArray& bytes) {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
