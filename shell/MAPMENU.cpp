@@ -10,6 +10,7 @@
 #include "map/marker.h"
 #include "map/paint.h"
 #include "res/zelkmap_ids.h"
+#include "shell/MAPSEL.h"
 #include "track/track.h"
 
 #define MAP_TIP_DELAY 500 /* milliseconds the pointer rests on a marker before its details show */
@@ -70,10 +71,8 @@ void OpenMapMenu(HWND hWnd, LPARAM lParam)
 
     GetClientRect(hWnd, &rc);
     if (lParam == -1) {
-        /* from the keyboard: at the window's centre, on no marker */
-        pt.x = (short)(rc.right / 2);
-        pt.y = (short)(rc.bottom / 2);
-        nMenuRow = -1;
+        /* from the keyboard: on the position chosen by keyboard, else at the window's centre */
+        nMenuRow = MapSelectionAt(hWnd, &pt);
         ClientToScreen(hWnd, &pt);
     } else {
         pt.x = (short)LOWORD(lParam);

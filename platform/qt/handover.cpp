@@ -9,6 +9,7 @@
 #include <QLocalSocket>
 #include <QTimer>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -95,6 +96,13 @@ Parsed parse(const QByteArray& in, Message& out) {
     return Parsed::Whole;
 }
 
+// Whether the client has closed its end: a later start that gave up waiting for the answer has
+// already said the hand-over failed, so its message must not be acted on after all.
+bool clientGaveUp(const QLocalSocket& socket) {
+    pollfd p{static_cast<int>(socket.socketDescriptor()), POLLRDHUP, 0};
+    return p.fd < 0 || (::poll(&p, 1, 0) == 1 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0);
+}
+
 bool sameUser(const QLocalSocket& socket) {
     struct ucred cred {};
     socklen_t size = sizeof cred;
@@ -139,6 +147,7 @@ private:
         case Parsed::Bad: return drop();
         case Parsed::Whole: break;
         }
+        if (clientGaveUp(*socket_)) return drop();
         finish();
         const bool taken = user::receiveCopyData(
             m.className, m.dwData, std::span<const char>(m.bytes.constData(), m.bytes.size()), std::move(m.activation));

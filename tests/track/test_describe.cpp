@@ -74,7 +74,7 @@ TEST(DescribeRecord, CutToTheBufferAndNothingForNoRecord) {
 
 // One status table for the map and the details: each status the program knows gives its kind as
 // the category, the details say the table's words (or its category's), and the legend's name for
-// that category says the same in fewer words ("Category 1" within "hurricane category 1").
+// that category says the same in fewer words ("Category 1" within "category 1 hurricane").
 TEST(StatusTable, TheCategoriesTheLegendAndTheDetailsAgree) {
     const auto lower = [](std::string s) {
         for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
