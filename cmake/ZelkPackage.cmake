@@ -12,7 +12,7 @@ install(FILES ${zelk_package_source}/copyright DESTINATION ${CMAKE_INSTALL_DATAD
 
 # Compressed as Debian wants them: the most, and without a name or a time in the header.
 find_program(ZELK_GZIP gzip REQUIRED)
-foreach(pair "zelkmap.1|ZELKMAP.1.gz" "changelog|changelog.gz")
+foreach(pair "zelkmap.1|zelkmap.1.gz" "changelog|changelog.gz")
   string(REPLACE "|" ";" pair ${pair})
   list(GET pair 0 from)
   list(GET pair 1 to)
@@ -22,6 +22,9 @@ foreach(pair "zelkmap.1|ZELKMAP.1.gz" "changelog|changelog.gz")
   list(APPEND zelk_package_gz ${zelk_package_build}/${to})
 endforeach()
 add_custom_target(zelk_package_docs ALL DEPENDS ${zelk_package_gz})
+install(FILES ${zelk_package_build}/zelkmap.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# `man ZELKMAP` as well, for the command's other name.
+file(CREATE_LINK zelkmap.1.gz ${zelk_package_build}/ZELKMAP.1.gz SYMBOLIC)
 install(FILES ${zelk_package_build}/ZELKMAP.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${zelk_package_build}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zelkmap)
 

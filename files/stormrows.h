@@ -14,10 +14,22 @@
 
 #define FILE_ERROR_CHARS 160
 
+/* A fact about the track as a whole, kept in the track file as a "key: value" line. */
+#define ROWS_KEYS 8          /* keys a track holds at most */
+#define ROWS_KEY_CHARS 16    /* a key: 15 characters and the terminator */
+#define ROWS_VALUE_CHARS 512 /* a value: 511 characters and the terminator, room for a file name */
+
+typedef struct tagROWSKEY {
+    char szKey[ROWS_KEY_CHARS];     /* lower-case letters, digits and hyphens, from a letter */
+    char szValue[ROWS_VALUE_CHARS]; /* never empty */
+} ROWSKEY;
+
 typedef struct tagSTORMROWS {
     char szName[TRACK_NAME_CHARS];                      /* at most 20 characters */
     char szRecords[TRACK_RECORD_ROWS][TRACK_ROW_CHARS]; /* rows 0 to nRecords - 1, each non-empty */
     int nRecords;                                       /* 0 to 99 */
+    ROWSKEY aKeys[ROWS_KEYS];                           /* keys 0 to nKeys - 1, each key once */
+    int nKeys;                                          /* 0 to 8; only the track file reads and writes them */
 } STORMROWS;
 
 typedef struct tagFILEERROR {

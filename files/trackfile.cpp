@@ -10,6 +10,13 @@
 #include <stdio.h>
 #include <string.h>
 
+static BOOL CheckEnded(const LINE* pLine, long nLine, FILEERROR* pError)
+{
+    if (!pLine->bEnded)
+        return SetError(pError, nLine, "The file ends in the middle of this line; it may be cut short.");
+    return TRUE;
+}
+
 /* The line's text in Windows-1252 into szOut, at most nMax characters; szWhat names it in a message. */
 static BOOL DecodeLine(const LINE* pLine, long nLine, char* szOut, int nMax, const char* szWhat, FILEERROR* pError)
 {
@@ -40,34 +47,107 @@ static BOOL DecodeLine(const LINE* pLine, long nLine, char* szOut, int nMax, con
     return TRUE;
 }
 
-/* The first line, "ZELKMAP track 1"; another number is another version of the format. */
-static BOOL CheckFirstLine(const LINE* pLine, FILEERROR* pError)
+/* The first line, "ZELKMAP track N": *pnVersion is N, 1 or 2; another number is another version of the format. */
+static BOOL CheckFirstLine(const LINE* pLine, int* pnVersion, FILEERROR* pError)
 {
     const char* szMagic = TRACKFILE_MAGIC;
     size_t cbMagic = strlen(szMagic);
     size_t cbLine = (size_t)(pLine->pEnd - pLine->pStart);
     const char* p;
-    char szVersion[16];
 
     if (cbLine <= cbMagic || memcmp(pLine->pStart, szMagic, cbMagic) != 0)
         return SetError(pError, 1, "This is not a ZELKMAP track file: it does not begin with \"%s%d\".", szMagic,
-                        TRACKFILE_VERSION);
+                        TRACKFILE_PLAIN_VERSION);
     for (p = pLine->pStart + cbMagic; p < pLine->pEnd; p++)
         if (*p < '0' || *p > '9')
             return SetError(pError, 1, "This is not a ZELKMAP track file: it does not begin with \"%s%d\".", szMagic,
-                            TRACKFILE_VERSION);
-    snprintf(szVersion, sizeof(szVersion), "%d", TRACKFILE_VERSION);
-    if (cbLine - cbMagic != strlen(szVersion) || memcmp(pLine->pStart + cbMagic, szVersion, strlen(szVersion)) != 0)
-        return SetError(pError, 1, "The track file is of another version of the format; this ZELKMAP reads version %d.",
-                        TRACKFILE_VERSION);
+                            TRACKFILE_PLAIN_VERSION);
+    *pnVersion = cbLine - cbMagic == 1 ? pLine->pStart[cbMagic] - '0' : 0;
+    if (*pnVersion < TRACKFILE_PLAIN_VERSION || *pnVersion > TRACKFILE_VERSION)
+        return SetError(pError, 1,
+                        "The track file is of another version of the format; this ZELKMAP reads versions %d and %d.",
+                        TRACKFILE_PLAIN_VERSION, TRACKFILE_VERSION);
     return TRUE;
 }
 
-static BOOL CheckEnded(const LINE* pLine, long nLine, FILEERROR* pError)
+/* 1 to 15 lower-case letters, digits and hyphens, the first a letter. */
+static BOOL IsKeyName(const char* p, long cb)
 {
-    if (!pLine->bEnded)
-        return SetError(pError, nLine, "The file ends in the middle of this line; it may be cut short.");
+    long i;
+
+    if (cb < 1 || cb > ROWS_KEY_CHARS - 1 || p[0] < 'a' || p[0] > 'z')
+        return FALSE;
+    for (i = 1; i < cb; i++)
+        if (!((p[i] >= 'a' && p[i] <= 'z') || (p[i] >= '0' && p[i] <= '9') || p[i] == '-'))
+            return FALSE;
     return TRUE;
+}
+
+static ROWSKEY* FindKey(const STORMROWS* pRows, const char* p, long cb)
+{
+    int i;
+
+    for (i = 0; i < pRows->nKeys && i < ROWS_KEYS; i++)
+        if ((long)strlen(pRows->aKeys[i].szKey) == cb && memcmp(pRows->aKeys[i].szKey, p, (size_t)cb) == 0)
+            return (ROWSKEY*)&pRows->aKeys[i];
+    return NULL;
+}
+
+/* One "key: value" line into the next of the rows' keys. */
+static BOOL ReadKeyLine(const LINE* pLine, STORMROWS* pRows, FILEERROR* pError)
+{
+    const char* pColon = (const char*)memchr(pLine->pStart, ':', (size_t)(pLine->pEnd - pLine->pStart));
+    LINE value;
+    long cbKey;
+
+    if (pColon == NULL || pColon + 1 >= pLine->pEnd || pColon[1] != ' ' || pColon + 2 == pLine->pEnd)
+        return SetError(pError, pLine->nLine, "The line is not a key and its value, \"key: value\".");
+    cbKey = (long)(pColon - pLine->pStart);
+    if (!IsKeyName(pLine->pStart, cbKey))
+        return SetError(pError, pLine->nLine,
+                        "A key is 1 to %d lower-case letters, digits and hyphens, from a letter.", ROWS_KEY_CHARS - 1);
+    if (FindKey(pRows, pLine->pStart, cbKey) != NULL)
+        return SetError(pError, pLine->nLine, "The key \"%.*s\" is given twice.", (int)cbKey, pLine->pStart);
+    if (pRows->nKeys == ROWS_KEYS)
+        return SetError(pError, pLine->nLine, "The file holds more than %d keys.", ROWS_KEYS);
+    value = *pLine;
+    value.pStart = pColon + 2;
+    if (!DecodeLine(&value, pLine->nLine, pRows->aKeys[pRows->nKeys].szValue, ROWS_VALUE_CHARS - 1, "value", pError))
+        return FALSE;
+    memcpy(pRows->aKeys[pRows->nKeys].szKey, pLine->pStart, (size_t)cbKey);
+    pRows->aKeys[pRows->nKeys].szKey[cbKey] = '\0';
+    pRows->nKeys++;
+    return TRUE;
+}
+
+/* Version 2's key lines, up to the empty line that ends them. */
+static BOOL ReadKeys(LINE* pLine, STORMROWS* pRows, FILEERROR* pError)
+{
+    for (;;) {
+        if (!NextLine(pLine))
+            return SetError(pError, pLine->nLine + 1,
+                            "The file ends before the empty line after the keys; it may be cut short.");
+        if (!CheckEnded(pLine, pLine->nLine, pError))
+            return FALSE;
+        if (pLine->pEnd == pLine->pStart)
+            return TRUE;
+        if (!ReadKeyLine(pLine, pRows, pError))
+            return FALSE;
+    }
+}
+
+/*
+ * What follows the empty line after version 2's positions: the place of the block that a
+ * later version of the format adds (a forecast); an empty line that ends the file is none.
+ */
+static BOOL ReadLaterBlock(LINE* pLine, STORMROWS* pRows, FILEERROR* pError)
+{
+    (void)pRows;
+    if (!NextLine(pLine))
+        return TRUE;
+    return SetError(pError, pLine->nLine,
+                    "The lines after the positions are of a later version of the format, which this ZELKMAP does "
+                    "not read.");
 }
 
 BOOL LooksLikeTrackFile(const char* pBytes, long cbBytes)
@@ -84,6 +164,7 @@ BOOL LooksLikeTrackFile(const char* pBytes, long cbBytes)
 BOOL ReadTrackFile(const char* pBytes, long cbBytes, STORMROWS* pRows, FILEERROR* pError)
 {
     const char* p = pBytes;
+    int nVersion = 0;
     LINE line;
 
     memset(pRows, 0, sizeof(*pRows));
@@ -98,7 +179,7 @@ BOOL ReadTrackFile(const char* pBytes, long cbBytes, STORMROWS* pRows, FILEERROR
 
     StartLines(&line, p, pBytes + cbBytes, 0);
     NextLine(&line);
-    if (!CheckFirstLine(&line, pError) || !CheckEnded(&line, 1, pError))
+    if (!CheckFirstLine(&line, &nVersion, pError) || !CheckEnded(&line, 1, pError))
         return FALSE;
 
     if (!NextLine(&line))
@@ -106,8 +187,12 @@ BOOL ReadTrackFile(const char* pBytes, long cbBytes, STORMROWS* pRows, FILEERROR
     if (!DecodeLine(&line, 2, pRows->szName, TRACK_NAME_CHARS - 1, "storm name", pError) ||
         !CheckEnded(&line, 2, pError))
         return FALSE;
+    if (nVersion >= 2 && !ReadKeys(&line, pRows, pError))
+        return FALSE;
 
     while (NextLine(&line)) {
+        if (nVersion >= 2 && line.pEnd == line.pStart)
+            return ReadLaterBlock(&line, pRows, pError);
         if (pRows->nRecords == TRACK_RECORD_ROWS)
             return SetError(pError, line.nLine, "The file holds more than %d position records.", TRACK_RECORD_ROWS);
         if (line.pEnd == line.pStart)
@@ -124,6 +209,7 @@ BOOL ReadTrackFile(const char* pBytes, long cbBytes, STORMROWS* pRows, FILEERROR
 #define WRITE_OK 0
 #define WRITE_BREAK 1 /* the text holds a line break */
 #define WRITE_FULL 2  /* the room runs out */
+#define WRITE_NO_KEY 3 /* a key that is not one, or no value */
 
 /* Appends the text as one UTF-8 line ended by a line feed. */
 static int WriteLine(const char* szText, char* pOut, long cbOut, long* pnAt)
@@ -151,26 +237,99 @@ static long WriteFailed(int nWhy, FILEERROR* pError, long nLine, const char* szW
 {
     if (nWhy == WRITE_FULL)
         SetError(pError, nLine, "There is no room for the file's text.");
+    else if (nWhy == WRITE_NO_KEY)
+        SetError(pError, nLine, "A key is not a key with its value, which a track file cannot hold.");
     else
         SetError(pError, nLine, "The %s holds a line break, which a track file cannot hold.", szWhat);
     return -1;
 }
 
+/* The keys' lines, then the empty line that ends them; line *pnLine on. */
+static int WriteKeys(const STORMROWS* pRows, char* pOut, long cbOut, long* pnAt, long* pnLine)
+{
+    char szLine[ROWS_KEY_CHARS + 2 + ROWS_VALUE_CHARS];
+    const ROWSKEY* pKey;
+    int nWhy, i;
+
+    for (i = 0; i < pRows->nKeys; i++, (*pnLine)++) {
+        pKey = &pRows->aKeys[i];
+        if (!IsKeyName(pKey->szKey, (long)strnlen(pKey->szKey, ROWS_KEY_CHARS)) || !pKey->szValue[0] ||
+            !memchr(pKey->szValue, '\0', ROWS_VALUE_CHARS))
+            return WRITE_NO_KEY;
+        snprintf(szLine, sizeof(szLine), "%s: %s", pKey->szKey, pKey->szValue);
+        if ((nWhy = WriteLine(szLine, pOut, cbOut, pnAt)) != WRITE_OK)
+            return nWhy;
+    }
+    return WriteLine("", pOut, cbOut, pnAt);
+}
+
+/* The block after the positions that a later version adds; none yet. */
+static int WriteLaterBlock(const STORMROWS* pRows, char* pOut, long cbOut, long* pnAt, long* pnLine)
+{
+    (void)pRows;
+    (void)pOut;
+    (void)cbOut;
+    (void)pnAt;
+    (void)pnLine;
+    return WRITE_OK;
+}
+
 long WriteTrackFile(const STORMROWS* pRows, char* pOut, long cbOut, FILEERROR* pError)
 {
     char szFirst[32];
-    long nAt = 0;
+    int nVersion = pRows->nKeys > 0 ? TRACKFILE_VERSION : TRACKFILE_PLAIN_VERSION;
+    long nAt = 0, nLine = 3;
     int nWhy;
     int i;
 
     memset(pError, 0, sizeof(*pError));
-    snprintf(szFirst, sizeof(szFirst), "%s%d", TRACKFILE_MAGIC, TRACKFILE_VERSION);
+    if (pRows->nKeys < 0 || pRows->nKeys > ROWS_KEYS)
+        return WriteFailed(WRITE_NO_KEY, pError, 3, "key");
+    snprintf(szFirst, sizeof(szFirst), "%s%d", TRACKFILE_MAGIC, nVersion);
     if ((nWhy = WriteLine(szFirst, pOut, cbOut, &nAt)) != WRITE_OK)
         return WriteFailed(nWhy, pError, 1, "first line");
     if ((nWhy = WriteLine(pRows->szName, pOut, cbOut, &nAt)) != WRITE_OK)
         return WriteFailed(nWhy, pError, 2, "storm name");
-    for (i = 0; i < pRows->nRecords && i < TRACK_RECORD_ROWS; i++)
+    if (nVersion >= 2 && (nWhy = WriteKeys(pRows, pOut, cbOut, &nAt, &nLine)) != WRITE_OK)
+        return WriteFailed(nWhy, pError, nLine, "key's value");
+    if (nVersion >= 2)
+        nLine++;
+    for (i = 0; i < pRows->nRecords && i < TRACK_RECORD_ROWS; i++, nLine++)
         if ((nWhy = WriteLine(pRows->szRecords[i], pOut, cbOut, &nAt)) != WRITE_OK)
-            return WriteFailed(nWhy, pError, 3 + i, "position record");
+            return WriteFailed(nWhy, pError, nLine, "position record");
+    if ((nWhy = WriteLaterBlock(pRows, pOut, cbOut, &nAt, &nLine)) != WRITE_OK)
+        return WriteFailed(nWhy, pError, nLine, "block after the positions");
     return nAt;
+}
+
+LPCSTR RowsKey(const STORMROWS* pRows, LPCSTR szKey)
+{
+    const ROWSKEY* pKey = FindKey(pRows, szKey, (long)strlen(szKey));
+    return pKey ? pKey->szValue : NULL;
+}
+
+BOOL SetRowsKey(STORMROWS* pRows, LPCSTR szKey, LPCSTR szValue)
+{
+    long cbKey = (long)strlen(szKey);
+    ROWSKEY* pKey = FindKey(pRows, szKey, cbKey);
+    int nAt;
+
+    if (!IsKeyName(szKey, cbKey) || (szValue && strlen(szValue) > ROWS_VALUE_CHARS - 1))
+        return FALSE;
+    if (szValue == NULL || !szValue[0]) {
+        if (pKey != NULL) {
+            nAt = (int)(pKey - pRows->aKeys);
+            memmove(pKey, pKey + 1, (size_t)(pRows->nKeys - nAt - 1) * sizeof(*pKey));
+            pRows->nKeys--;
+        }
+        return TRUE;
+    }
+    if (pKey == NULL) {
+        if (pRows->nKeys >= ROWS_KEYS)
+            return FALSE;
+        pKey = &pRows->aKeys[pRows->nKeys++];
+        strcpy(pKey->szKey, szKey);
+    }
+    strcpy(pKey->szValue, szValue);
+    return TRUE;
 }

@@ -130,9 +130,15 @@ void checkEdit(const char* row) {
     ZELK_CHECK(*tail == 0 || !isWhite(*tail));
 
     // its own texts leave the row as it was; a new latitude keeps the row to 60 characters
-    ZELK_CHECK(ReplaceRecord(0, date, time, lon, lat));
+    const std::string ownTail = tail;
+    ZELK_CHECK(ReplaceRecord(0, date, time, lon, lat, ownTail.c_str()));
     ZELK_CHECK(stored == szData[0]);
-    ZELK_CHECK(ReplaceRecord(0, date, time, lon, "1.5"));
+    // a new latitude either fits the row with the tail whole, or leaves the row as it was
+    if (ReplaceRecord(0, date, time, lon, "1.5", ownTail.c_str()))
+        ZELK_CHECK(std::string(szData[0]).find(" 1.5" + std::string(ownTail.empty() ? "" : " ") + ownTail) !=
+                   std::string::npos);
+    else
+        ZELK_CHECK(stored == szData[0]);
     ZELK_CHECK(std::strlen(szData[0]) <= TRACK_ROW_CHARS - 1 && IsRecord(0) && !IsRecord(1));
     ZELK_CHECK(RemoveRecord(0));
     ZELK_CHECK(!IsRecord(0) && std::strcmp(StormName(), "name") == 0);

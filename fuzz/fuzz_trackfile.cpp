@@ -1,5 +1,6 @@
-// The track file reader. A file it takes gives at most 99 records of 1 to 60 characters and a
-// name of at most 20, each terminated inside its row; writing what was read and reading that
+// The track file reader. A file it takes gives at most 99 records of 1 to 60 characters, a
+// name of at most 20 and at most 8 keys, each once, with a value, each terminated inside its
+// row and a key of no other version than one with keys; writing what was read and reading that
 // again gives the same rows, and the same bytes when written once more. A file it refuses says
 // why. Every read stays inside the bytes it was given.
 #include "files/trackfile.h"
@@ -21,12 +22,23 @@ void checkRows(const STORMROWS& rows) {
         ZELK_CHECK(terminatedWithin(rows.szRecords[i], TRACK_ROW_CHARS));
         ZELK_CHECK(rows.szRecords[i][0] != '\0');
     }
+    ZELK_CHECK(rows.nKeys >= 0 && rows.nKeys <= ROWS_KEYS);
+    for (int i = 0; i < rows.nKeys; ++i) {
+        ZELK_CHECK(terminatedWithin(rows.aKeys[i].szKey, ROWS_KEY_CHARS) && rows.aKeys[i].szKey[0] != '\0');
+        ZELK_CHECK(terminatedWithin(rows.aKeys[i].szValue, ROWS_VALUE_CHARS) && rows.aKeys[i].szValue[0] != '\0');
+        ZELK_CHECK(RowsKey(&rows, rows.aKeys[i].szKey) == rows.aKeys[i].szValue);
+    }
 }
 
 bool sameRows(const STORMROWS& a, const STORMROWS& b) {
     if (a.nRecords != b.nRecords || std::strcmp(a.szName, b.szName) != 0) return false;
     for (int i = 0; i < a.nRecords; ++i)
         if (std::strcmp(a.szRecords[i], b.szRecords[i]) != 0) return false;
+    if (a.nKeys != b.nKeys) return false;
+    for (int i = 0; i < a.nKeys; ++i)
+        if (std::strcmp(a.aKeys[i].szKey, b.aKeys[i].szKey) != 0 ||
+            std::strcmp(a.aKeys[i].szValue, b.aKeys[i].szValue) != 0)
+            return false;
     return true;
 }
 
@@ -51,6 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static char written[TRACKFILE_MAX_WRITE];
     const long cb = WriteTrackFile(&rows, written, sizeof written, &error);
     ZELK_CHECK(cb > 0);
+    // a track with no key is written as version 1, which older builds read
+    ZELK_CHECK(written[14] == (rows.nKeys > 0 ? '2' : '1'));
     ZELK_CHECK(ReadTrackFile(written, cb, &again, &error));
     ZELK_CHECK(sameRows(rows, again));
 

@@ -75,3 +75,18 @@ int MarkerAt(const RECT* prcClient, int x, int y)
     }
     return -1;
 }
+
+BOOL MarkerCentre(const RECT* prcClient, int nRow, POINT* pt)
+{
+    int nRecords;
+
+    if (prcClient == NULL || !IsRecord(nRow))
+        return FALSE;
+    nRecords = CountRecords();
+    if (!SameAsSeen(prcClient, nRecords))
+        WalkRecords(prcClient, nRecords);
+    if (!abSeen[nRow])
+        return FALSE;
+    *pt = aptSeen[nRow];
+    return TRUE;
+}

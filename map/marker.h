@@ -17,5 +17,7 @@ void Marker(HDC hDc, short x, short y);
 void ColouredMarker(HDC hDc, short x, short y, COLORREF crColour);
 /* The row of the topmost marker (the last drawn) whose 13 by 13 square holds (x, y), or -1. */
 int MarkerAt(const RECT* prcClient, int x, int y);
+/* The centre pixel of record nRow's marker on the client rectangle; FALSE when it has none. */
+BOOL MarkerCentre(const RECT* prcClient, int nRow, POINT* pt);
 
 #endif

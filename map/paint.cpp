@@ -6,6 +6,7 @@
 #include "map/paint.h"
 
 #include "map/marker.h"
+#include "map/ring.h"
 #include "track/track.h"
 
 #include <string.h>
@@ -17,6 +18,7 @@ HDC hDcMain;
 RECT rectClient;
 
 static PAINTSTRUCT ps;
+static BOOL bOnWindow; /* the window's own paint: the selection's ring belongs to it, not to a page */
 
 /* ---- what one paint knows of each record: its pixel and its category ----------------------- */
 
@@ -67,6 +69,7 @@ void CloseMapView(void)
     DeleteObject(hBmZelkMap);
     DeleteObject(hFontLabel);
     hFontLabel = 0;
+    CloseMapRing();
 }
 
 LONG PaintMap(HWND hWnd)
@@ -74,7 +77,9 @@ LONG PaintMap(HWND hWnd)
     SelectObject(hDcMemory, hBmZelkMap);
     hDcMain = BeginPaint(hWnd, &ps);
     GetClientRect(hWnd, &rectClient);
+    bOnWindow = TRUE;
     DrawMap(hDcMain, &rectClient);
+    bOnWindow = FALSE;
     SetWindowText(hWnd, StormName());
     EndPaint(hWnd, &ps);
     return 0;
@@ -400,6 +405,8 @@ void DrawMap(HDC hDc, const RECT* lpRect)
     if (mapView.bDailyLabels)
         DrawDailyLabels(hDc, lpRect, nRecords);
     DrawMarkers(hDc, nRecords);
+    if (bOnWindow)
+        DrawMapRing(hDc, lpRect);
     if (mapView.bIntensity && mapView.bLegend)
         DrawLegend(hDc, lpRect);
 }

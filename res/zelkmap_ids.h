@@ -74,6 +74,11 @@
 #define IDD_PICKLIST 1102
 #define IDD_PICKCOUNT 1103
 
+/* the edit position dialog's intensity fields; its position fields are the storm data dialog's */
+#define IDD_STATUS 1201
+#define IDD_WIND 1202
+#define IDD_PRESSURE 1203
+
 /* help contexts: the topics the program asks WinHelp for by number */
 #define IDH_KEYBOARD 902
 #define IDH_COMMANDS 903

@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 zelk_install_missing
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELK_BUILD_TESTS=OFF -DZELK_BUILD_BENCH=OFF >/dev/null
 cmake --build build --target ZELKMAP -j "$(zelk_jobs)"
-exec build/shell/ZELKMAP
+exec build/shell/zelkmap

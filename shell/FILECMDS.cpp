@@ -227,6 +227,7 @@ static void StoreRows(const STORMROWS* pRows)
     for (i = 0; i < pRows->nRecords; i++)
         StoreRecord(i, pRows->szRecords[i]);
     StoreStormName(pRows->szName);
+    StoreTrackSource(RowsKey(pRows, TRACKKEY_SOURCE));
 }
 
 static void TakeRows(STORMROWS* pRows)
@@ -237,6 +238,7 @@ static void TakeRows(STORMROWS* pRows)
         pRows->nRecords++;
     }
     strcpy(pRows->szName, StormName());
+    SetRowsKey(pRows, TRACKKEY_SOURCE, TrackSource());
 }
 
 static void CannotOpen(HWND hWnd, LPCSTR szFile, const FILEERROR* pError)
@@ -382,6 +384,7 @@ static BOOL LoadBestTrack(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cbB
         return FALSE;
     }
     StoreRows(&track.rows);
+    StoreTrackSource(nKind == FILE_BDECK ? SOURCE_BDECK : SOURCE_HURDAT2);
     ForgetStormFile();
     TellMissing(hWnd, track.rows.szName, track.nPositions, track.nOffMap, track.nPastLimit);
     return TRUE;

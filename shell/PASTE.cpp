@@ -8,6 +8,7 @@
 #include "shell/PASTE.h"
 #include "dialogs/DIALOGS.h"
 #include "files/advisory.h"
+#include "files/trackfile.h"
 #include "shell/FILECMDS.h"
 #include "track/track.h"
 
@@ -179,6 +180,11 @@ BOOL AddAdvisory(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cbBytes, BOO
     InsertRecord(PlaceInTime(szKey, nRecords), nRecords, rows.szRecords[0]);
     if (nRecords == 0 || bRename)
         StoreStormName(rows.szName);
+    /* the track names its source only while all its positions came from there */
+    if (nRecords == 0 || strcmp(TrackSource(), SOURCE_ADVISORY) == 0)
+        StoreTrackSource(SOURCE_ADVISORY);
+    else
+        StoreTrackSource(NULL);
     return TRUE;
 }
 

@@ -13,6 +13,7 @@
 #include "shell/PRINTCMD.h"
 #include "track/track.h"
 
+#include <stdio.h>
 #include <string.h>
 
 char szClassCapt[] = "Zelk Area Storm Tracking Map";
@@ -29,22 +30,37 @@ int InitInstance(HINSTANCE hInstance, short nCmdShow);
 void WinMessageLoop(void);
 BOOL ABOUTDLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam);
 
-/* A file named to a later start goes to the running instance's window, which opens it. */
-static void HandOverFile(LPCSTR szFile)
+#define FAILURE_TEXT_CHARS 2048
+#define HANDOVER_FAILED 2 /* the exit status of a later start that could not hand its file over */
+
+/*
+ * A file named to a later start goes to the running instance's window, which opens it. FALSE
+ * when it could not, once it has said why on the standard error and in a message box.
+ */
+static BOOL HandOverFile(LPCSTR szFile)
 {
+    static char szWhat[FAILURE_TEXT_CHARS];
+    char szWhy[160];
     COPYDATASTRUCT cds;
     HWND hWndFirst;
     size_t cbFile = strlen(szFile) + 1;
 
-    if (cbFile > FILE_NAME_CHARS)
-        return;
-    hWndFirst = FindWindow(szAppName, NULL);
-    if (!hWndFirst)
-        return;
-    cds.dwData = CD_OPENFILE;
-    cds.cbData = (DWORD)cbFile;
-    cds.lpData = (void*)szFile;
-    SendMessage(hWndFirst, WM_COPYDATA, 0, (LPARAM)&cds);
+    if (cbFile > FILE_NAME_CHARS) {
+        wsprintf(szWhy, "Its name is too long for %s.", (LPSTR)szAppName);
+    } else if ((hWndFirst = FindWindow(szAppName, NULL)) == 0) {
+        wsprintf(szWhy, "The running %s cannot be reached.", (LPSTR)szAppName);
+    } else {
+        cds.dwData = CD_OPENFILE;
+        cds.cbData = (DWORD)cbFile;
+        cds.lpData = (void*)szFile;
+        if (SendMessage(hWndFirst, WM_COPYDATA, 0, (LPARAM)&cds))
+            return TRUE;
+        wsprintf(szWhy, "The running %s did not answer.", (LPSTR)szAppName);
+    }
+    snprintf(szWhat, sizeof(szWhat), "Cannot hand %s over to the running %s.", szFile, szAppName);
+    fprintf(stderr, "%s: %s %s\n", szAppName, szWhat, szWhy);
+    TellFailure(0, szWhat, szWhy);
+    return FALSE;
 }
 
 /* The name a later start handed over: one name, ended by its zero, that fits szOpenName. */
@@ -66,8 +82,9 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
     char szWhat[80];
 
     if (hPrevInstance) {
-        if (lpszCmdLine && lpszCmdLine[0])
-            HandOverFile(lpszCmdLine);
+        /* nothing to hand over is no failure: the running instance is left as it is */
+        if (lpszCmdLine && lpszCmdLine[0] && !HandOverFile(lpszCmdLine))
+            return HANDOVER_FAILED;
         return 0;
     }
     if (!InitApplication(hInstance))

@@ -12,10 +12,14 @@ char szData[TRACK_ROWS][TRACK_ROW_CHARS];
 /* The table as last opened or saved: beside it, so a change is any difference, whoever made it. */
 static char szSaved[TRACK_ROWS][TRACK_ROW_CHARS];
 
-/* The name is a row of the table too: a track cleared has no name left. */
+static char szSource[TRACK_SOURCE_CHARS];
+static char szSavedSource[TRACK_SOURCE_CHARS];
+
+/* The name is a row of the table too: a track cleared has no name left, nor a source. */
 void ClearTrack(void)
 {
     memset(szData, 0, sizeof(szData));
+    memset(szSource, 0, sizeof(szSource));
 }
 
 /* Copies up to nMax - 1 characters of szFrom to szTo, always terminated; returns the length. */
@@ -70,14 +74,25 @@ LPCSTR StormName(void)
     return szData[TRACK_NAME_ROW];
 }
 
+void StoreTrackSource(LPCSTR szText)
+{
+    CopyCut(szSource, szText ? szText : "", TRACK_SOURCE_CHARS);
+}
+
+LPCSTR TrackSource(void)
+{
+    return szSource;
+}
+
 BOOL TrackChanged(void)
 {
-    return memcmp(szData, szSaved, sizeof(szData)) != 0;
+    return memcmp(szData, szSaved, sizeof(szData)) != 0 || strcmp(szSource, szSavedSource) != 0;
 }
 
 void MarkTrackSaved(void)
 {
     memcpy(szSaved, szData, sizeof(szData));
+    memcpy(szSavedSource, szSource, sizeof(szSource));
 }
 
 /* ---- the record parse ---------------------------------------------------------------------- */
@@ -322,6 +337,21 @@ WORD ParseRecord(LPCSTR szRecord, LPSTR szDateToken, LPSTR szTimeToken, float* p
     return wAssigned;
 }
 
+/* The whole text is one number as the record's "%f" reads it: no blank before it, nothing after. */
+BOOL ReadCoordinate(LPCSTR szText, float* pfValue)
+{
+    char szScan[TRACK_ROW_CHARS + 1];
+    int nLength = (int)strnlen(szText, TRACK_ROW_CHARS + 1);
+    int nEnd;
+
+    if (nLength == 0 || nLength > TRACK_ROW_CHARS || IsWhite(szText[0]))
+        return FALSE;
+    memcpy(szScan, szText, nLength);
+    szScan[nLength] = 0;
+    nEnd = ScanNumber(szScan, 0, pfValue);
+    return nEnd == nLength;
+}
+
 /* ---- the record tail: status, wind, pressure ------------------------------------------------ */
 
 #define WIND_DIGITS 3     /* knots: at most 999 */
@@ -478,46 +508,26 @@ BOOL SplitRecord(int nRow, LPSTR szDate, LPSTR szTime, LPSTR szLon, LPSTR szLat,
     return TRUE;
 }
 
-/* The same position: the same texts, or both pairs parse to the same numbers. */
-static BOOL SamePosition(LPCSTR szLon1, LPCSTR szLat1, LPCSTR szLon2, LPCSTR szLat2)
-{
-    char szRecord[TRACK_BUFFER_CHARS];
-    char a[TRACK_FIELD_CHARS], b[TRACK_FIELD_CHARS];
-    float fLon1 = 0.0f, fLat1 = 0.0f, fLon2 = 0.0f, fLat2 = 0.0f;
-    WORD wBoth = PARSE_LON | PARSE_LAT;
-
-    if (strcmp(szLon1, szLon2) == 0 && strcmp(szLat1, szLat2) == 0)
-        return TRUE;
-    FormatRecord(szRecord, "d", "t", szLon1, szLat1);
-    if ((ParseRecord(szRecord, a, b, &fLon1, &fLat1) & wBoth) != wBoth)
-        return FALSE;
-    FormatRecord(szRecord, "d", "t", szLon2, szLat2);
-    if ((ParseRecord(szRecord, a, b, &fLon2, &fLat2) & wBoth) != wBoth)
-        return FALSE;
-    return fLon1 == fLon2 && fLat1 == fLat2;
-}
-
-BOOL ReplaceRecord(int nRow, LPCSTR szDate, LPCSTR szTime, LPCSTR szLon, LPCSTR szLat)
+BOOL ReplaceRecord(int nRow, LPCSTR szDate, LPCSTR szTime, LPCSTR szLon, LPCSTR szLat, LPCSTR szTail)
 {
     char szOldDate[TRACK_ROW_CHARS], szOldTime[TRACK_ROW_CHARS];
     char szOldLon[TRACK_ROW_CHARS], szOldLat[TRACK_ROW_CHARS];
-    char szTail[TRACK_ROW_CHARS];
     char szBuffer[TRACK_BUFFER_CHARS];
-    LPCSTR pszTail;
+    LPCSTR pszOldTail;
     int nLength;
-    int nTail;
+    int nTail = (int)strlen(szTail);
 
-    if (!SplitRecord(nRow, szOldDate, szOldTime, szOldLon, szOldLat, &pszTail))
+    if (!SplitRecord(nRow, szOldDate, szOldTime, szOldLon, szOldLat, &pszOldTail))
         return FALSE;
-    /* the same four texts leave the row exactly as it stands, blanks and all */
+    /* the same texts leave the row exactly as it stands, blanks and all */
     if (strcmp(szDate, szOldDate) == 0 && strcmp(szTime, szOldTime) == 0 && strcmp(szLon, szOldLon) == 0 &&
-        strcmp(szLat, szOldLat) == 0)
+        strcmp(szLat, szOldLat) == 0 && strcmp(szTail, pszOldTail) == 0)
         return TRUE;
-    CopyCut(szTail, pszTail, TRACK_ROW_CHARS);
     nLength = FormatRecord(szBuffer, szDate, szTime, szLon, szLat);
-    nTail = (int)strlen(szTail);
-    /* a tail that would not fit the row is dropped whole, never cut */
-    if (nTail > 0 && SamePosition(szOldLon, szOldLat, szLon, szLat) && nLength + 1 + nTail <= TRACK_ROW_CHARS - 1) {
+    /* a record is never cut: one that would pass a row is refused whole */
+    if (nLength >= TRACK_BUFFER_CHARS - 1 || nLength + (nTail > 0 ? 1 + nTail : 0) > TRACK_ROW_CHARS - 1)
+        return FALSE;
+    if (nTail > 0) {
         szBuffer[nLength] = ' ';
         memcpy(szBuffer + nLength + 1, szTail, nTail + 1);
     }

@@ -38,12 +38,13 @@ WORD ParseRecord(LPCSTR szRecord, LPSTR szDateToken, LPSTR szTimeToken, float* p
  */
 BOOL SplitRecord(int nRow, LPSTR szDate, LPSTR szTime, LPSTR szLon, LPSTR szLat, LPCSTR* pszTail);
 /*
- * Puts the four fields in the place of record nRow, joined as a typed record is. The old record's
- * tail stays behind them when the position is the same (the same texts, or both parse to the
- * same longitude and latitude) and the row still holds it; the same four texts leave the row as
- * it is. FALSE for a row that is not a record.
+ * Puts the four fields and szTail ("" for none) in the place of record nRow, joined by single
+ * blanks. FALSE, and the row as it was, for a row that is not a record or a record that would
+ * pass 60 characters; the same texts as the row's leave it exactly as it stands.
  */
-BOOL ReplaceRecord(int nRow, LPCSTR szDate, LPCSTR szTime, LPCSTR szLon, LPCSTR szLat);
+BOOL ReplaceRecord(int nRow, LPCSTR szDate, LPCSTR szTime, LPCSTR szLon, LPCSTR szLat, LPCSTR szTail);
+/* The whole of szText is one number as the record parse reads a longitude or latitude. */
+BOOL ReadCoordinate(LPCSTR szText, float* pfValue);
 /*
  * Record nRow in words, as far as it has them: "25 Aug 2005 22:30 UTC · 26.0° N 80.1° W ·
  * hurricane category 1, 70 kt, 985 mb" (Windows-1252); a date or time not in the usual shape
@@ -55,6 +56,14 @@ int DescribeRecord(int nRow, LPSTR szBuffer, int nBuffer);
 BOOL RemoveRecord(int nRow);
 void StoreStormName(LPCSTR szName);
 LPCSTR StormName(void);
+
+/*
+ * Where the track's positions came from ("NHC HURDAT2 best track"), beside the table and
+ * cleared with it; empty for a track typed or of no one source. Cut to fit.
+ */
+#define TRACK_SOURCE_CHARS 64
+void StoreTrackSource(LPCSTR szSource);
+LPCSTR TrackSource(void);
 
 /*
  * The record tail: after the latitude a record may carry the position's status code, maximum
@@ -79,6 +88,11 @@ typedef struct tagINTENSITY {
 #define CAT_SUBTROPICAL 8 /* SD, SS */
 #define CAT_NONTROPICAL 9 /* EX, LO, WV, DB and the other stages that are not tropical cyclones */
 #define CAT_COUNT 10
+
+/* what a tail may say: the record's own limits, which the edit dialog and the readers keep */
+#define TRACK_MAX_WIND 250      /* knots */
+#define TRACK_MIN_PRESSURE 850  /* mb */
+#define TRACK_MAX_PRESSURE 1100 /* mb */
 
 /* reads the tail after the latitude; FALSE (and an empty INTENSITY) when there is none or it is not one */
 BOOL ParseIntensity(LPCSTR szRecord, INTENSITY* pIntensity);

@@ -96,8 +96,10 @@ def hurdat2_storms(shared):
     return storms
 
 
-def track_file(name, records, line_end="\n", mark=""):
+def track_file(name, records, line_end="\n", mark="", keys=()):
     lines = ["ZELKMAP track 1", name] + records
+    if keys:
+        lines = ["ZELKMAP track 2", name] + ["%s: %s" % k for k in keys] + [""] + records
     return (mark + "".join(l + line_end for l in lines)).encode("utf-8")
 
 
@@ -106,6 +108,8 @@ def track_files(shared):
     write("trackfile", "andrew.trk", track_file("Andr\xe9", ["19930620 07:00 79.20 14.07", "19930620 13:00 80.01 17.29", "   "]))
     write("trackfile", "empty.trk", track_file("", []))
     write("trackfile", "crlf-bom.trk", track_file("Andrew", ["19930620 07:00 79.20 14.07"], "\r\n", "\ufeff"))
+    write("trackfile", "keys.trk", track_file("Ivan 2004", ["20040902 1800 -27.6 9.7 TD 30 1009"], keys=(
+        ("source", "NHC HURDAT2 best track"), ("original", "/home/ana/Caf\xe9/ivan.trk"))))
     write("trackfile", "wide.trk", track_file("\u20ac\u2122 \xa0\xff", ["\u201c\xe9t\xe9\u201d 07:00 79.20\xb0 14.07", "x" * 60]))
     for sid, name, records in storms:
         if name in ("KATRINA", "GINGER"):

@@ -21,7 +21,8 @@
  * page calls, one line of text in the device's own font (black on white), and PNG pictures.
  * The mouse in a client area, pop-up menus made at run time (TrackPopupMenu), window timers,
  * one tip window beside the pointer, and the settings file through the private profile calls.
- * The clipboard, for reading its text (CF_TEXT) into a global memory block that GlobalLock opens.
+ * The clipboard, for reading its text (CF_TEXT) into a global memory block that GlobalLock opens;
+ * two calls of our own ask for it ahead, and a posted message tells when the owner has answered.
  * Fonts: CreateFont for a small face whose glyphs are rendered once, when it is made.
  *
  * Left out on purpose: brushes, text colours, regions as objects, mapping modes,
@@ -452,6 +453,9 @@ HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
 LONG SendDlgItemMessage(HWND hDlg, int nIDDlgItem, UINT wMsg, WPARAM wParam, LPARAM lParam);
 int GetDlgItemText(HWND hDlg, int nIDDlgItem, LPSTR lpString, int nMaxCount);
 void SetDlgItemText(HWND hDlg, int nIDDlgItem, LPCSTR lpString);
+/* the focus to a control of a running dialog, its text selected; returns the control that had it,
+   0 when hWnd is no such control */
+HWND SetFocus(HWND hWnd);
 int wsprintf(LPSTR lpOutput, LPCSTR lpFormat, ...);
 
 /* ---- drawing -------------------------------------------------------------------------- */
@@ -725,7 +729,7 @@ int GetDeviceCaps(HDC hDC, int nIndex);
 HBITMAP CreateCompatibleBitmap(HDC hDC, int nWidth, int nHeight);
 BOOL TextOut(HDC hDC, int X, int Y, LPCSTR lpString, int nCount);
 DWORD GetTextExtent(HDC hDC, LPCSTR lpString, int nCount);
-/* The one call without a classic original: the bitmap's pixels as a PNG picture, written to a
+/* A call without a classic original: the bitmap's pixels as a PNG picture, written to a
    file made with _lcreat, which then replaces the named file whole at _lclose or not at all. */
 BOOL WriteBitmapPNG(HFILE hFile, HBITMAP hBitmap);
 
@@ -740,6 +744,19 @@ BOOL OpenClipboard(HWND hWnd);
    is not open or holds nothing of that format. */
 HANDLE GetClipboardData(UINT wFormat);
 BOOL CloseClipboard(void);
+/* The clipboard's owner is another program that answers in its own time, or never: a read asked
+   for ahead runs without holding up the window and ends with WM_CLIPBOARDREAD posted to hWnd.
+   wParam: CLIPREAD_TEXT (GetClipboardData then gives the text read, until CloseClipboard),
+   CLIPREAD_NONE (nothing in that format), CLIPREAD_NOANSWER (the owner did not hand it all over
+   within two seconds); lParam: how many bytes the owner sent, before any conversion. FALSE while
+   a read runs already, and for a format other than CF_TEXT. */
+BOOL RequestClipboardData(HWND hWnd, UINT wFormat);
+/* Ends the read that runs, or drops what it read: no WM_CLIPBOARDREAD of it comes after. */
+void CancelClipboardRequest(void);
+#define WM_CLIPBOARDREAD 0x0390
+#define CLIPREAD_NONE 0
+#define CLIPREAD_TEXT 1
+#define CLIPREAD_NOANSWER 2
 
 /* ---- the program's entry, called by the platform -------------------------------------- */
 

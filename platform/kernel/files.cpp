@@ -117,7 +117,10 @@ std::string tempStem(const std::string& base, std::size_t longest) {
         longest > kUniqueChars + 1 + std::strlen(tag) ? longest - kUniqueChars - 1 - std::strlen(tag) : 0;
     std::size_t cut = std::min(room, base.size());
     while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
-    return "." + base.substr(0, cut) + tag;
+    // Appended in place: g++ 12 takes "." + string + tag for an overlapping copy (-Wrestrict).
+    std::string cutStem(".");
+    cutStem.append(base, 0, cut).append(tag);
+    return cutStem;
 }
 
 std::string baseOf(const std::string& path) {
@@ -218,21 +221,46 @@ void failWrite(HFILE hFile, int errnoValue) {
 
 }  // namespace zelk::kernel
 
+namespace {
+
+// What the name names now: EISDIR, a file that is not regular, or 0 for a regular file.
+int typeFault(const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    return S_ISREG(st.st_mode) ? 0 : -1;
+}
+
+HFILE failType(int fault) { return fault == EISDIR ? fail(EISDIR) : failWith(ERROR_BAD_FILE_TYPE); }
+
+}  // namespace
+
 HFILE _lopen(LPCSTR lpPathName, int iReadWrite) {
     if (!lpPathName || !*lpPathName) return fail(ENOENT);
     if (iReadWrite != OF_READ) return fail(EACCES);
-    // Not blocking, so that a pipe without a writer is refused instead of waited for.
-    const int fd = ::open(systemName(lpPathName).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return fail(errno);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const bool folder = S_ISDIR(st.st_mode);
+    const std::string name = systemName(lpPathName);
+    // Looked at before it is opened: opening a device can act on it (a serial port's lines, a
+    // tape's rewind), and a terminal opened would become the program's own.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        struct stat named {};
+        if (::stat(name.c_str(), &named) != 0) return fail(errno);
+        if (const int fault = typeFault(named)) return failType(fault);
+        // Not blocking, so that a pipe put in its place meanwhile is refused instead of waited for.
+        const int fd = ::open(name.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return fail(errno);
+        struct stat opened {};
+        const int fault = ::fstat(fd, &opened) != 0 ? -1 : typeFault(opened);
+        if (fault) {
+            ::close(fd);
+            return failType(fault);
+        }
+        if (opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
+            File f;
+            f.fd = fd;
+            return keep(std::move(f));
+        }
+        // Another file took the name in between (a save replacing it): look again.
         ::close(fd);
-        return folder ? fail(EISDIR) : failWith(ERROR_BAD_FILE_TYPE);
     }
-    File f;
-    f.fd = fd;
-    return keep(std::move(f));
+    return fail(EAGAIN);
 }
 
 HFILE _lcreat(LPCSTR lpPathName, int iAttribute) {

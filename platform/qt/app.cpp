@@ -186,6 +186,7 @@ void start() {
 
 void stop() {
     if (!g_state) return;
+    CancelClipboardRequest();  // its thread hands back to the application, which goes now
     user::destroyAllWindows();
     // The help window goes with the program, whether or not it was told HELP_QUIT.
     g_state->help.quit();

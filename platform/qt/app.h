@@ -9,5 +9,8 @@ void start();
 // Destroys every window, puts the null back end back and deletes the application.
 void stop();
 bool started();
+// Whether start() would find its window system (the platform Qt would load, and for X11 the
+// display), so that a start that only tells something can do without one instead of aborting.
+bool windowSystemAvailable();
 
 }  // namespace zelk::qt

@@ -300,8 +300,12 @@ int FittingLineEdit::visibleTextWidth() const {
     return contents.marginsRemoved(textMargins()).width() - 2 * kLineEditMargin;
 }
 
+// A control character counts for no room: a tab measured as a tab stop would cut a pasted text to
+// nothing, and the program is to see what was pasted, its control characters too.
 int FittingLineEdit::textWidth(const QString& text) const {
-    return qRound(QFontMetricsF(font()).horizontalAdvance(text));
+    QString shown = text;
+    shown.remove(QRegularExpression(QStringLiteral("[\\x00-\\x1f\\x7f]")));
+    return qRound(QFontMetricsF(font()).horizontalAdvance(shown));
 }
 
 // QLineEdit scrolls its text once the text and the one-pixel caret are wider than its line.

@@ -1,5 +1,6 @@
 #include "platform/qt/handover.h"
 
+#include "platform/qt/instance_lock.h"
 #include "platform/qt/unique_fd.h"
 #include "platform/user/peer.h"
 
@@ -16,7 +17,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <list>
 #include <span>
 #include <string_view>
 #include <thread>
@@ -28,9 +33,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kMagicBytes = sizeof kCopyMagic - 1;
-constexpr std::size_t kMaxMessageBytes = kMagicBytes + 1 + 255 + 4 + 4 + user::kMaxCopyDataBytes;
-// Clients served at once; more are turned away, so a crowd of silent ones costs nothing.
-constexpr int kMaxClients = 8;
+static_assert(sizeof kCopyWithIdMagic == sizeof kCopyMagic);
+constexpr std::size_t kMaxMessageBytes =
+    kMagicBytes + 2 + user::kMaxActivationBytes + 1 + 255 + 4 + 4 + user::kMaxCopyDataBytes;
+// Clients waited for at once; a newer one takes the place of the oldest, so a crowd of silent
+// ones costs little and turns no real start away.
+constexpr std::size_t kMaxClients = 8;
 constexpr int kBacklog = 16;
 constexpr int kConnectForMs = 1000;
 constexpr int kAnswerWithinMs = 3000;
@@ -39,6 +47,7 @@ struct Message {
     std::string className;
     DWORD dwData = 0;
     std::span<const char> bytes;
+    user::Activation activation;
 };
 
 enum class Parsed { NeedMore, Bad, Whole };
@@ -53,20 +62,43 @@ void appendDword(std::vector<char>& out, DWORD v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
+// The activation id after "ZELKCOPI": its kind, length and bytes; `at` goes past them.
+Parsed parseActivation(const char* p, std::size_t n, std::size_t& at, user::Activation& out) {
+    if (n < at + 2) return Parsed::NeedMore;
+    const auto kind = static_cast<user::Activation::Kind>(p[at]);
+    if (kind != user::Activation::Kind::StartupId && kind != user::Activation::Kind::Token) return Parsed::Bad;
+    const std::size_t idBytes = static_cast<unsigned char>(p[at + 1]);
+    if (n < at + 2 + idBytes) return Parsed::NeedMore;
+    out.kind = kind;
+    out.id.assign(p + at + 2, idBytes);
+    if (!user::isActivationId(out.id)) return Parsed::Bad;
+    at += 2 + idBytes;
+    return Parsed::Whole;
+}
+
 Parsed parse(std::span<const char> in, Message& out) {
     const std::size_t n = in.size();
     const char* p = in.data();
-    if (std::memcmp(p, kCopyMagic, std::min(n, kMagicBytes)) != 0) return Parsed::Bad;
-    if (n < kMagicBytes + 1) return Parsed::NeedMore;
-    const std::size_t classBytes = static_cast<unsigned char>(p[kMagicBytes]);
+    // The two magics differ only in their last byte.
+    if (std::memcmp(p, kCopyMagic, std::min(n, kMagicBytes - 1)) != 0) return Parsed::Bad;
+    if (n < kMagicBytes) return Parsed::NeedMore;
+    std::size_t at = kMagicBytes;
+    if (p[kMagicBytes - 1] == kCopyWithIdMagic[kMagicBytes - 1]) {
+        const Parsed id = parseActivation(p, n, at, out.activation);
+        if (id != Parsed::Whole) return id;
+    } else if (p[kMagicBytes - 1] != kCopyMagic[kMagicBytes - 1]) {
+        return Parsed::Bad;
+    }
+    if (n < at + 1) return Parsed::NeedMore;
+    const std::size_t classBytes = static_cast<unsigned char>(p[at]);
     if (classBytes == 0) return Parsed::Bad;
-    const std::size_t head = kMagicBytes + 1 + classBytes + 8;
+    const std::size_t head = at + 1 + classBytes + 8;
     if (n < head) return Parsed::NeedMore;
     const DWORD cbData = readDword(p + head - 4);
     if (cbData > user::kMaxCopyDataBytes) return Parsed::Bad;
     if (n < head + cbData) return Parsed::NeedMore;
     if (n > head + cbData) return Parsed::Bad;  // one message a connection
-    out.className.assign(p + kMagicBytes + 1, classBytes);
+    out.className.assign(p + at + 1, classBytes);
     out.dwData = readDword(p + head - 8);
     out.bytes = in.subspan(head, cbData);
     return Parsed::Whole;
@@ -101,20 +133,34 @@ bool waitFor(int fd, short events, Clock::time_point deadline) {
     }
 }
 
+class Receiver;
+// The clients whose message has not come whole yet, oldest first.
+using Waiting = std::list<Receiver*>;
+
 // Reads one client's message without ever waiting for it: bytes are taken as they come, bounded,
 // and a client that is slow or silent is dropped when its time is up.
 class Receiver final : public QObject {
 public:
-    Receiver(UniqueFd fd, int& live, QObject* owner)
-        : QObject(owner), fd_(std::move(fd)), notifier_(fd_.get(), QSocketNotifier::Read), live_(live) {
-        ++live_;
+    Receiver(UniqueFd fd, Waiting& waiting, QObject* owner)
+        : QObject(owner), fd_(std::move(fd)), notifier_(fd_.get(), QSocketNotifier::Read), waiting_(waiting) {
+        place_ = waiting_.insert(waiting_.end(), this);
         timer_.setSingleShot(true);
         QObject::connect(&timer_, &QTimer::timeout, this, [this] { finish(); });
         QObject::connect(&notifier_, &QSocketNotifier::activated, this, [this] { read(); });
         timer_.start(kReceiveTimeoutMs);
         read();
     }
-    ~Receiver() override { --live_; }
+    ~Receiver() override { leaveWaiting(); }
+
+    // Ends the connection; the answer written, if any, stays for the client to read.
+    void finish() {
+        done_ = true;
+        timer_.stop();
+        leaveWaiting();
+        notifier_.setEnabled(false);
+        fd_.reset();
+        deleteLater();
+    }
 
 private:
     void read() {
@@ -132,29 +178,43 @@ private:
         case Parsed::Whole: break;
         }
         done_ = true;
-        if (user::receiveCopyData(m.className, m.dwData, m.bytes)) ::send(fd_.get(), "Y", 1, MSG_NOSIGNAL);
+        leaveWaiting();
+        if (user::receiveCopyData(m.className, m.dwData, m.bytes, std::move(m.activation)))
+            ::send(fd_.get(), "Y", 1, MSG_NOSIGNAL);
         finish();
     }
-    // Ends the connection; the answer written, if any, stays for the client to read.
-    void finish() {
-        done_ = true;
-        timer_.stop();
-        notifier_.setEnabled(false);
-        fd_.reset();
-        deleteLater();
+    void leaveWaiting() {
+        if (place_ == waiting_.end()) return;
+        waiting_.erase(place_);
+        place_ = waiting_.end();
     }
 
     UniqueFd fd_;
     QSocketNotifier notifier_;
-    int& live_;
+    Waiting& waiting_;
+    Waiting::iterator place_;
     QTimer timer_;
     std::vector<char> buffer_;
     bool done_ = false;
 };
 
+// The id a desktop gave this start for the window it expects, if any that can be carried.
+user::Activation activationFromEnvironment() {
+    const struct {
+        const char* variable;
+        user::Activation::Kind kind;
+    } sources[] = {{"DESKTOP_STARTUP_ID", user::Activation::Kind::StartupId},
+                   {"XDG_ACTIVATION_TOKEN", user::Activation::Kind::Token}};
+    for (const auto& s : sources) {
+        const char* id = std::getenv(s.variable);
+        if (id && user::isActivationId(id)) return {s.kind, id};
+    }
+    return {};
+}
+
 class SocketLink final : public user::PeerLink {
 public:
-    explicit SocketLink(std::string path) : path_(std::move(path)) {}
+    explicit SocketLink(std::string path) : path_(std::move(path)), activation_(activationFromEnvironment()) {}
 
     bool reachable() override {
         if (socket_.valid()) return true;
@@ -177,7 +237,15 @@ public:
     bool sendCopyData(std::string_view className, DWORD dwData, std::span<const char> bytes) override {
         if (className.empty() || className.size() > 255 || bytes.size() > user::kMaxCopyDataBytes) return false;
         if (!reachable()) return false;
-        std::vector<char> out(kCopyMagic, kCopyMagic + kMagicBytes);
+        std::vector<char> out;
+        if (activation_.kind == user::Activation::Kind::None) {
+            out.assign(kCopyMagic, kCopyMagic + kMagicBytes);
+        } else {
+            out.assign(kCopyWithIdMagic, kCopyWithIdMagic + kMagicBytes);
+            out.push_back(static_cast<char>(activation_.kind));
+            out.push_back(static_cast<char>(activation_.id.size()));
+            out.insert(out.end(), activation_.id.begin(), activation_.id.end());
+        }
         out.push_back(static_cast<char>(className.size()));
         out.insert(out.end(), className.begin(), className.end());
         appendDword(out, dwData);
@@ -218,17 +286,31 @@ private:
     }
 
     std::string path_;
+    user::Activation activation_;
     UniqueFd socket_;
 };
 
 }  // namespace
 
-std::string handOverSocketPath(const std::string& directory, const std::string& name) {
-    return directory + "/" + name + ".socket";
+std::string handOverSocketPath(const std::string& directory, const std::string& name,
+                               const std::string& fallbackRoot) {
+    if (directory.empty()) return {};
+    const auto fits = [](const std::string& path) { return path.size() < sizeof(sockaddr_un::sun_path); };
+    const std::string beside = directory + "/" + name + ".socket";
+    if (fits(beside)) return beside;
+    const std::string folder = privateFallbackDirectory(name, fallbackRoot);
+    if (folder.empty()) return {};
+    // Named after the lock's directory, so instances of other lock directories keep apart.
+    std::uint32_t hash = 2166136261u;  // FNV-1a
+    for (const unsigned char c : directory) hash = (hash ^ c) * 16777619u;
+    char tag[16];
+    std::snprintf(tag, sizeof tag, "-%08x", static_cast<unsigned>(hash));
+    const std::string path = folder + "/" + name + tag + ".socket";
+    return fits(path) ? path : std::string();
 }
 
 struct HandOverServer::Impl {
-    int live = 0;  // before the receivers, which count it down as they go
+    Waiting waiting;  // before the receivers, which leave it as they go
     QObject receivers;
     std::string path;
     UniqueFd listener;
@@ -241,9 +323,9 @@ struct HandOverServer::Impl {
                 if (errno == EINTR) continue;
                 return;
             }
-            // Turned away by closing it.
-            if (live >= kMaxClients || !sameUser(client.get())) continue;
-            new Receiver(std::move(client), live, &receivers);
+            if (!sameUser(client.get())) continue;  // turned away by closing it
+            while (waiting.size() >= kMaxClients) waiting.front()->finish();
+            new Receiver(std::move(client), waiting, &receivers);
         }
     }
 };

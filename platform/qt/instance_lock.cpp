@@ -24,6 +24,12 @@ int openPrivateDirectory(const std::string& path) {
     return fd.release();
 }
 
+int openFallbackDirectory(std::string_view name, const std::string& fallbackRoot, std::string& path) {
+    path = fallbackRoot + "/" + std::string(name) + "-" + std::to_string(::getuid());
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return -1;
+    return openPrivateDirectory(path);
+}
+
 int openLockDirectory(std::string_view name, const char* runtimeDir, const std::string& fallbackRoot,
                       std::string& path) {
     if (runtimeDir && runtimeDir[0] == '/') {
@@ -31,9 +37,7 @@ int openLockDirectory(std::string_view name, const char* runtimeDir, const std::
         path = runtimeDir;
         if (fd >= 0) return fd;
     }
-    path = fallbackRoot + "/" + std::string(name) + "-" + std::to_string(::getuid());
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return -1;
-    return openPrivateDirectory(path);
+    return openFallbackDirectory(name, fallbackRoot, path);
 }
 
 bool isOurRegularFile(int fd) {
@@ -42,6 +46,12 @@ bool isOurRegularFile(int fd) {
 }
 
 }  // namespace
+
+std::string privateFallbackDirectory(std::string_view name, const std::string& fallbackRoot) {
+    std::string path;
+    UniqueFd dir(openFallbackDirectory(name, fallbackRoot, path));
+    return dir.get() < 0 ? std::string() : path;
+}
 
 InstanceLock InstanceLock::acquire(std::string_view name) {
     return acquireIn(name, std::getenv("XDG_RUNTIME_DIR"), "/tmp");

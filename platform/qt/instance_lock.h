@@ -16,6 +16,10 @@ enum class InstanceState {
 // is an absolute path to a directory of ours with no access for others, else the private
 // directory <fallbackRoot>/<name>-<uid>, made with mode 0700. Neither the directory nor the
 // lock file is followed through a symbolic link, and both must be ours.
+// The private directory <fallbackRoot>/<name>-<uid>, made with mode 0700 when it is not there
+// and held to the same rules as the lock's; empty when it cannot be had.
+std::string privateFallbackDirectory(std::string_view name, const std::string& fallbackRoot);
+
 class InstanceLock {
 public:
     static InstanceLock acquire(std::string_view name);

@@ -21,12 +21,19 @@ constexpr HINSTANCE kPreviousInstance = 0x0D00;
 
 char g_emptyCommandLine[] = "";
 
-// The module's name is its executable's file name, as the system names a program's instances.
+// The module's name names a program's instances (its lock and its socket): the one the program's
+// definition gives it (ZELK_MODULE_NAME), so every copy of it is one instance whatever its file is
+// called; else its executable's file name.
 std::string moduleName(const char* argv0) {
+#ifdef ZELK_MODULE_NAME
+    (void)argv0;
+    return ZELK_MODULE_NAME;
+#else
     std::error_code error;
     std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) path = argv0 ? argv0 : "";
     return path.filename().string();
+#endif
 }
 
 // The command line the program sees: the first argument that names an existing file, in the
@@ -51,10 +58,10 @@ int main(int argc, char** argv) {
     // Held until the process ends; the system lets go of it however the process ends.
     const std::string module = moduleName(argc > 0 ? argv[0] : nullptr);
     const auto lock = zelk::qt::InstanceLock::acquire(module);
-    const std::string socket =
-        lock.directory().empty() ? std::string() : zelk::qt::handOverSocketPath(lock.directory(), module);
+    const std::string socket = zelk::qt::handOverSocketPath(lock.directory(), module);
     if (lock.state() == zelk::qt::InstanceState::Another) {
-        // The second start touches no window system at all; it can only hand a file to the first.
+        // The second start can only hand a file to the first; it touches no window system unless
+        // it has to say why the hand-over failed.
         std::string handOver = fileArgument(argc, argv, true);
         if (handOver.empty()) return WinMain(kInstance, kPreviousInstance, g_emptyCommandLine, SW_SHOWNORMAL);
         zelk::qt::linkToRunningInstance(socket);

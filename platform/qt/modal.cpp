@@ -7,6 +7,7 @@
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QPointer>
 
@@ -59,6 +60,16 @@ int runModalDialog(QDialog& dialog, HWND owner) {
     if (ownerWasEnabled) user::enableWindow(owner, true);
     if (user::isWindow(owner)) user::controlBackend().activate(owner);
     return ended && guard ? result : -1;
+}
+
+void closeMenus() {
+    // Each close takes one level; a pop-up that refuses to close stops the walk.
+    for (QWidget* popup = QApplication::activePopupWidget(); popup;) {
+        popup->close();
+        QWidget* next = QApplication::activePopupWidget();
+        if (next == popup) break;
+        popup = next;
+    }
 }
 
 QDialog* activeModalDialog() {

@@ -5,6 +5,10 @@
 
 #include "platform.h"
 
+#include <QPointer>
+
+#include <utility>
+
 class QDialog;
 class QWidget;
 
@@ -19,6 +23,26 @@ QWidget* ownerWidget(HWND owner);
 // what it was done with), or -1 when WM_QUIT came first or the dialog was deleted meanwhile.
 // The dialog stays alive for the caller to read its answer.
 int runModalDialog(QDialog& dialog, HWND owner);
+
+// A dialog made on the heap with its owner's window as parent: that window may be destroyed while
+// the dialog runs and take the dialog along, so it is freed here only while it lives.
+template <typename D>
+class OwnedDialog {
+public:
+    template <typename... Args>
+    explicit OwnedDialog(Args&&... args) : dialog_(new D(std::forward<Args>(args)...)) {}
+    ~OwnedDialog() { delete dialog_.data(); }
+    OwnedDialog(const OwnedDialog&) = delete;
+    OwnedDialog& operator=(const OwnedDialog&) = delete;
+    D& operator*() const { return *dialog_; }
+    D* operator->() const { return dialog_.data(); }
+
+private:
+    QPointer<D> dialog_;
+};
+
+// Closes every pop-up menu open (the menu bar's and TrackPopupMenu's), innermost first.
+void closeMenus();
 
 // The innermost dialog that runModalDialog runs, or nullptr.
 QDialog* activeModalDialog();

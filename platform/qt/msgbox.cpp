@@ -64,7 +64,15 @@ public:
 
 int MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, UINT wType) {
     using namespace zelk::qt;
-    if (!started()) return 0;
+    if (!started()) {
+        // A start without windows of its own (a later start telling why it failed) brings the
+        // window system up for this box alone, when there is one to bring up.
+        if (hWndParent || !windowSystemAvailable()) return 0;
+        start();
+        const int answer = MessageBox(0, lpText, lpCaption, wType);
+        stop();
+        return answer;
+    }
     QPointer<QMessageBox> box = new QMessageBox(ownerWidget(hWndParent));
     box->setTextFormat(Qt::PlainText);  // a file name with "<b>" in it is shown as it is
     box->setText(toQString(lpText ? lpText : ""));

@@ -321,17 +321,18 @@ BOOL PrintDlg(PRINTDLG* lppd) {
     lppd->hDevNames = 0;
     qt::guardQtSettings();  // its Browse button opens Qt's file dialog
     std::unique_ptr<QPrinter> printer = qt::choicePrinter(lppd->hwndOwner);
-    qt::PrintDialog dialog(printer.get(), qt::ownerWidget(lppd->hwndOwner));
+    qt::OwnedDialog<qt::PrintDialog> dialog(printer.get(), qt::ownerWidget(lppd->hwndOwner));
     if (lppd->Flags & PD_PRINTSETUP) {
-        qt::asSetupDialog(dialog);
+        qt::asSetupDialog(*dialog);
     } else {
         QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintToFile;
         if (!(lppd->Flags & PD_NOSELECTION)) options |= QAbstractPrintDialog::PrintSelection;
         if (!(lppd->Flags & PD_NOPAGENUMS)) options |= QAbstractPrintDialog::PrintPageRange;
-        dialog.setOptions(options);
-        if (lppd->nMaxPage >= lppd->nMinPage && lppd->nMaxPage > 0) dialog.setMinMax(lppd->nMinPage, lppd->nMaxPage);
+        dialog->setOptions(options);
+        if (lppd->nMaxPage >= lppd->nMinPage && lppd->nMaxPage > 0) dialog->setMinMax(lppd->nMinPage, lppd->nMaxPage);
     }
-    if (qt::runModalDialog(dialog, lppd->hwndOwner) != QDialog::Accepted) return FALSE;
+    // Accepted only while the dialog still lives.
+    if (qt::runModalDialog(*dialog, lppd->hwndOwner) != QDialog::Accepted) return FALSE;
     qt::printerChoice() = qt::choiceOf(*printer);
     qt::savePrinterChoice(lppd->hwndOwner);
     lppd->nCopies = static_cast<WORD>(printer->copyCount());
@@ -348,9 +349,9 @@ BOOL PageSetupDlg(PAGESETUPDLG* lppsd) {
     qt::setCommDlgError(0);
     if (!lppsd || lppsd->lStructSize != sizeof(PAGESETUPDLG)) return qt::fail(CDERR_INITIALIZATION);
     std::unique_ptr<QPrinter> printer = qt::choicePrinter(lppsd->hwndOwner);
-    QPageSetupDialog dialog(printer.get(), qt::ownerWidget(lppsd->hwndOwner));
-    if (qt::runModalDialog(dialog, lppsd->hwndOwner) != QDialog::Accepted) return FALSE;
-    qt::takeChoices(dialog);
+    qt::OwnedDialog<QPageSetupDialog> dialog(printer.get(), qt::ownerWidget(lppsd->hwndOwner));
+    if (qt::runModalDialog(*dialog, lppsd->hwndOwner) != QDialog::Accepted) return FALSE;
+    qt::takeChoices(*dialog);
     qt::printerChoice().layout = printer->pageLayout();
     qt::savePrinterChoice(lppsd->hwndOwner);
     const QPageLayout& layout = qt::printerChoice().layout;

@@ -3,6 +3,9 @@
 #pragma once
 
 #include "platform.h"
+#include "platform/qt/clipboard.h"
+
+#include <string>
 
 class QWidget;
 
@@ -15,5 +18,23 @@ QWidget* controlWidget(HWND control);
 void forgetPrinterChoice();
 // Forgets that the run said its choices cannot be kept, so the next refusal is said again.
 void forgetSettingsRefusal();
+
+// While it lives, every clipboard read waits until the test answers it, as an owner that takes
+// its time: with a text (UTF-8), or as one that never answers.
+class HeldClipboard final : public ClipboardSource {
+public:
+    HeldClipboard();
+    ~HeldClipboard() override;
+    bool start(std::function<void(SelectionText)> done) override;
+    void cancel() override;
+    bool waiting() const { return static_cast<bool>(done_); }
+    int starts() const { return starts_; }
+    void answer(const std::string& utf8);
+    void neverAnswer();
+
+private:
+    std::function<void(SelectionText)> done_;
+    int starts_ = 0;
+};
 
 }  // namespace zelk::qt

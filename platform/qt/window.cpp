@@ -4,7 +4,9 @@
 #include "platform/qt/convert.h"
 #include "platform/qt/keys.h"
 #include "platform/qt/menu.h"
+#include "platform/qt/modal.h"
 #include "platform/user/syscolor.h"
+#include "platform/user/window.h"
 
 #include <QCloseEvent>
 #include <QImage>
@@ -178,6 +180,8 @@ void TopLevel::fitOuterSize() {
 void TopLevel::closeEvent(QCloseEvent* e) {
     // Only the window procedure ends a window: the request becomes WM_CLOSE.
     e->ignore();
+    // A menu open over a window that takes the close ends first; the close comes after it.
+    if (user::isWindowEnabled(hwnd_)) closeMenus();
     user::events::closeRequested(hwnd_);
 }
 

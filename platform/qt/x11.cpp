@@ -5,7 +5,9 @@
 
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
+#include <QDir>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QWidget>
 
 #include <cstdlib>
@@ -57,6 +59,37 @@ void bringToFront(QWidget& window) {
     xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window.winId()),
                         XCB_CURRENT_TIME);
     xcb_flush(x11->connection());
+}
+
+namespace {
+
+bool displayOpens() {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const bool opens = xcb_connection_has_error(c) == 0;
+    xcb_disconnect(c);
+    return opens;
+}
+
+// One of Qt's platform names, as QT_QPA_PLATFORM gives them ("xcb", "offscreen", "wayland-egl").
+bool platformLoads(const QString& name) {
+    const QString plugins = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
+    if (!QDir(plugins).exists(QStringLiteral("libq%1.so").arg(name))) return false;
+    if (name == QLatin1String("xcb")) return displayOpens();
+    if (name.startsWith(QLatin1String("wayland"))) return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    return true;
+}
+
+}  // namespace
+
+bool windowSystemAvailable() {
+    QString names = qEnvironmentVariable("QT_QPA_PLATFORM");
+    // Qt's own choice when none is named: the X server, else the Wayland compositor.
+    if (names.isEmpty()) names = QStringLiteral("xcb;wayland");
+    for (const QString& name : names.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        // "name:options" passes options to the plugin
+        if (platformLoads(name.section(QLatin1Char(':'), 0, 0))) return true;
+    }
+    return false;
 }
 
 }  // namespace zelk::qt

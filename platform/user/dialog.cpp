@@ -363,6 +363,12 @@ int GetDlgItemText(HWND hDlg, int nIDDlgItem, LPSTR lpString, int nMaxCount) {
     return static_cast<int>(n);
 }
 
+HWND SetFocus(HWND hWnd) {
+    const user::Window* c = user::findWindow(hWnd);
+    const HWND before = c ? user::dialogFocus(c->parent) : 0;
+    return c && user::setDialogFocus(c->parent, hWnd) ? before : 0;
+}
+
 void SetDlgItemText(HWND hDlg, int nIDDlgItem, LPCSTR lpString) {
     if (const user::Window* c = dialogItem(hDlg, nIDDlgItem)) SetWindowText(c->handle, lpString);
 }

@@ -14,11 +14,13 @@ struct CopyData {
     std::string className;
     DWORD dwData = 0;
     std::vector<char> bytes;
+    Activation activation;
 };
 
 PeerLink* g_link = nullptr;
 std::string g_peerClass;
 std::optional<CopyData> g_waiting;
+const Activation* g_delivering = nullptr;
 
 }  // namespace
 
@@ -41,9 +43,18 @@ LONG sendToPeer(UINT msg, WPARAM /*wParam*/, LPARAM lParam) {
     return g_link->sendCopyData(g_peerClass, cds->dwData, bytes) ? TRUE : FALSE;
 }
 
-bool receiveCopyData(std::string_view className, DWORD dwData, std::span<const char> bytes) {
+bool isActivationId(std::string_view id) {
+    if (id.empty() || id.size() > kMaxActivationBytes) return false;
+    for (const char c : id)
+        if (c <= ' ' || c > '~') return false;
+    return true;
+}
+
+bool receiveCopyData(std::string_view className, DWORD dwData, std::span<const char> bytes, Activation activation) {
     if (bytes.size() > kMaxCopyDataBytes || className.empty()) return false;
-    g_waiting = CopyData{std::string(className), dwData, std::vector<char>(bytes.begin(), bytes.end())};
+    if (!isActivationId(activation.id)) activation = {};
+    g_waiting = CopyData{std::string(className), dwData, std::vector<char>(bytes.begin(), bytes.end()),
+                         std::move(activation)};
     // Wakes a loop that waits for the window system.
     postMessage(0, 0x0000, 0, 0);
     return true;
@@ -60,7 +71,11 @@ void deliverCopyData() {
     cds.dwData = data.dwData;
     cds.cbData = static_cast<DWORD>(data.bytes.size());
     cds.lpData = data.bytes.empty() ? nullptr : data.bytes.data();
+    g_delivering = data.activation.kind == Activation::Kind::None ? nullptr : &data.activation;
     sendMessage(target, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds));
+    g_delivering = nullptr;
 }
+
+const Activation* handOverActivation() { return g_delivering; }
 
 }  // namespace zelk::user

@@ -17,6 +17,18 @@ inline constexpr HWND kPeerWindow = 0xFF00;
 // The most bytes one WM_COPYDATA carries between instances.
 inline constexpr std::size_t kMaxCopyDataBytes = 4096;
 
+// What a desktop gave the later start so that the window it brings up may take the focus: the
+// startup notification's id on X11 (DESKTOP_STARTUP_ID), an activation token on Wayland.
+struct Activation {
+    enum class Kind : char { None = 0, StartupId = 'X', Token = 'W' };
+    Kind kind = Kind::None;
+    std::string id;
+};
+// The longest id the hand-over carries, and whether one may be carried at all: printable
+// ASCII without blanks, as desktops make them.
+inline constexpr std::size_t kMaxActivationBytes = 255;
+bool isActivationId(std::string_view id);
+
 // How a later start reaches the running instance; the back end provides it.
 class PeerLink {
 public:
@@ -36,11 +48,15 @@ HWND findPeerWindow(std::string_view className);
 // SendMessage to kPeerWindow: only WM_COPYDATA goes across; anything else gives 0.
 LONG sendToPeer(UINT msg, WPARAM wParam, LPARAM lParam);
 
-// The back end received copy-data for this process's window of `className`. Only the latest is
-// kept until it is delivered; false when it is too large.
-bool receiveCopyData(std::string_view className, DWORD dwData, std::span<const char> bytes);
+// The back end received copy-data for this process's window of `className`, with the later
+// start's activation. Only the latest is kept until it is delivered; false when it is too large.
+bool receiveCopyData(std::string_view className, DWORD dwData, std::span<const char> bytes,
+                     Activation activation = {});
 // Sends WM_COPYDATA to the first top-level window of that class with what waits, if anything
-// waits and no modal loop runs; the message loop calls it before each message.
+// waits and no modal loop runs; the message loop calls it when no posted message waits.
 void deliverCopyData();
+// While that WM_COPYDATA is handled, the later start's activation, which raising a window
+// uses; nullptr at any other time or when it brought none.
+const Activation* handOverActivation();
 
 }  // namespace zelk::user

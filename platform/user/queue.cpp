@@ -156,7 +156,8 @@ bool pumpOne(MSG& msg, HWND hwnd, UINT min, UINT max) {
     if (takeFirstPaint(msg, hwnd, min, max)) return true;
     for (;;) {
         backend().processEvents();
-        deliverCopyData();
+        // A command already posted (a menu's choice) acts on the track it was chosen for, first.
+        if (g_posted.size() == 0) deliverCopyData();
         if (takeMessage(msg, hwnd, min, max)) return msg.message != WM_QUIT;
         const int wait = msUntilTimer();
         if (!(wait < 0 ? backend().waitForEvents() : backend().waitForEventsFor(wait))) {
@@ -226,6 +227,11 @@ bool killTimer(HWND hwnd, UINT id) {
 bool postMessageFirst(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (hwnd && !isWindow(hwnd)) return false;
     return g_posted.pushFront(makeMessage(hwnd, msg, wParam, lParam));
+}
+
+void dropPosted(HWND hwnd, UINT msg) {
+    for (int i = g_posted.size() - 1; i >= 0; --i)
+        if (g_posted.at(i).hwnd == hwnd && g_posted.at(i).message == msg) g_posted.take(i);
 }
 
 void postQuit(int exitCode) {

@@ -34,6 +34,8 @@ bool setTimer(HWND hwnd, UINT id, UINT ms);
 bool killTimer(HWND hwnd, UINT id);
 // Puts a message at the head of the queue, to be taken next.
 bool postMessageFirst(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// Takes out every posted message of that kind for the window, unread.
+void dropPosted(HWND hwnd, UINT msg);
 // PostQuitMessage's core: WM_QUIT comes once no posted message waits.
 void postQuit(int exitCode);
 

@@ -87,6 +87,7 @@ TEST_F(BestTracks, AnArchiveOpensTheStormPickedByTypingAndEnterAndCancelKeepsThe
         EXPECT_EQ(unmarkedGlyphPixels(mainSurface(), projected(client, 80.1f, 26.0f)), "");
         EXPECT_EQ(std::string(szFileName), "") << "Save asks for a name rather than write over the archive";
         EXPECT_FALSE(TrackChanged()) << "nothing to lose: the archive still holds the storm";
+        EXPECT_STREQ(TrackSource(), "NHC HURDAT2 best track");
     });
     fileOpen(sample("hurdat2-sample.txt"));
     script.onDialog([] {
@@ -106,6 +107,7 @@ TEST_F(BestTracks, ABDeckOpensAtOnceWithOnePositionForEachTime) {
         ASSERT_EQ(r.size(), 58u);
         EXPECT_EQ(r.front(), "20080901 0600 37.0 17.2 TD 30 1006");
         EXPECT_EQ(user::testing::windowTitle(hWndMain), "Ike 2008");
+        EXPECT_STREQ(TrackSource(), "NHC ATCF b-deck");
     });
     run(sample("bal092008.dat").string());
 }
@@ -191,6 +193,14 @@ TEST_F(BestTracks, SaveOffersTheStormsTitleInTheLastTrackFolderOrHome) {
     });
     script.onMain([&] {
         EXPECT_EQ(std::string(szFileName), (tracks / "katrina.trk").string());
+        // the b-deck's track keeps its source in the file, and has it again when opened
+        const std::string head =
+            "ZELKMAP track 2\nKatrina 2005\nsource: NHC ATCF b-deck\n\n20050823 1800 75.1 23.1 TD 30 1008\n";
+        EXPECT_EQ(slurp(tracks / "katrina.trk").substr(0, head.size()), head);
+        ClearTrack();
+        EXPECT_TRUE(OpenStormFile(hWndMain, (tracks / "katrina.trk").c_str()));
+        EXPECT_STREQ(TrackSource(), "NHC ATCF b-deck");
+        EXPECT_FALSE(TrackChanged());
         // A track with a file offers that file.
         QTest::keyClick(topOf(hWndMain)->client(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     });

@@ -252,7 +252,8 @@ TEST_F(MapMenu, RightClickOnAMarkerEditsThatPositionByKeyboard) {
         EXPECT_EQ(widgetAs<QLineEdit>(IDD_TIME)->selectedText().toStdString(), "2230");
         typeText("0000");
         // the whole round of Tab, back to Date
-        const int order[] = {IDD_LONGITUDE, IDD_LATITUDE, IDOK, IDCANCEL, IDD_HELP, IDD_DATE, IDD_TIME};
+        const int order[] = {IDD_LONGITUDE, IDD_LATITUDE, IDD_STATUS, IDD_WIND, IDD_PRESSURE,
+                             IDOK,          IDCANCEL,     IDD_HELP,   IDD_DATE, IDD_TIME};
         for (int id : order) {
             key(Qt::Key_Tab);
             EXPECT_EQ(focusedId(), id);
@@ -284,7 +285,7 @@ TEST_F(MapMenu, RightClickOnAMarkerEditsThatPositionByKeyboard) {
         key(Qt::Key_Return);
     });
     script.onMain([] {
-        EXPECT_EQ(std::string(szData[1]), "20050824 1200 77 24.5") << "a moved position loses the old intensity";
+        EXPECT_EQ(std::string(szData[1]), "20050824 1200 77 24.5 TS 40 1003") << "a moved position keeps its intensity";
     });
     closeTheWindow();
     run();

@@ -94,6 +94,7 @@ TEST_F(Paste, AnAdvisoryOnAnEmptyTrackIsDrawnAndNamesTheTrack) {
         EXPECT_EQ(shownTitle(hWndMain), "Isaac 2012");
         EXPECT_EQ(unmarkedGlyphPixels(mainSurface(), projected(clientOf(hWndMain), 72.5f, 17.7f)), "");
         EXPECT_TRUE(TrackChanged());
+        EXPECT_STREQ(TrackSource(), "NHC advisories");
     });
     // the forecast/advisory of another storm: its question, answered No, changes nothing
     paste(sample("tcm-lee-2023-23.txt"));
@@ -158,6 +159,7 @@ TEST_F(Paste, ThePositionGoesInAtItsPlaceInTimeAfterRecordsOfNoTime) {
                                                       "typed by hand 74 19"}));
         EXPECT_STREQ(StormName(), "isaac 2012") << "the name in any case is the same storm's";
         EXPECT_TRUE(TrackChanged());
+        EXPECT_STREQ(TrackSource(), "") << "typed positions are of no NHC source";
     });
     run();
 }

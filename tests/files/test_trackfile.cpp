@@ -114,6 +114,9 @@ TEST(TrackFile, TheWriterRefusesALineBreakAndASmallBuffer) {
 
 TEST(TrackFile, EachFaultIsNamedWithItsLine) {
     const std::string head = "ZELKMAP track 1\nAndrew\n";
+    const std::string v2 = "ZELKMAP track 2\nAndrew\n";
+    std::string nineKeys;
+    for (int i = 0; i < 9; ++i) nineKeys += "key" + std::to_string(i) + ": v\n";
     std::string full = head;
     for (int i = 0; i < TRACK_RECORD_ROWS; ++i) full += "19930620 07:00 79.20 14.07\n";
     const struct {
@@ -130,7 +133,20 @@ TEST(TrackFile, EachFaultIsNamedWithItsLine) {
                      9),
          1, "not a ZELKMAP track file"},
         {"no version", "ZELKMAP track \nA\n", 1, "not a ZELKMAP track file"},
-        {"a later version", "ZELKMAP track 2\nA\n", 1, "version 1"},
+        {"a later version", "ZELKMAP track 3\nA\n", 1, "versions 1 and 2"},
+        {"version 2 cut before its empty line", "ZELKMAP track 2\nA\nsource: NHC\n", 4, "empty line after the keys"},
+        {"version 2 with no empty line", "ZELKMAP track 2\nA\n19930620 07:00 79.20 14.07\n", 3, "key: value"},
+        {"a key without its blank", v2 + "source:NHC\n\n", 3, "key: value"},
+        {"a key without a value", v2 + "source: \n\n", 3, "key: value"},
+        {"a key in capitals", v2 + "Source: NHC\n\n", 3, "lower-case"},
+        {"a key of 16", v2 + std::string(16, 'k') + ": v\n\n", 3, "1 to 15"},
+        {"a key from a digit", v2 + "1st: v\n\n", 3, "from a letter"},
+        {"a key twice", v2 + "source: a\nnote: b\nsource: c\n\n", 5, "\"source\" is given twice"},
+        {"nine keys", v2 + nineKeys, 11, "more than 8 keys"},
+        {"a value of 512", v2 + "note: " + std::string(512, 'v') + "\n\n", 3, "longer than 511"},
+        {"a value not UTF-8", v2 + "note: \xE9\n\n", 3, "not UTF-8"},
+        {"a key line cut", v2 + "source: NHC", 3, "cut short"},
+        {"a block after the positions", v2 + "\nrecord\n\nforecast\n", 6, "later version"},
         {"only the first line", "ZELKMAP track 1\n", 2, "ends before the storm name"},
         {"first line cut", "ZELKMAP track 1", 1, "cut short"},
         {"name cut", "ZELKMAP track 1\nAndr", 2, "cut short"},
@@ -161,6 +177,65 @@ TEST(TrackFile, EachFaultIsNamedWithItsLine) {
         EXPECT_NE(std::string(r.error.szText).find(c.words), std::string::npos) << c.what << ": " << r.error.szText;
     }
     EXPECT_TRUE(ReadBytes(full).ok) << "99 records are a full table";
+}
+
+// A track with keys is version 2: the keys after the name, an empty line, then the positions;
+// what is read is what was written, and an empty line that ends the file is no later block.
+TEST(TrackFile, KeysMakeVersionTwoAndComeBackAsWritten) {
+    STORMROWS rows = Rows("Ivan 2004", {"20040902 1800 -27.6 9.7 TD 30 1009"});
+    ASSERT_TRUE(SetRowsKey(&rows, TRACKKEY_SOURCE, SOURCE_HURDAT2));
+    ASSERT_TRUE(SetRowsKey(&rows, "original", "/home/ana/Caf\xE9/ivan.trk"));
+    const std::string v2 =
+        "ZELKMAP track 2\nIvan 2004\nsource: NHC HURDAT2 best track\noriginal: /home/ana/Caf\xC3\xA9/ivan.trk\n\n"
+        "20040902 1800 -27.6 9.7 TD 30 1009\n";
+    EXPECT_EQ(Write(rows), v2);
+
+    for (const std::string& bytes : {v2, v2 + "\n", std::string("ZELKMAP track 2\nIvan 2004\n\n")}) {
+        const Read back = ReadBytes(bytes);
+        ASSERT_TRUE(back.ok) << back.error.nLine << ": " << back.error.szText;
+        EXPECT_STREQ(back.rows.szName, "Ivan 2004");
+        if (bytes.size() < v2.size()) {
+            EXPECT_EQ(back.rows.nKeys, 0);
+            EXPECT_EQ(back.rows.nRecords, 0);
+            EXPECT_EQ(Write(back.rows), "ZELKMAP track 1\nIvan 2004\n") << "no key: version 1";
+            continue;
+        }
+        EXPECT_STREQ(RowsKey(&back.rows, "source"), "NHC HURDAT2 best track");
+        EXPECT_STREQ(RowsKey(&back.rows, "original"), "/home/ana/Caf\xE9/ivan.trk");
+        EXPECT_EQ(RowsKey(&back.rows, "sourc"), nullptr);
+        EXPECT_EQ(Write(back.rows), v2);
+    }
+
+    // the key's value holds a line break: refused on the key's line
+    ASSERT_TRUE(SetRowsKey(&rows, "original", "a\nb"));
+    std::string out(TRACKFILE_MAX_WRITE, '\0');
+    FILEERROR err{};
+    EXPECT_EQ(WriteTrackFile(&rows, out.data(), static_cast<long>(out.size()), &err), -1);
+    EXPECT_EQ(err.nLine, 4);
+    EXPECT_NE(std::string(err.szText).find("line break"), std::string::npos) << err.szText;
+}
+
+TEST(TrackFile, AKeyIsSetReplacedAndTakenAwayAndABadOneChangesNothing) {
+    STORMROWS rows{};
+    EXPECT_TRUE(SetRowsKey(&rows, "source", "NHC ATCF b-deck"));
+    EXPECT_TRUE(SetRowsKey(&rows, "note", "first"));
+    EXPECT_TRUE(SetRowsKey(&rows, "source", "NHC advisories"));
+    EXPECT_EQ(rows.nKeys, 2);
+    EXPECT_STREQ(RowsKey(&rows, "source"), "NHC advisories");
+    EXPECT_TRUE(SetRowsKey(&rows, "source", ""));
+    EXPECT_TRUE(SetRowsKey(&rows, "absent", nullptr));
+    EXPECT_EQ(rows.nKeys, 1);
+    EXPECT_EQ(RowsKey(&rows, "source"), nullptr);
+    EXPECT_STREQ(RowsKey(&rows, "note"), "first");
+
+    for (const char* bad : {"", "Source", "9a", "a b", "a:b", "abcdefghijklmnop"})
+        EXPECT_FALSE(SetRowsKey(&rows, bad, "v")) << bad;
+    EXPECT_FALSE(SetRowsKey(&rows, "note", std::string(ROWS_VALUE_CHARS, 'v').c_str()));
+    for (int i = rows.nKeys; i < ROWS_KEYS; ++i) EXPECT_TRUE(SetRowsKey(&rows, ("k" + std::to_string(i)).c_str(), "v"));
+    EXPECT_FALSE(SetRowsKey(&rows, "ninth", "v"));
+    EXPECT_TRUE(SetRowsKey(&rows, "note", "second")) << "a key there already is replaced when all are taken";
+    EXPECT_EQ(rows.nKeys, ROWS_KEYS);
+    EXPECT_STREQ(RowsKey(&rows, "note"), "second");
 }
 
 TEST(TrackFile, TheReaderRefusesMoreThanTheLimitWithoutLookingAtIt) {

@@ -459,7 +459,7 @@ TEST_F(ViewOptions, IntensityColoursFollowTheCategoryAndRecordsWithoutOneStayCya
         const char* szTail;
         COLORREF cr;
     };
-    // the colours the README names, light yellow to pink as the hurricanes strengthen
+    // the colours the manual names, light yellow to pink as the hurricanes strengthen
     const Case cases[] = {
         {"", RGB(0, 255, 255)},            {" TD 30", RGB(255, 221, 204)},     {" TS 50 997", RGB(238, 255, 187)},
         {" HU 70", RGB(255, 255, 119)},    {" HU 90", RGB(238, 221, 0)},       {" HU 100", RGB(238, 187, 68)},

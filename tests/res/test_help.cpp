@@ -1,6 +1,7 @@
 // The help file in the compiled resources: every request maps to a topic that is there, every
-// topic of res/help is embedded and reachable from the contents, every link lands on a topic
-// and an anchor that exist, and the topics describe every menu item, dialog button and key.
+// page of the manual (docs/manual) is embedded as its topic and reachable from the contents, every
+// link lands on a topic and an anchor that exist, and the topics describe every menu item, dialog
+// button and key.
 #include "platform/kernel/accelerators.h"
 #include "platform/kernel/helpfile.h"
 #include "platform/kernel/resources.h"
@@ -24,10 +25,13 @@ using namespace zelk::kernel;
 
 namespace {
 
-fs::path helpDir() {
+fs::path manualDir() {
     const char* dir = std::getenv("ZELK_SOURCE_DIR");
-    return (dir ? fs::path(dir) : fs::path(".")) / "res" / "help";
+    return (dir ? fs::path(dir) : fs::path(".")) / "docs" / "manual";
 }
+
+// The topics as the build made them from the manual.
+fs::path helpDir() { return ZELK_HELP_DIR; }
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -126,11 +130,11 @@ TEST(HelpFile, MapsEveryRequestOfTheProgramToATopicThatExists) {
     for (const auto& [context, topic] : got) EXPECT_TRUE(resolves(topic)) << context;
 }
 
-TEST(Topics, EveryFileOfTheTreeIsEmbeddedWholeAndReachableFromTheContents) {
+TEST(Topics, EveryPageOfTheManualIsEmbeddedWholeAndReachableFromTheContents) {
     std::set<std::string> files;
-    for (const auto& entry : fs::directory_iterator(helpDir()))
-        if (entry.path().extension() == ".html") files.insert(entry.path().filename().string());
-    ASSERT_GE(files.size(), 5u) << helpDir();
+    for (const auto& entry : fs::directory_iterator(manualDir()))
+        if (entry.path().extension() == ".md") files.insert(entry.path().stem().string() + ".html");
+    ASSERT_GE(files.size(), 5u) << manualDir();
     for (const std::string& f : files) EXPECT_EQ(topicText(f), readFile(helpDir() / f)) << f;
 
     std::set<std::string> reached;
@@ -205,9 +209,12 @@ TEST(Topics, CommandsDescribesEveryMenuItemAndEveryButtonOfTheDialogs) {
     ASSERT_TRUE(menu);
     std::vector<std::string> items;
     collectMenu(*menu, "", items);
+    // A heading as the manual's Markdown makes it, its anchor first where it has one.
+    const std::vector<std::string> h3 = captures(commands, std::regex("<h3[^>]*>(?:<a name=\"[^\"]*\"></a>)?([^<]*)</h3>"));
+    const std::set<std::string> headings(h3.begin(), h3.end());
     EXPECT_EQ(items.size(), 15u);
     for (const std::string& item : items)
-        EXPECT_NE(commands.find("<h3>" + htmlEscaped(item) + "</h3>"), std::string::npos) << item;
+        EXPECT_TRUE(headings.count(htmlEscaped(item))) << item;
 
     for (LPCSTR dialog : {DLG_DATA, DLG_DATA_HELP, DLG_ABOUT}) {
         const auto data = findResource(ResType::Dialog, dialog);
@@ -216,7 +223,7 @@ TEST(Topics, CommandsDescribesEveryMenuItemAndEveryButtonOfTheDialogs) {
         for (const DialogItemTemplate& c : tpl->items) {
             // A greyed copy in the help dialog is a picture of a button, not a command.
             if (c.className != "BUTTON" || (c.style & WS_DISABLED && c.id == 0xFFFF)) continue;
-            EXPECT_NE(commands.find("<dt><b>" + shown(c.text) + "</b></dt>"), std::string::npos)
+            EXPECT_NE(commands.find("<li><strong>" + shown(c.text) + "</strong>:"), std::string::npos)
                 << dialog << ": " << c.text;
         }
     }
@@ -226,7 +233,7 @@ TEST(Topics, TheMapMenuTopicNamesEveryItemAndEveryButtonOfEditPosition) {
     const std::string topic = topicText("mapmenu.html");
     for (const char* item : {"Track line", "Intensity colours", "Daily labels", "Legend", "Edit position...",
                              "Remove position"})
-        EXPECT_NE(topic.find("<b>" + std::string(item) + "</b>"), std::string::npos) << item;
+        EXPECT_NE(topic.find("<strong>" + std::string(item) + "</strong>"), std::string::npos) << item;
     const auto data = findResource(ResType::Dialog, DLG_EDIT_POSITION);
     const auto tpl = data ? parseDialogTemplate(*data) : std::nullopt;
     ASSERT_TRUE(tpl);
@@ -234,7 +241,7 @@ TEST(Topics, TheMapMenuTopicNamesEveryItemAndEveryButtonOfEditPosition) {
     for (const DialogItemTemplate& c : tpl->items) {
         if (c.className != "BUTTON") continue;
         ++buttons;
-        EXPECT_NE(topic.find("<dt><b>" + shown(c.text) + "</b></dt>"), std::string::npos) << c.text;
+        EXPECT_NE(topic.find("<li><strong>" + shown(c.text) + "</strong>:"), std::string::npos) << c.text;
     }
     EXPECT_EQ(buttons, 3);
 }
@@ -254,7 +261,7 @@ TEST(Topics, KeyboardNamesEveryKeyOfTheAcceleratorTable) {
         if (a.flags & FALT) name = "Alt+" + name;
         if (a.flags & FSHIFT) name = "Shift+" + name;
         if (a.flags & FCONTROL) name = "Ctrl+" + name;
-        EXPECT_NE(keyboard.find("<tr><td>" + name + "</td>"), std::string::npos) << name;
+        EXPECT_NE(keyboard.find("<tr>\n<td>" + name + "</td>"), std::string::npos) << name;
     }
 }
 

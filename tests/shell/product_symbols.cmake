@@ -10,6 +10,7 @@ set(seams
   "liveObjectCount"         # platform/gdi/objects_testing.h
   "controlWidget"           # platform/qt/testing.h
   "forgetPrinterChoice"     # platform/qt/testing.h
+  "HeldClipboard"           # platform/qt/testing.h
   "allowWideRegisters"      # platform/gdi/wide_testing.h
   "__wrap_" "__real_"       # the linker's wrapping, tests' and benchmarks' alone
   "zelk_first_frame"        # bench/startup

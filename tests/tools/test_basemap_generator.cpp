@@ -30,15 +30,18 @@ TEST(Generator, ReproducesTheCommittedFilesByteForByte) {
     const fs::path dir = fs::temp_directory_path() / ("zelk-basemap-" + std::to_string(getpid()));
     fs::create_directories(dir);
     const std::string command = std::string("'") + ZELK_BASEMAP_EXE + "' '" + ZELK_DCW_FILE + "' '" +
-                                (dir / "map.bmp").string() + "' '" + (dir / "map.ico").string() + "'";
+                                (dir / "map.bmp").string() + "' '" + (dir / "map.ico").string() + "' '" +
+                                (dir / "map.svg").string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const fs::path source = root;
     const Bytes bitmap = readFile(dir / "map.bmp");
     const Bytes icon = readFile(dir / "map.ico");
+    const Bytes svg = readFile(dir / "map.svg");
     fs::remove_all(dir);
     EXPECT_FALSE(bitmap.empty());
     EXPECT_TRUE(bitmap == readFile(source / "res/ZELKMAP.bmp")) << "run the basemap_update target";
     EXPECT_TRUE(icon == readFile(source / "res/ZELKMAP.ico")) << "run the basemap_update target";
+    EXPECT_TRUE(svg == readFile(source / "res/zelkmap.svg")) << "run the basemap_update target";
 }
 
 TEST(Generator, MissingDataFileIsAnError) { EXPECT_THROW(DcwFile("/nonexistent/dcw.nc"), std::runtime_error); }

@@ -298,44 +298,71 @@ TEST(EditRecord, SplitGivesTheTextsAsTypedAndTheTail) {
     EXPECT_FALSE(SplitRecord(TRACK_NAME_ROW, s, s, s, s, &p)) << "the storm-name row";
 }
 
-TEST(EditRecord, ReplaceKeepsTheTailOnlyForTheSamePosition) {
+TEST(EditRecord, ReplacePutsTheTailGivenBehindTheFields) {
     struct Case {
         const char* szOld;
-        const char *szDate, *szTime, *szLon, *szLat;
+        const char *szDate, *szTime, *szLon, *szLat, *szTail;
         const char* szNew;
     };
     const Case cases[] = {
-        // a new time at the same place keeps the intensity
-        {"20050825 2230 80.1 26.0 HU 70 985", "20050825", "2300", "80.1", "26.0", "20050825 2300 80.1 26.0 HU 70 985"},
-        // the same numbers written another way are the same position
-        {"20050825 2230 80.1 26.0 HU 70 985", "20050825", "2230", "80.10", "26", "20050825 2230 80.10 26 HU 70 985"},
-        // a moved position loses the intensity that belonged to the old one
-        {"20050825 2230 80.1 26.0 HU 70 985", "20050825", "2230", "80.3", "26.0", "20050825 2230 80.3 26.0"},
-        {"20050825 2230 80.1 26.0 HU 70 985", "20050825", "2230", "80.1", "x", "20050825 2230 80.1 x"},
-        // a record without a tail, and every field empty as STORM DATA allows
-        {"19930620 07:00 79.20 14.07", "19930621", "07:00", "79.20", "14.07", "19930621 07:00 79.20 14.07"},
-        {"19930620 07:00 79.20 14.07", "", "", "", "", "   "},
+        // a new time at the same place, with the intensity it had
+        {"20050825 2230 80.1 26.0 HU 70 985", "20050825", "2300", "80.1", "26.0", "HU 70 985",
+         "20050825 2300 80.1 26.0 HU 70 985"},
+        // a moved position keeps the intensity it is given: a best track's coordinates mended
+        {"20050828 1800 89.6 26.9 HU 115 945", "20050828", "1800", "89.7", "26.9", "HU 115 945",
+         "20050828 1800 89.7 26.9 HU 115 945"},
+        // a new intensity, and none
+        {"20050825 2230 80.1 26.0 HU 70 985", "20050825", "2230", "80.1", "26.0", "TS 60",
+         "20050825 2230 80.1 26.0 TS 60"},
+        {"20050825 2230 80.1 26.0 HU 70 985", "20050825", "2230", "80.1", "26.0", "", "20050825 2230 80.1 26.0"},
+        // a record without a tail, and a tail of the user's own text
+        {"19930620 07:00 79.20 14.07", "19930621", "07:00", "79.20", "14.07", "", "19930621 07:00 79.20 14.07"},
+        {"19930620 07:00 79.20 14.07 near Cuba", "19930620", "07:00", "79.30", "14.07", "near Cuba",
+         "19930620 07:00 79.30 14.07 near Cuba"},
         // the texts it had: the row stays exactly as typed, its odd blanks included
-        {" 19930620  07:00 79.20\t14.07 x", "19930620", "07:00", "79.20", "14.07", " 19930620  07:00 79.20\t14.07 x"},
+        {" 19930620  07:00 79.20\t14.07 x ", "19930620", "07:00", "79.20", "14.07", "x ",
+         " 19930620  07:00 79.20\t14.07 x "},
     };
     for (const Case& c : cases) {
         Fill({"first 0000 90 20", c.szOld, "last 0000 70 30"});
-        ASSERT_TRUE(ReplaceRecord(1, c.szDate, c.szTime, c.szLon, c.szLat)) << c.szOld;
+        ASSERT_TRUE(ReplaceRecord(1, c.szDate, c.szTime, c.szLon, c.szLat, c.szTail)) << c.szOld;
         EXPECT_EQ(Rows(), (std::vector<std::string>{"first 0000 90 20", c.szNew, "last 0000 70 30"})) << c.szOld;
         EXPECT_STREQ(StormName(), "Katrina 2005");
     }
 }
 
-TEST(EditRecord, ATailThatNoLongerFitsTheRowIsDroppedWhole) {
+TEST(EditRecord, ARecordThatWouldPassARowIsRefusedAndTheRowStays) {
     // 23 characters of position and a tail of 36: 60 in all
     const std::string sTail = "HU 70 985 " + std::string(26, 'x');
     const std::string sOld = "20050825 2230 80.1 26.0 " + sTail;
     ASSERT_EQ(sOld.size(), 60u);
     Fill({sOld.c_str()});
-    ASSERT_TRUE(ReplaceRecord(0, "20050825", "2230", "80.1", "26.0"));
-    EXPECT_EQ(std::string(szData[0]), sOld) << "exactly a row still fits";
-    ASSERT_TRUE(ReplaceRecord(0, "20050825", "22:30", "80.1", "26.0"));
-    EXPECT_STREQ(szData[0], "20050825 22:30 80.1 26.0") << "one more character: no part of the tail";
+    ASSERT_TRUE(ReplaceRecord(0, "20050825", "2300", "80.1", "26.0", sTail.c_str()));
+    EXPECT_EQ(std::string(szData[0]), "20050825 2300 80.1 26.0 " + sTail) << "exactly a row still fits";
+    EXPECT_FALSE(ReplaceRecord(0, "20050825", "23:00", "80.1", "26.0", sTail.c_str())) << "one more character";
+    EXPECT_FALSE(ReplaceRecord(0, std::string(70, '1').c_str(), "2300", "80.1", "26.0", ""))
+        << "fields alone too long for a row";
+    EXPECT_EQ(std::string(szData[0]), "20050825 2300 80.1 26.0 " + sTail) << "the row as it was, tail and all";
+}
+
+TEST(EditRecord, ReadCoordinateTakesOnlyAWholeNumber) {
+    struct Case {
+        const char* szText;
+        bool bNumber;
+        float fValue;
+    };
+    const Case cases[] = {
+        {"79.20", true, 79.2f}, {"-150.0", true, -150.0f}, {"+14", true, 14.0f}, {"1e2", true, 100.0f},
+        {".5", true, 0.5f},     {"", false, 0},            {"abc", false, 0},    {"79.2W", false, 0},
+        {" 79.2", false, 0},    {"79.2 ", false, 0},       {"79,20", false, 0},  {"-", false, 0},
+    };
+    for (const Case& c : cases) {
+        float f = -1.0f;
+        EXPECT_EQ(ReadCoordinate(c.szText, &f) != 0, c.bNumber) << c.szText;
+        if (c.bNumber) {
+            EXPECT_EQ(f, c.fValue) << c.szText;
+        }
+    }
 }
 
 TEST(EditRecord, RemoveMovesTheLaterRowsUpAndLeavesTheName) {
@@ -347,7 +374,7 @@ TEST(EditRecord, RemoveMovesTheLaterRowsUpAndLeavesTheName) {
     EXPECT_TRUE(Rows().empty());
     EXPECT_STREQ(StormName(), "Katrina 2005");
     EXPECT_FALSE(RemoveRecord(0)) << "no record left";
-    EXPECT_FALSE(ReplaceRecord(0, "a", "b", "c", "d"));
+    EXPECT_FALSE(ReplaceRecord(0, "a", "b", "c", "d", ""));
 
     // a full table: the last row empties and the storm-name row is not pulled up into it
     ClearTrack();
@@ -365,9 +392,9 @@ TEST(EditRecord, RemoveMovesTheLaterRowsUpAndLeavesTheName) {
 TEST(EditRecord, EitherMarksTheTrackChanged) {
     Fill({"a 1 80 25", "b 2 81 26"});
     MarkTrackSaved();
-    ASSERT_TRUE(ReplaceRecord(0, "a", "1", "80", "25"));
+    ASSERT_TRUE(ReplaceRecord(0, "a", "1", "80", "25", ""));
     EXPECT_FALSE(TrackChanged()) << "the same text again is no change";
-    ASSERT_TRUE(ReplaceRecord(0, "a", "1", "80", "24"));
+    ASSERT_TRUE(ReplaceRecord(0, "a", "1", "80", "24", ""));
     EXPECT_TRUE(TrackChanged());
     MarkTrackSaved();
     ASSERT_TRUE(RemoveRecord(1));

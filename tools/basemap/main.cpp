@@ -1,8 +1,10 @@
-// basemap DCW_FILE BITMAP_OUT ICON_OUT: draws the base map and the program icon from gmt-dcw.
+// basemap DCW_FILE BITMAP_OUT ICON_OUT SVG_OUT: draws the base map, the program icon and the desktop's
+// scalable icon from gmt-dcw.
 #include "dcw.h"
 #include "encode.h"
 #include "geography.h"
 #include "layout.h"
+#include "svg.h"
 
 #include <cstdio>
 #include <exception>
@@ -21,8 +23,8 @@ void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
 
 int main(int argc, char** argv) {
     using namespace zelk::basemap;
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s DCW_FILE BITMAP_OUT ICON_OUT\n", argv[0]);
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: %s DCW_FILE BITMAP_OUT ICON_OUT SVG_OUT\n", argv[0]);
         return 2;
     }
     try {
@@ -34,6 +36,8 @@ int main(int argc, char** argv) {
         drawLayout(map);
         writeFile(argv[2], encodeBitmap(map));
         writeFile(argv[3], encodeIcon(drawIconPicture(owners, 32)));
+        const std::string svg = drawIconSvg(regions);
+        writeFile(argv[4], std::vector<std::uint8_t>(svg.begin(), svg.end()));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "basemap: %s\n", e.what());
         return 1;

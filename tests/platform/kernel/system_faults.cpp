@@ -11,6 +11,8 @@ namespace {
 
 std::string g_failCall;  // "" for none
 int g_failErrno = 0;
+std::function<void(const char*, int)> g_watchOpens;
+bool g_watching = false;  // the watch's own opens are not watched
 
 bool failing(const char* call) {
     if (g_failCall != call) return false;
@@ -28,6 +30,8 @@ void failCalls(const char* call, int err) {
 }
 
 void stopFailing() { g_failCall.clear(); }
+
+void watchOpens(std::function<void(const char* path, int flags)> watch) { g_watchOpens = std::move(watch); }
 
 }  // namespace zelk::test
 
@@ -49,6 +53,11 @@ int __wrap_open(const char* path, int flags, ...) {
     va_start(args, flags);
     const mode_t mode = (flags & O_CREAT) ? static_cast<mode_t>(va_arg(args, int)) : 0;
     va_end(args);
+    if (g_watchOpens && !g_watching) {
+        g_watching = true;
+        g_watchOpens(path, flags);
+        g_watching = false;
+    }
     return failing("open") ? -1 : __real_open(path, flags, mode);
 }
 }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -230,12 +231,18 @@ TEST_F(Files, OnlyAnExistingRegularFileOpens) {
         {dir / "no-folder" / "storm.trk", ERROR_FILE_NOT_FOUND},
         {dir / "folder", ERROR_DIRECTORY},
         {dir / "pipe", ERROR_BAD_FILE_TYPE},  // refused at once, never waited on
+        {"/dev/null", ERROR_BAD_FILE_TYPE},
+        {"/dev/tty", ERROR_BAD_FILE_TYPE},  // would become the program's terminal
     };
+    std::vector<std::string> opened;
+    watchOpens([&](const char* path, int) { opened.push_back(path); });
     for (const auto& c : cases) {
         EXPECT_EQ(_lopen(c.path.c_str(), OF_READ), HFILE_ERROR) << c.path;
         EXPECT_EQ(GetLastError(), c.code) << c.path;
         EXPECT_FALSE(Words(c.code).empty()) << c.path;
     }
+    watchOpens({});
+    EXPECT_EQ(opened, std::vector<std::string>{}) << "none of them was opened, not even to look";
     EXPECT_EQ(_lcreat((dir / "folder").c_str(), 0), HFILE_ERROR);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DIRECTORY));
     // Writing "over" a device would put a plain file in its place (in /dev, as root).
@@ -250,6 +257,50 @@ TEST_F(Files, OnlyAnExistingRegularFileOpens) {
     stopFailing();
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     EXPECT_EQ(Words(ERROR_ACCESS_DENIED), std::strerror(EACCES));
+}
+
+// What lies under the name can change between the look and the open: whatever was opened is
+// looked at again, and only the regular file that was looked at is read.
+TEST_F(Files, AFileSwappedBetweenTheLookAndTheOpenIsCheckedAgain) {
+    fs::create_directory(dir / "folder");
+    Put(dir / "other.trk", "other");
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    const struct {
+        const char* what;
+        fs::path swapIn;  // of its kind
+        DWORD code;  // ERROR_SUCCESS: opened, and reads what is there now
+    } cases[] = {
+        {"a pipe", dir / "pipe", ERROR_BAD_FILE_TYPE},
+        {"a folder", dir / "folder", ERROR_DIRECTORY},
+        {"another regular file", dir / "other.trk", ERROR_SUCCESS},
+    };
+    for (const auto& c : cases) {
+        const fs::path storm = dir / "storm.trk";
+        Put(storm, "storm");
+        int flags = 0, swaps = 0;
+        watchOpens([&](const char* path, int f) {
+            if (path != storm.string() || swaps++ > 0) return;
+            flags = f;
+            fs::remove(storm);
+            if (fs::is_fifo(c.swapIn)) ASSERT_EQ(mkfifo(storm.c_str(), 0600), 0);
+            else if (fs::is_directory(c.swapIn)) fs::create_directory(storm);
+            else fs::copy_file(c.swapIn, storm);
+        });
+        const HFILE h = _lopen(storm.c_str(), OF_READ);
+        watchOpens({});
+        EXPECT_EQ(flags & (O_NOCTTY | O_NONBLOCK), O_NOCTTY | O_NONBLOCK) << c.what;
+        if (c.code == ERROR_SUCCESS) {
+            ASSERT_NE(h, HFILE_ERROR) << c.what;
+            char bytes[16] = {};
+            EXPECT_EQ(_hread(h, bytes, sizeof bytes), 5) << c.what;
+            EXPECT_STREQ(bytes, "other") << c.what;
+            _lclose(h);
+        } else {
+            EXPECT_EQ(h, HFILE_ERROR) << c.what;
+            EXPECT_EQ(GetLastError(), c.code) << c.what;
+        }
+        fs::remove_all(storm);
+    }
 }
 
 }  // namespace

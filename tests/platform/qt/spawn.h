@@ -21,15 +21,17 @@ namespace zelk::test {
 class Process {
 public:
     // `env` entries ("NAME=value", or "NAME" to remove it) change the test's own environment;
-    // `cwd`, when given, is the working directory it starts in.
+    // `cwd`, when given, is the working directory it starts in. With `joinErrors` its standard
+    // error goes where its output goes.
     Process(const std::string& path, const std::vector<std::string>& args, const std::vector<std::string>& env,
-            const std::string& cwd = {}) {
+            const std::string& cwd = {}, bool joinErrors = false) {
         int in[2], out[2];
         if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, in[0], 0);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        if (joinErrors) posix_spawn_file_actions_adddup2(&actions, out[1], 2);
         if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
         std::vector<std::string> argStore{path};
         argStore.insert(argStore.end(), args.begin(), args.end());

@@ -2,10 +2,13 @@
 // Windows-1252 with CR LF line ends, in a block that GlobalLock opens and CloseClipboard frees.
 #include "tests/platform/qt/qt_fixture.h"
 
+#include "platform/qt/testing.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 using namespace zelk;
@@ -72,6 +75,61 @@ TEST_F(Clipboard, NothingUnlessOpenAndTextIsThere) {
 
     QGuiApplication::clipboard()->clear();
     EXPECT_EQ(pasted(), "(none)");
+}
+
+// The read asked for ahead ends with a posted message, whatever the owner gave, and the text
+// is then there while the clipboard is open; a read cancelled is never told.
+TEST_F(Clipboard, AReadAskedAheadIsToldByAPostedMessageAndACancelledOneNever) {
+    const HWND hwnd = open();
+    ASSERT_TRUE(hwnd);
+    EXPECT_FALSE(RequestClipboardData(hwnd, 2)) << "no other format";
+    EXPECT_FALSE(RequestClipboardData(0, CF_TEXT)) << "no window";
+
+    qt::HeldClipboard held;
+    ASSERT_TRUE(RequestClipboardData(hwnd, CF_TEXT));
+    EXPECT_FALSE(RequestClipboardData(hwnd, CF_TEXT)) << "one read at a time";
+    EXPECT_EQ(held.starts(), 1);
+    runQueue();
+    EXPECT_EQ(seen(WM_CLIPBOARDREAD), 0) << "nothing until the owner answers";
+    held.answer("caf\xC3\xA9\nx");
+    g_seen.clear();
+    runQueue();
+    ASSERT_EQ(seen(WM_CLIPBOARDREAD), 1);
+    const MSG& told = g_seen.back();
+    EXPECT_EQ(told.wParam, CLIPREAD_TEXT);
+    EXPECT_EQ(told.lParam, 7) << "the bytes the owner sent, before CR LF and the 8-bit text";
+    EXPECT_EQ(pasted(), "caf\xE9\r\nx");
+
+    const struct {
+        const char* name;
+        std::function<void()> end;
+        WPARAM code;
+    } endings[] = {
+        {"no text", [&] { held.answer(""); }, CLIPREAD_NONE},
+        {"no answer", [&] { held.neverAnswer(); }, CLIPREAD_NOANSWER},
+    };
+    for (const auto& e : endings) {
+        QGuiApplication::clipboard()->setText(QStringLiteral("the clipboard as it is now"));
+        ASSERT_TRUE(RequestClipboardData(hwnd, CF_TEXT)) << e.name;
+        e.end();
+        g_seen.clear();
+        runQueue();
+        ASSERT_EQ(seen(WM_CLIPBOARDREAD), 1) << e.name;
+        EXPECT_EQ(g_seen.back().wParam, e.code) << e.name;
+        EXPECT_EQ(pasted(), "(none)") << e.name << ": what the read gave, not the clipboard read again";
+    }
+
+    // cancelled while it runs, and cancelled once it has been told but not yet taken
+    ASSERT_TRUE(RequestClipboardData(hwnd, CF_TEXT));
+    CancelClipboardRequest();
+    EXPECT_FALSE(held.waiting());
+    held.answer("late");
+    ASSERT_TRUE(RequestClipboardData(hwnd, CF_TEXT));
+    held.answer("told");
+    CancelClipboardRequest();
+    g_seen.clear();
+    runQueue();
+    EXPECT_EQ(seen(WM_CLIPBOARDREAD), 0);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // One instance per user: the lock in process, and the entry as separate processes.
+#include "platform/qt/handover.h"
 #include "platform/qt/instance_lock.h"
 #include "spawn.h"
 
@@ -80,6 +81,47 @@ TEST_F(LockTest, ASymbolicLinkIsNeverFollowed) {
     std::string content;
     in >> content;
     EXPECT_EQ(content, "keep");
+}
+
+// The socket's name must fit the system's 108 bytes: beside the lock when it does, else in the
+// private fallback directory, held to the lock's rules, under a name of the lock's directory.
+TEST_F(LockTest, ASocketPathPastTheSystemsLimitFallsBackToAShortPrivateDirectory) {
+    makeDir(fallback(), 0777);
+    const std::string privateDir = fallback() + "/ZELKTEST-" + std::to_string(::getuid());
+    const std::string shortDir = runtime();
+    const std::string longDir = runtime() + "/" + std::string(120, 'r');
+    const std::string otherLongDir = runtime() + "/" + std::string(121, 'r');
+    // Just at the limit: the name and its terminating zero fill sun_path's 108 bytes.
+    const std::string edgeDir = runtime() + "/" + std::string(107 - runtime().size() - 1 - 16, 'e');
+    ASSERT_EQ((edgeDir + "/ZELKTEST.socket").size(), 107u);
+    const std::string besideEdge = edgeDir + "/ZELKTEST.socket";
+    EXPECT_EQ(qt::handOverSocketPath(shortDir, "ZELKTEST", fallback()), shortDir + "/ZELKTEST.socket");
+    EXPECT_EQ(qt::handOverSocketPath(edgeDir, "ZELKTEST", fallback()), besideEdge);
+    EXPECT_FALSE(fs::exists(privateDir)) << "made only when it is needed";
+    EXPECT_EQ(qt::handOverSocketPath("", "ZELKTEST", fallback()), "") << "no lock directory: no socket";
+
+    const std::string fromLong = qt::handOverSocketPath(longDir, "ZELKTEST", fallback());
+    const std::string fromOtherLong = qt::handOverSocketPath(otherLongDir, "ZELKTEST", fallback());
+    EXPECT_EQ(fs::path(fromLong).parent_path(), privateDir);
+    EXPECT_EQ(fs::path(fromOtherLong).parent_path(), privateDir);
+    EXPECT_NE(fromLong, fromOtherLong) << "each lock directory has a socket of its own";
+    EXPECT_EQ(qt::handOverSocketPath(longDir, "ZELKTEST", fallback()), fromLong) << "and always the same one";
+    EXPECT_LT(fromLong.size(), 108u);
+    struct stat st {};
+    ASSERT_EQ(::lstat(privateDir.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // A fallback directory that others may enter, or a link in its place, gives no socket at all.
+    ASSERT_EQ(::chmod(privateDir.c_str(), 0755), 0);
+    EXPECT_EQ(qt::handOverSocketPath(longDir, "ZELKTEST", fallback()), "");
+    fs::remove(privateDir);
+    fs::create_directory_symlink(shortDir, privateDir);
+    EXPECT_EQ(qt::handOverSocketPath(longDir, "ZELKTEST", fallback()), "");
+    // A fallback root so long that even the short name passes the limit gives none either.
+    const std::string deepRoot = fallback() + "/" + std::string(100, 't');
+    fs::create_directories(deepRoot);
+    EXPECT_EQ(qt::handOverSocketPath(longDir, "ZELKTEST", deepRoot), "");
 }
 
 class EntryTest : public LockTest {

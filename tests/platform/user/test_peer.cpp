@@ -79,4 +79,45 @@ TEST_F(PeerTest, OnlyWmCopyDataWithinTheBoundGoesAcross) {
     EXPECT_EQ(link.sends, 2);
 }
 
+// What a later start handed over waits for every message already posted (a menu's command
+// acts on what it was chosen for first); while it is handled its activation id can be read,
+// and an id no desktop makes is not kept.
+TEST_F(PeerTest, HandedOverDataComesAfterThePostedMessagesWithItsActivation) {
+    ASSERT_TRUE(registerClass("Frame"));
+    const HWND own = create("Frame");
+    static std::vector<std::string> seen;
+    seen.clear();
+    test::g_react = [](HWND h, UINT msg, WPARAM w, LPARAM l) -> LONG {
+        if (msg == WM_COMMAND) seen.push_back("command " + std::to_string(w));
+        if (msg == WM_COPYDATA) {
+            const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(l);
+            const user::Activation* a = user::handOverActivation();
+            seen.push_back(std::string(static_cast<const char*>(cds->lpData), cds->cbData) + " " +
+                           (a ? std::string(1, static_cast<char>(a->kind)) + " " + a->id : "none"));
+        }
+        return DefWindowProc(h, msg, w, l);
+    };
+    const struct {
+        user::Activation given;
+        const char* seen;
+    } cases[] = {
+        {{user::Activation::Kind::StartupId, "launcher-7-host_TIME1234"}, "X launcher-7-host_TIME1234"},
+        {{user::Activation::Kind::Token, "t0k3n"}, "W t0k3n"},
+        {{}, "none"},
+        {{user::Activation::Kind::StartupId, "two words"}, "none"},
+        {{user::Activation::Kind::StartupId, std::string(256, 'x')}, "none"},
+    };
+    for (const auto& c : cases) {
+        seen.clear();
+        PostMessage(own, WM_COMMAND, 1, 0);
+        ASSERT_TRUE(user::receiveCopyData("Frame", 7, std::span<const char>("file", 4), c.given));
+        PostMessage(own, WM_COMMAND, 2, 0);
+        MSG msg;
+        // The recording back end has no events to wait for: the loop ends once all is taken.
+        while (user::pumpOne(msg)) DispatchMessage(&msg);
+        EXPECT_EQ(seen, (std::vector<std::string>{"command 1", "command 2", std::string("file ") + c.seen}));
+        EXPECT_EQ(user::handOverActivation(), nullptr) << "only while it is handled";
+    }
+}
+
 }  // namespace
