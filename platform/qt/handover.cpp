@@ -121,6 +121,12 @@ bool sameUser(int fd) {
     return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) == 0 && cred.uid == ::getuid();
 }
 
+// Whether the other end has closed the connection (what it sent may still wait to be read).
+bool hungUp(int fd) {
+    pollfd p{fd, POLLRDHUP, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP)) != 0;
+}
+
 // Waits for the descriptor to be ready for `events` until the deadline; false when it is not.
 bool waitFor(int fd, short events, Clock::time_point deadline) {
     for (;;) {
@@ -179,6 +185,8 @@ private:
         }
         done_ = true;
         leaveWaiting();
+        // A sender that stopped waiting for the answer has told its user the hand-over failed.
+        if (hungUp(fd_.get())) return finish();
         if (user::receiveCopyData(m.className, m.dwData, m.bytes, std::move(m.activation)))
             ::send(fd_.get(), "Y", 1, MSG_NOSIGNAL);
         finish();
