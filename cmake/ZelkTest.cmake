@@ -14,7 +14,7 @@ function(zelk_add_test source)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
   # What only tests may look into, the Qt back end's for tests of it; archives, so a test that does
   # not use them gets nothing of them.
-  set(testing zelk_user_testing zelk_gdi_objects_testing)
+  set(testing zelk_user_testing zelk_gdi_objects_testing zelk_kernel_testing)
   if("zelk_qt" IN_LIST ARGN)
     list(APPEND testing zelk_qt_testing)
   endif()

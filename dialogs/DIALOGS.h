@@ -7,14 +7,9 @@
 #ifndef ZELK_DIALOGS_H
 #define ZELK_DIALOGS_H
 
+#include "dialogs/FAILURE.h"
 #include "files/hurdat2.h"
 #include "platform.h"
-
-/* The program's name, the caption of its main window's class and of its messages, and the one
-   way to tell that something failed: lpWhat, then after a blank line lpWhy unless it is NULL or
-   empty. Both are the shell's (shell/FAILURE.cpp), seen here so the dialogs tell theirs alike. */
-extern char szAppName[];
-void TellFailure(HWND hWnd, LPCSTR lpWhat, LPCSTR lpWhy);
 
 /* the procedure instance of DATAHELPDLGPROC while the data help dialog runs */
 extern FARPROC fpDataHelpProc;

@@ -50,10 +50,6 @@ typedef struct tagPARTS {
 
 /* ---- the text made plain ------------------------------------------------------------------ */
 
-static const char* const aszMonths[12] = { "JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                           "JUL", "AUG", "SEP", "OCT", "NOV", "DEC" };
-static const char* const aszMonthNames[12] = { "January", "February", "March",     "April",   "May",      "June",
-                                               "July",    "August",   "September", "October", "November", "December" };
 
 /* Whether every byte belongs to a well-formed UTF-8 character. */
 static BOOL IsUtf8(const char* p, const char* pEnd)
@@ -173,24 +169,12 @@ static BOOL NextPart(LINE* pLine, PART* pPart)
 
 static BOOL IsDigits(std::string_view s, size_t nMin, size_t nMax)
 {
-    size_t i;
-
-    if (s.size() < nMin || s.size() > nMax)
-        return FALSE;
-    for (i = 0; i < s.size(); i++)
-        if (s[i] < '0' || s[i] > '9')
-            return FALSE;
-    return TRUE;
+    return s.size() >= nMin && s.size() <= nMax && AllDigits(s.data(), (long)s.size());
 }
 
 static int Number(std::string_view s)
 {
-    int n = 0;
-    size_t i;
-
-    for (i = 0; i < s.size(); i++)
-        n = n * 10 + (s[i] - '0');
-    return n;
+    return DigitsValue(s.data(), (int)s.size());
 }
 
 /* The next blank-separated word of *ps, which loses it; empty at the end. */
@@ -209,13 +193,19 @@ static std::string_view BeforeDots(std::string_view s)
     return s.substr(0, s.find("..."));
 }
 
+/* "AUG": a month's short name in capitals */
 static int MonthOf(std::string_view s)
 {
+    LPCSTR szName;
     int i;
 
-    for (i = 0; i < 12; i++)
-        if (s == aszMonths[i])
-            return i + 1;
+    if (s.size() != 3)
+        return 0;
+    for (i = 1; i <= 12; i++) {
+        szName = MonthName(i);
+        if (Upper1252(szName[0]) == s[0] && Upper1252(szName[1]) == s[1] && Upper1252(szName[2]) == s[2])
+            return i;
+    }
     return 0;
 }
 
@@ -555,7 +545,7 @@ static BOOL IssueDay(const PARTS* pParts, WHEN* pIssue, FILEERROR* pError)
     }
     if (pIssue->nDay < 1 || pIssue->nDay > DaysIn(pIssue->nMonth, pIssue->nYear)) {
         SetError(pError, pParts->issue.nLine, "The advisory's date is day %d of %s %d, which has no such day.",
-                 pIssue->nDay, aszMonthNames[pIssue->nMonth - 1], pIssue->nYear);
+                 pIssue->nDay, MonthName(pIssue->nMonth), pIssue->nYear);
         return FALSE;
     }
     return TRUE;
@@ -633,11 +623,11 @@ static BOOL TcmPosition(const PARTS* pParts, WHEN* pWhen, LPSTR szLon, LPSTR szL
     } else if (nDay < 1 || nDay > DaysIn(pWhen->nMonth, pWhen->nYear)) {
         SetError(pError, pParts->centre.nLine,
                  "The advisory's centre is given on day %d of %s %d, which has no such day.", nDay,
-                 aszMonthNames[pWhen->nMonth - 1], pWhen->nYear);
+                 MonthName(pWhen->nMonth), pWhen->nYear);
         return FALSE;
     } else if (nDay != pWhen->nDay) {
         SetError(pError, pParts->centre.nLine, "The advisory's centre is given on day %d, but it was issued on %s %d.",
-                 nDay, aszMonthNames[pWhen->nMonth - 1], pWhen->nDay);
+                 nDay, MonthName(pWhen->nMonth), pWhen->nDay);
         return FALSE;
     }
     pWhen->nHhmm = Number(sAt.substr(3, 4));
@@ -722,20 +712,19 @@ static int StormNumber(const PARTS* pParts, const WHEN* pIssue)
 static void WriteRecord(const WHEN* pWhen, LPCSTR szLon, LPCSTR szLat, LPCSTR szStatus, int nKnots, int nMb,
                         LPSTR szRow)
 {
-    char szDate[40], szTime[20], szBuffer[TRACK_BUFFER_CHARS];
+    char szDate[40], szTime[20], szTail[TRACK_ROW_CHARS], szBuffer[TRACK_BUFFER_CHARS];
     int n;
 
     snprintf(szDate, sizeof szDate, "%04d%02d%02d", pWhen->nYear % 10000, pWhen->nMonth, pWhen->nDay);
     snprintf(szTime, sizeof szTime, "%04d", pWhen->nHhmm);
-    n = FormatRecord(szBuffer, szDate, szTime, szLon, szLat);
     /* the tail: status, then wind, then pressure, each only after the one before it */
-    n += snprintf(szBuffer + n, sizeof szBuffer - n, " %s", szStatus);
+    n = snprintf(szTail, sizeof szTail, "%s", szStatus);
     if (nKnots > 0) {
-        n += snprintf(szBuffer + n, sizeof szBuffer - n, " %d", nKnots);
+        n += snprintf(szTail + n, sizeof szTail - n, " %d", nKnots);
         if (nMb > 0)
-            snprintf(szBuffer + n, sizeof szBuffer - n, " %d", nMb);
+            snprintf(szTail + n, sizeof szTail - n, " %d", nMb);
     }
-    szBuffer[TRACK_ROW_CHARS - 1] = 0;
+    AppendTail(szBuffer, FormatRecord(szBuffer, szDate, szTime, szLon, szLat), szTail);
     strcpy(szRow, szBuffer);
 }
 
@@ -746,7 +735,7 @@ int KnotsFromMph(int nMph)
     int nKnots;
 
     /* NHC gives mph as its knots times 1.15078, to the nearest 5 */
-    for (nKnots = 0; nKnots <= 300; nKnots += 5)
+    for (nKnots = 0; nKnots <= MAX_KNOTS; nKnots += 5)
         if ((nKnots * 115078L + 250000L) / 500000L * 5 == nMph)
             return nKnots;
     /* a figure the table does not hold: the nearest 5 knots */

@@ -101,7 +101,7 @@ static BOOL ParseTime(const DECKLINE* pDeckLine, long nLine, POSITION* pPosition
 
     if (pDtg->cb == 8 && AllDigits(p, 8))
         return SetError(pError, nLine, "The date \"%.*s\" has a two-digit year.", (int)pDtg->cb, p);
-    if (pDtg->cb != 10 || !IsDate(p, 8) || (p[8] - '0') * 10 + (p[9] - '0') > 23 || !AllDigits(p + 8, 2))
+    if (pDtg->cb != 10 || !IsDate(p, 8) || !AllDigits(p + 8, 2) || DigitsValue(p + 8, 2) > 23)
         return SetError(pError, nLine, "The date and hour \"%.*s\" is not YYYYMMDDHH.", (int)pDtg->cb, p);
     if (pMinutes->cb > 0 && (pMinutes->cb > 2 || !ParseCount(pMinutes->p, pMinutes->cb, &nMinutes) || nMinutes > 59))
         return SetError(pError, nLine, "The minutes \"%.*s\" are not 0 to 59.", (int)pMinutes->cb, pMinutes->p);
@@ -118,8 +118,8 @@ static BOOL ParseTime(const DECKLINE* pDeckLine, long nLine, POSITION* pPosition
 /* A southern hemisphere season runs from July to June and is named after the year it ends in. */
 static int SeasonYear(const FIELD* pBasin, LPCSTR szDate)
 {
-    const int nYear = (szDate[0] - '0') * 1000 + (szDate[1] - '0') * 100 + (szDate[2] - '0') * 10 + (szDate[3] - '0');
-    const int nMonth = (szDate[4] - '0') * 10 + (szDate[5] - '0');
+    const int nYear = DigitsValue(szDate, 4);
+    const int nMonth = DigitsValue(szDate + 4, 2);
 
     return FieldIs(pBasin, "SH") && nMonth >= 7 ? nYear + 1 : nYear;
 }
@@ -141,8 +141,7 @@ static BOOL ReadDeck(const char* pBytes, long cbBytes, DECK* pDeck, long* pnPosi
 {
     DECKLINE deckLine;
     const FIELD* aField = deckLine.aField;
-    char szLastTime[13] = "";
-    char szTime[13];
+    RECORDTIME last, time;
     POSITION position;
     double fNorth;
     double fWest;
@@ -151,6 +150,7 @@ static BOOL ReadDeck(const char* pBytes, long cbBytes, DECK* pDeck, long* pnPosi
     LINE line;
 
     memset(pDeck, 0, sizeof(*pDeck));
+    memset(&last, 0, sizeof(last));
     *pnPositions = 0;
     StartLines(&line, pBytes + ByteOrderMark(pBytes, cbBytes), pBytes + cbBytes, 0);
     while (NextFilledLine(&line)) {
@@ -195,11 +195,11 @@ static BOOL ReadDeck(const char* pBytes, long cbBytes, DECK* pDeck, long* pnPosi
         if (deckLine.nFields > DECK_NAME_FIELD && aField[DECK_NAME_FIELD].cb > 0)
             pDeck->name = aField[DECK_NAME_FIELD];
         /* one line for each wind threshold of the same time: one position */
-        memcpy(szTime, position.szDate, 8);
-        memcpy(szTime + 8, position.szTime, 5);
-        if (*pnPositions > 0 && strcmp(szTime, szLastTime) == 0)
+        ReadRecordDate(position.szDate, 8, &time);
+        ReadRecordTime(position.szTime, 4, &time);
+        if (*pnPositions > 0 && CompareTimes(&time, &last) == 0)
             continue;
-        memcpy(szLastTime, szTime, sizeof(szTime));
+        last = time;
         position.bOnMap = OnMap(fWest, fNorth);
         /* VMAX, MSLP and TY: a short line or a 0 (not known) ends the tail there */
         MakeTail(&position, deckLine.nFields > DECK_STATUS_FIELD ? &aField[DECK_STATUS_FIELD] : NULL,

@@ -6,8 +6,6 @@
 
 #include "files/utf8.h"
 
-#include "track/extent.h"
-
 #include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
@@ -106,18 +104,6 @@ BOOL IsBlank(const char* p, long cb)
     return TRUE;
 }
 
-BOOL AllDigits(const char* p, long cb)
-{
-    long i;
-
-    if (cb <= 0)
-        return FALSE;
-    for (i = 0; i < cb; i++)
-        if (p[i] < '0' || p[i] > '9')
-            return FALSE;
-    return TRUE;
-}
-
 BOOL IsBasin(const char* p, long cb)
 {
     return cb == 2 && p[0] >= 'A' && p[0] <= 'Z' && p[1] >= 'A' && p[1] <= 'Z';
@@ -193,31 +179,18 @@ BOOL ParseCount(const char* p, long cb, unsigned long* pnValue)
     return TRUE;
 }
 
-static int TwoDigits(const char* p)
-{
-    return (p[0] - '0') * 10 + (p[1] - '0');
-}
-
 BOOL IsDate(const char* p, long cb)
 {
-    int nMonth;
-    int nDay;
+    RECORDTIME time;
 
-    if (cb != 8 || !AllDigits(p, cb))
-        return FALSE;
-    nMonth = TwoDigits(p + 4);
-    nDay = TwoDigits(p + 6);
-    return nMonth >= 1 && nMonth <= 12 && nDay >= 1 && nDay <= 31;
+    return ReadRecordDate(p, cb, &time);
 }
 
 BOOL IsTime(const char* p, long cb)
 {
-    return cb == 4 && AllDigits(p, cb) && TwoDigits(p) < 24 && TwoDigits(p + 2) < 60;
-}
+    RECORDTIME time;
 
-BOOL OnMap(double fWest, double fNorth)
-{
-    return fWest >= MAP_EAST_EDGE && fWest <= MAP_WEST_EDGE && fNorth >= MAP_SOUTH_EDGE && fNorth <= MAP_NORTH_EDGE;
+    return cb == 4 && ReadRecordTime(p, cb, &time);
 }
 
 /* The whole degrees or the decimals: all digits, or none. */
@@ -293,7 +266,7 @@ void MakeTail(POSITION* pPosition, const FIELD* pStatus, const FIELD* pWind, con
 void AddPosition(STORMTRACK* pTrack, const POSITION* pPosition)
 {
     char szBuffer[TRACK_BUFFER_CHARS];
-    size_t cb, cbTail;
+    size_t cb;
 
     if (pTrack->nPositions > TRACK_RECORD_ROWS && !pPosition->bOnMap) {
         pTrack->nOffMap++;
@@ -303,14 +276,8 @@ void AddPosition(STORMTRACK* pTrack, const POSITION* pPosition)
         pTrack->nPastLimit++;
         return;
     }
-    FormatRecord(szBuffer, pPosition->szDate, pPosition->szTime, pPosition->szLon, pPosition->szLat);
-    cb = strlen(szBuffer);
-    cbTail = strlen(pPosition->szTail);
-    if (cbTail > 0 && cb + 1 + cbTail <= TRACK_ROW_CHARS - 1) {
-        szBuffer[cb++] = ' ';
-        memcpy(szBuffer + cb, pPosition->szTail, cbTail + 1);
-        cb += cbTail;
-    }
+    cb = (size_t)FormatRecord(szBuffer, pPosition->szDate, pPosition->szTime, pPosition->szLon, pPosition->szLat);
+    cb = (size_t)AppendTail(szBuffer, (int)cb, pPosition->szTail);
     memcpy(pTrack->rows.szRecords[pTrack->rows.nRecords++], szBuffer, cb + 1);
 }
 

@@ -8,6 +8,7 @@
 #define ZELK_FILES_SCAN_H
 
 #include "files/stormrows.h"
+#include "track/extent.h"
 
 /* One line of the file: its text without the line end (LF or CR LF), and where the next starts. */
 typedef struct tagLINE {
@@ -39,7 +40,6 @@ BOOL FieldIs(const FIELD* pField, LPCSTR szText);
 BOOL SameField(const FIELD* pA, const FIELD* pB);
 
 BOOL IsBlank(const char* p, long cb);
-BOOL AllDigits(const char* p, long cb);
 /* the two upper-case letters of a basin: AL, EP, SH */
 BOOL IsBasin(const char* p, long cb);
 /* a zero byte would end the name row's text there: a name holding one is not text */
@@ -56,9 +56,9 @@ char Upper1252(char c);
 char Lower1252(char c);
 /* a whole field of digits into a number; FALSE when it is empty, has other characters or is too big */
 BOOL ParseCount(const char* p, long cb, unsigned long* pnValue);
-/* YYYYMMDD with a month from 01 to 12 and a day from 01 to 31 */
+/* YYYYMMDD as a record's date is read */
 BOOL IsDate(const char* p, long cb);
-/* hhmm from 0000 to 2359 */
+/* hhmm from 0000 to 2359, as a record's time is read, without the colon */
 BOOL IsTime(const char* p, long cb);
 
 /* A position ready for the table: record text, and whether it lies on the fixed map. */
@@ -71,7 +71,6 @@ typedef struct tagPOSITION {
     BOOL bOnMap;
 } POSITION;
 
-BOOL OnMap(double fWest, double fNorth);
 /* The record's tail from the status (two capitals), the wind in knots (1 to 999) and the pressure
    in mb (1 to 9999), any of them NULL for none: a part missing or not so (-999, 0, "") leaves it
    out from there on, and a status that is not two capitals leaves the tail empty. */

@@ -10,8 +10,6 @@
 
 #define RIGHT_MARGIN 0.024  /* of the client width */
 #define BOTTOM_MARGIN 0.045 /* of the client height */
-#define MARKER_REACH 6      /* the glyph covers 6 pixels either side of its centre */
-#define MARKER_COLOUR 0x00FFFF00L
 
 __extension__ typedef __int128 HUGEINT;
 
@@ -127,10 +125,10 @@ BOOL MarkerGlyph(HDC hDc, short x, short y)
 
     if (!GlyphFits(x) || !GlyphFits(y))
         return FALSE;
-    apt[0].x = x - 6, apt[0].y = y;
-    apt[1].x = x, apt[1].y = y - 6;
-    apt[2].x = x + 6, apt[2].y = y;
-    apt[3].x = x, apt[3].y = y + 6;
+    apt[0].x = x - MARKER_REACH, apt[0].y = y;
+    apt[1].x = x, apt[1].y = y - MARKER_REACH;
+    apt[2].x = x + MARKER_REACH, apt[2].y = y;
+    apt[3].x = x, apt[3].y = y + MARKER_REACH;
     apt[4] = apt[0];
     apt[5] = apt[2];
     apt[6] = apt[1];
@@ -151,7 +149,7 @@ void ColouredMarker(HDC hDc, short x, short y, COLORREF crColour)
         return;
     hOld = SelectObject(hDc, hPen);
     MarkerGlyph(hDc, x, y);
-    MoveTo(hDc, x - 6, y);
+    MoveTo(hDc, x - MARKER_REACH, y);
     SelectObject(hDc, hOld);
     DeleteObject(hPen);
 }

@@ -6,6 +6,9 @@
 
 #include "platform.h"
 
+#define MARKER_REACH 6                   /* the glyph's 13 by 13 square reaches 6 pixels from its centre */
+#define MARKER_COLOUR RGB(0, 255, 255) /* cyan: the marker as it always was */
+
 short XOffset(short nRight);
 short YOffset(short nBottom);
 float EastWestFraction(float fEastWest);

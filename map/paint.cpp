@@ -6,6 +6,7 @@
 #include "map/paint.h"
 
 #include "map/marker.h"
+#include "map/places.h"
 #include "map/ring.h"
 #include "track/track.h"
 
@@ -20,25 +21,15 @@ RECT rectClient;
 static PAINTSTRUCT ps;
 static BOOL bOnWindow; /* the window's own paint: the selection's ring belongs to it, not to a page */
 
-/* ---- what one paint knows of each record: its pixel and its category ----------------------- */
-
 #define LABEL_GAP 2         /* pixels between a marker's square and its label */
-#define MARKER_REACH 6      /* the glyph covers 6 pixels either side of its centre */
 #define LEGEND_INSET 4      /* pixels between the legend and the plot area's right and bottom edges */
 #define LEGEND_PADDING 3    /* pixels inside the legend's frame */
 #define LEGEND_ROW 14       /* a legend row: the 13-pixel glyph and a pixel between rows */
 #define LABEL_CHARS 8       /* "Aug 25" and the terminator */
 #define TRACK_LINE_COLOUR RGB(255, 255, 255)
-#define NO_INTENSITY_COLOUR RGB(0, 255, 255)
 #define LEGEND_GROUND RGB(0, 0, 255) /* the sea's: each colour shows in the key as on most of the map */
 
-static POINT aptPlace[TRACK_RECORD_ROWS];     /* the projected pixel of each record */
-static BOOL abPlaced[TRACK_RECORD_ROWS];      /* whether the record has a position with a pixel */
-static BYTE anCategory[TRACK_RECORD_ROWS];    /* CAT_NONE unless the intensity colours are on */
-static BYTE anDay[TRACK_RECORD_ROWS];         /* the day of a 00 UTC record while labels are on, else 0 */
-static BYTE anMonth[TRACK_RECORD_ROWS];       /* its month, 1 to 12 */
 static POINT aptLegendGround[2 * 256];        /* the legend's ground as one path, two points a row */
-static BOOL abCategoryUsed[CAT_COUNT];
 static HFONT hFontLabel;                      /* the smallest legible system font; 0 draws no text */
 
 BOOL OpenMapView(HWND hWnd, HINSTANCE hInstance, LPCSTR lpBitmapName)
@@ -88,7 +79,7 @@ LONG PaintMap(HWND hWnd)
 /* All light, so a one-pixel stroke stands out on the blue sea and the green land alike (L* 25 or more
    above both); the hurricanes run light yellow, gold, orange, salmon, pink as they strengthen. */
 static const COLORREF acrCategory[CAT_COUNT] = {
-    NO_INTENSITY_COLOUR, /* CAT_NONE */
+    MARKER_COLOUR,       /* CAT_NONE */
     RGB(255, 221, 204),  /* CAT_TD: pale peach */
     RGB(238, 255, 187),  /* CAT_TS: pale lime */
     RGB(255, 255, 119),  /* CAT_H1: light yellow */
@@ -100,122 +91,23 @@ static const COLORREF acrCategory[CAT_COUNT] = {
     RGB(187, 221, 119),  /* CAT_NONTROPICAL: sage */
 };
 
-static LPCSTR aszCategory[CAT_COUNT] = {
-    "No intensity", "Depression", "Tropical storm", "Category 1", "Category 2",
-    "Category 3", "Category 4", "Category 5", "Subtropical", "Not tropical",
-};
-
-static LPCSTR aszMonth[12] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
-
-static BOOL IsDigitChar(char c)
+/* A marker's category: its record's while the intensity colours are on, else CAT_NONE (cyan). */
+static int MarkerCategory(const MAPPLACES* pPlaces, int nRow)
 {
-    return c >= '0' && c <= '9';
+    return mapView.bIntensity ? pPlaces->pTrack->aRecord[nRow].nCategory : CAT_NONE;
 }
 
-/* The day and month of a record at 00 UTC (time "0000" or "00:00", date YYYYMMDD); FALSE for any other. */
-static BOOL ZeroHourDay(LPCSTR szDate, LPCSTR szTime, BYTE* pnDay, BYTE* pnMonth)
+/* A record at 00 UTC, which a daily label marks. */
+static BOOL AtZeroHour(const RECORDFACTS* prf)
 {
-    int nMonth, nDay, i;
-
-    if (strcmp(szTime, "0000") != 0 && strcmp(szTime, "00:00") != 0)
-        return FALSE;
-    for (i = 0; i < 8; i++)
-        if (!IsDigitChar(szDate[i]))
-            return FALSE;
-    if (szDate[8] != 0)
-        return FALSE;
-    nMonth = (szDate[4] - '0') * 10 + (szDate[5] - '0');
-    nDay = (szDate[6] - '0') * 10 + (szDate[7] - '0');
-    if (nMonth < 1 || nMonth > 12 || nDay < 1 || nDay > 31)
-        return FALSE;
-    *pnDay = (BYTE)nDay;
-    *pnMonth = (BYTE)nMonth;
-    return TRUE;
-}
-
-/* What a record's text says, read once and kept beside a copy of the text it was read from. */
-typedef struct tagRECORDFACTS {
-    BOOL bPosition; /* both the longitude and the latitude parsed */
-    float fLon;
-    float fLat;
-    BYTE nCategory; /* of its intensity tail; CAT_NONE without one */
-    BYTE nDay;      /* the day of a 00 UTC record, else 0 */
-    BYTE nMonth;
-    BOOL bPlaced;   /* the position has a pixel in rectPlaced */
-    POINT pt;
-} RECORDFACTS;
-
-static char aszRead[TRACK_RECORD_ROWS][TRACK_ROW_CHARS]; /* a row never read is zero: no record */
-static RECORDFACTS arfRead[TRACK_RECORD_ROWS];
-static RECT rectPlaced; /* the rectangle the kept pixels were projected onto */
-
-static void ReadRecord(int nRow)
-{
-    char a[TRACK_FIELD_CHARS];
-    char b[TRACK_FIELD_CHARS];
-    RECORDFACTS* prf = &arfRead[nRow];
-    INTENSITY in;
-    WORD wParsed;
-
-    memset(prf, 0, sizeof(*prf));
-    wParsed = ParseRecord(szData[nRow], a, b, &prf->fLon, &prf->fLat);
-    /* a record whose longitude or latitude did not parse has no position to mark */
-    prf->bPosition = (wParsed & (PARSE_LON | PARSE_LAT)) == (PARSE_LON | PARSE_LAT);
-    /* a token too long for its buffer was not stored, and is no date or time */
-    if ((wParsed & (PARSE_DATE | PARSE_TIME)) != (PARSE_DATE | PARSE_TIME) ||
-        !ZeroHourDay(a, b, &prf->nDay, &prf->nMonth))
-        prf->nDay = 0;
-    if (ParseIntensity(szData[nRow], &in))
-        prf->nCategory = (BYTE)IntensityCategory(&in);
-    prf->bPlaced = prf->bPosition && ProjectPosition(&rectPlaced, prf->fLon, prf->fLat, &prf->pt);
-    memcpy(aszRead[nRow], szData[nRow], TRACK_ROW_CHARS);
-}
-
-/* Each read record's pixel on a rectangle of another size. */
-static void Reproject(const RECT* lpRect)
-{
-    RECORDFACTS* prf;
-    int x;
-
-    rectPlaced = *lpRect;
-    for (x = 0; x < TRACK_RECORD_ROWS; x++) {
-        prf = &arfRead[x];
-        prf->bPlaced = prf->bPosition && ProjectPosition(&rectPlaced, prf->fLon, prf->fLat, &prf->pt);
-    }
-}
-
-/*
- * Each record's pixel and what it says, reading again only the rows whose text changed and
- * projecting again only when the rectangle did; returns the number of records walked.
- */
-static int PlaceRecords(const RECT* lpRect)
-{
-    const RECORDFACTS* prf;
-    short x;
-
-    memset(abCategoryUsed, 0, sizeof(abCategoryUsed));
-    if (memcmp(&rectPlaced, lpRect, sizeof(RECT)) != 0)
-        Reproject(lpRect);
-    for (x = 0; x < TRACK_RECORD_ROWS; x++) {
-        if (!IsRecord(x))
-            break;
-        if (memcmp(aszRead[x], szData[x], TRACK_ROW_CHARS) != 0)
-            ReadRecord(x);
-        prf = &arfRead[x];
-        abPlaced[x] = prf->bPlaced;
-        aptPlace[x] = prf->pt;
-        anCategory[x] = mapView.bIntensity && abPlaced[x] ? prf->nCategory : CAT_NONE;
-        anDay[x] = mapView.bDailyLabels && abPlaced[x] ? prf->nDay : 0;
-        anMonth[x] = prf->nMonth;
-        if (abPlaced[x])
-            abCategoryUsed[anCategory[x]] = TRUE;
-    }
-    return x;
+    return prf->bDate && prf->bTime && prf->time.nHour == 0 && prf->time.nMinute == 0;
 }
 
 /* A line from each placed record to the next; a record without a place breaks it. */
-static void DrawTrackLine(HDC hDc, int nRecords)
+static void DrawTrackLine(HDC hDc, const MAPPLACES* pPlaces)
 {
+    const int nRecords = pPlaces->nRecords;
+    const BOOL* abPlaced = pPlaces->abPlaced;
     HPEN hPen, hOld;
     int x, nStart;
 
@@ -229,7 +121,7 @@ static void DrawTrackLine(HDC hDc, int nRecords)
         for (nStart = x; nStart < nRecords && abPlaced[nStart]; nStart++)
             ;
         if (nStart - x >= 2)
-            Polyline(hDc, &aptPlace[x], nStart - x);
+            Polyline(hDc, &pPlaces->apt[x], nStart - x);
     }
     SelectObject(hDc, hOld);
     DeleteObject(hPen);
@@ -239,8 +131,10 @@ static void DrawTrackLine(HDC hDc, int nRecords)
  * Each 00 UTC position's day beside its marker's square: right of it, or left near the right
  * edge; the first labelled position within the client also gets its month.
  */
-static void DrawDailyLabels(HDC hDc, const RECT* lpRect, int nRecords)
+static void DrawDailyLabels(HDC hDc, const RECT* lpRect, const MAPPLACES* pPlaces)
 {
+    const POINT* aptPlace = pPlaces->apt;
+    const RECORDFACTS* prf;
     char szLabel[LABEL_CHARS];
     BOOL bFirst = TRUE;
     DWORD dwExtent;
@@ -250,15 +144,16 @@ static void DrawDailyLabels(HDC hDc, const RECT* lpRect, int nRecords)
     if (hFontLabel == 0)
         return;
     hOld = SelectObject(hDc, hFontLabel);
-    for (x = 0; x < nRecords; x++) {
+    for (x = 0; x < pPlaces->nRecords; x++) {
+        prf = &pPlaces->pTrack->aRecord[x];
         /* a label off the client would not be seen: the month goes to the first one that is */
-        if (anDay[x] == 0 || aptPlace[x].x < lpRect->left || aptPlace[x].x >= lpRect->right ||
-            aptPlace[x].y < lpRect->top || aptPlace[x].y >= lpRect->bottom)
+        if (!pPlaces->abPlaced[x] || !AtZeroHour(prf) || aptPlace[x].x < lpRect->left ||
+            aptPlace[x].x >= lpRect->right || aptPlace[x].y < lpRect->top || aptPlace[x].y >= lpRect->bottom)
             continue;
         if (bFirst)
-            nLength = wsprintf(szLabel, "%s %d", aszMonth[anMonth[x] - 1], anDay[x]);
+            nLength = wsprintf(szLabel, "%.3s %d", MonthName(prf->time.nMonth), prf->time.nDay);
         else
-            nLength = wsprintf(szLabel, "%d", anDay[x]);
+            nLength = wsprintf(szLabel, "%d", prf->time.nDay);
         bFirst = FALSE;
         dwExtent = GetTextExtent(hDc, szLabel, nLength);
         nWidth = LOWORD(dwExtent);
@@ -306,20 +201,27 @@ static void FramedBox(HDC hDc, int nLeft, int nTop, int nRight, int nBottom)
 }
 
 /* The key to the colours in use, in the lower right of the plot area: a marker and a name each. */
-static void DrawLegend(HDC hDc, const RECT* lpRect)
+static void DrawLegend(HDC hDc, const RECT* lpRect, const MAPPLACES* pPlaces)
 {
+    BOOL abCategoryUsed[CAT_COUNT];
     int nRows = 0, nWidth = 0, nTextHeight = 0;
     int nRight, nBottom, nLeft, nTop, nRow, i;
+    LPCSTR szName;
     DWORD dwExtent;
     HGDIOBJ hOld;
 
     if (hFontLabel == 0)
         return;
+    memset(abCategoryUsed, 0, sizeof(abCategoryUsed));
+    for (i = 0; i < pPlaces->nRecords; i++)
+        if (pPlaces->abPlaced[i])
+            abCategoryUsed[MarkerCategory(pPlaces, i)] = TRUE;
     hOld = SelectObject(hDc, hFontLabel);
     for (i = 0; i < CAT_COUNT; i++) {
         if (!abCategoryUsed[i])
             continue;
-        dwExtent = GetTextExtent(hDc, aszCategory[i], (int)strlen(aszCategory[i]));
+        szName = CategoryLegend(i);
+        dwExtent = GetTextExtent(hDc, szName, (int)strlen(szName));
         if ((int)LOWORD(dwExtent) > nWidth)
             nWidth = LOWORD(dwExtent);
         nTextHeight = HIWORD(dwExtent);
@@ -337,8 +239,9 @@ static void DrawLegend(HDC hDc, const RECT* lpRect)
                 continue;
             ColouredMarker(hDc, (short)(nLeft + 1 + LEGEND_PADDING + MARKER_REACH),
                            (short)(nRow + MARKER_REACH), acrCategory[i]);
+            szName = CategoryLegend(i);
             TextOut(hDc, nLeft + 1 + LEGEND_PADDING + 2 * MARKER_REACH + 1 + LABEL_GAP,
-                    nRow + MARKER_REACH - nTextHeight / 2, aszCategory[i], (int)strlen(aszCategory[i]));
+                    nRow + MARKER_REACH - nTextHeight / 2, szName, (int)strlen(szName));
             nRow += LEGEND_ROW;
         }
     }
@@ -350,8 +253,9 @@ static void DrawLegend(HDC hDc, const RECT* lpRect)
  * colour's pen is made once a paint and selected when the colour changes. Afterwards the current
  * position is the left corner of the last marker drawn, as after ColouredMarker.
  */
-static void DrawMarkers(HDC hDc, int nRecords)
+static void DrawMarkers(HDC hDc, const MAPPLACES* pPlaces)
 {
+    const POINT* aptPlace = pPlaces->apt;
     HPEN ahPen[CAT_COUNT];
     HGDIOBJ hOld = 0, hPrevious;
     POINT ptLast;
@@ -360,10 +264,10 @@ static void DrawMarkers(HDC hDc, int nRecords)
 
     memset(ahPen, 0, sizeof(ahPen));
     ptLast.x = ptLast.y = 0;
-    for (x = 0; x < nRecords; x++) {
-        if (!abPlaced[x])
+    for (x = 0; x < pPlaces->nRecords; x++) {
+        if (!pPlaces->abPlaced[x])
             continue;
-        nCategory = anCategory[x];
+        nCategory = MarkerCategory(pPlaces, x);
         if (nCategory != nSelected) {
             /* a pen that could not be made draws no marker, and is tried again for the next one */
             if (ahPen[nCategory] == 0)
@@ -395,18 +299,18 @@ static void DrawMarkers(HDC hDc, int nRecords)
  */
 void DrawMap(HDC hDc, const RECT* lpRect)
 {
-    int nRecords;
+    const MAPPLACES* pPlaces;
 
     StretchBlt(hDc, lpRect->left, lpRect->top, lpRect->right, lpRect->bottom, hDcMemory, 0, 0, MAP_WIDTH, MAP_HEIGHT,
                SRCCOPY);
-    nRecords = PlaceRecords(lpRect);
+    pPlaces = PlaceRecords(lpRect);
     if (mapView.bTrackLine)
-        DrawTrackLine(hDc, nRecords);
+        DrawTrackLine(hDc, pPlaces);
     if (mapView.bDailyLabels)
-        DrawDailyLabels(hDc, lpRect, nRecords);
-    DrawMarkers(hDc, nRecords);
+        DrawDailyLabels(hDc, lpRect, pPlaces);
+    DrawMarkers(hDc, pPlaces);
     if (bOnWindow)
         DrawMapRing(hDc, lpRect);
     if (mapView.bIntensity && mapView.bLegend)
-        DrawLegend(hDc, lpRect);
+        DrawLegend(hDc, lpRect, pPlaces);
 }

@@ -34,15 +34,6 @@ HBITMAP MapPicture(HWND hWnd)
     return hBm;
 }
 
-static int CountRecords(void)
-{
-    int n = 0;
-
-    while (n < TRACK_RECORD_ROWS && IsRecord(n))
-        n++;
-    return n;
-}
-
 /* The date token of record nRow, or FALSE when its scan gave none. */
 static BOOL RecordDate(int nRow, LPSTR szDate)
 {
@@ -61,7 +52,7 @@ void MakeHeading(LPSTR szHeading)
     int nRecords, nFirst, nLast;
     LPCSTR lpName;
 
-    nRecords = CountRecords();
+    nRecords = RecordCount();
     szFirst[0] = szLast[0] = szDates[0] = '\0';
     for (nFirst = 0; nFirst < nRecords && !RecordDate(nFirst, szFirst); nFirst++)
         ;

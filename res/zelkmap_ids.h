@@ -9,6 +9,7 @@
    a quoted name to a quoted file name before it */
 #ifndef RC_INVOKED
 #define MNU_MAIN "MNU_MAIN"
+#define MNU_MAP "MNU_MAP" /* the map's own menu: one pop-up, shown at the pointer */
 #define DLG_ABOUT "DLG_ABOUT"
 #define DLG_DATA "DLG_DATA"
 #define DLG_DATA_HELP "DLG_DATA_HELP"

@@ -9,35 +9,26 @@
 #include "map/marker.h"
 #include "map/paint.h"
 #include "res/zelkmap_ids.h"
+#include "shell/MAPSEL.h"
 #include "track/track.h"
 
 #define MAP_TIP_DELAY 500 /* milliseconds the pointer rests on a marker before its details show */
 
-#define MMI_OPTION 0x01 /* a view option: a check item kept in the settings file */
-#define MMI_MARKER 0x02 /* a command on the marker the menu was opened on */
+/* The view options of the menu (MNU_MAP), each a check item kept in the settings file. */
+typedef struct tagVIEWOPTION {
+    UINT wId;
+    BOOL* pbOption; /* the option it turns on and off */
+    LPCSTR szKey;   /* its key in [view] */
+} VIEWOPTION;
 
-typedef struct tagMAPMENUITEM {
-    UINT wId;      /* 0: a separator */
-    LPCSTR szText;
-    UINT fKind;    /* MMI_ bits */
-    BOOL* pbOption; /* MMI_OPTION: the option it turns on and off */
-    LPCSTR szKey;   /* MMI_OPTION: its key in [view] */
-} MAPMENUITEM;
-
-/* The menu in its order: a new item is one more line here. */
-static const MAPMENUITEM aMapMenu[] = {
-    { IDM_TRACKLINE, "Track &line", MMI_OPTION, &mapView.bTrackLine, "TrackLine" },
-    { IDM_INTENSITY, "&Intensity colours", MMI_OPTION, &mapView.bIntensity, "IntensityColours" },
-    { IDM_DAILYLABELS, "&Daily labels", MMI_OPTION, &mapView.bDailyLabels, "DailyLabels" },
-    { IDM_LEGEND, "L&egend", MMI_OPTION, &mapView.bLegend, "Legend" },
-    { IDM_PASTE, "Paste &advisory", 0, NULL, NULL },
-    { 0, NULL, 0, NULL, NULL },
-    { IDM_EDITPOSITION, "Edit &position...", MMI_MARKER, NULL, NULL },
-    { IDM_REMOVEPOSITION, "&Remove position", MMI_MARKER, NULL, NULL },
+static const VIEWOPTION aViewOptions[] = {
+    { IDM_TRACKLINE, &mapView.bTrackLine, "TrackLine" },
+    { IDM_INTENSITY, &mapView.bIntensity, "IntensityColours" },
+    { IDM_DAILYLABELS, &mapView.bDailyLabels, "DailyLabels" },
+    { IDM_LEGEND, &mapView.bLegend, "Legend" },
 };
-#define MAP_MENU_ITEMS ((int)(sizeof(aMapMenu) / sizeof(aMapMenu[0])))
+#define VIEW_OPTIONS ((int)(sizeof(aViewOptions) / sizeof(aViewOptions[0])))
 
-static char szProfile[] = "ZELKMAP.INI";
 static char szViewSection[] = "view";
 
 static FARPROC fpEditProc;
@@ -51,47 +42,34 @@ void LoadViewOptions(void)
 {
     int i;
 
-    for (i = 0; i < MAP_MENU_ITEMS; i++)
-        if (aMapMenu[i].fKind & MMI_OPTION)
-            *aMapMenu[i].pbOption = GetPrivateProfileInt(szViewSection, aMapMenu[i].szKey, 0, szProfile) == 1;
+    for (i = 0; i < VIEW_OPTIONS; i++)
+        *aViewOptions[i].pbOption = GetPrivateProfileInt(szViewSection, aViewOptions[i].szKey, 0, ZELKMAP_INI) == 1;
     PrepareMapView();
 }
 
-static HMENU BuildMapMenu(BOOL bOnMarker)
+/* The options' checks and, off a marker, its commands greyed, in the menu's pop-up. */
+static void ShowMenuState(HMENU hPopup, BOOL bOnMarker)
 {
-    HMENU hMenu = CreatePopupMenu();
-    const MAPMENUITEM* p;
+    UINT fMarker = MF_BYCOMMAND | (bOnMarker ? MF_ENABLED : MF_GRAYED);
     int i;
 
-    if (!hMenu)
-        return 0;
-    for (i = 0; i < MAP_MENU_ITEMS; i++) {
-        p = &aMapMenu[i];
-        if (p->wId == 0) {
-            AppendMenu(hMenu, MF_SEPARATOR, 0, NULL);
-            continue;
-        }
-        AppendMenu(hMenu, MF_STRING, p->wId, p->szText);
-        if (p->fKind & MMI_OPTION)
-            CheckMenuItem(hMenu, p->wId, MF_BYCOMMAND | (*p->pbOption ? MF_CHECKED : MF_UNCHECKED));
-        if ((p->fKind & MMI_MARKER) && !bOnMarker)
-            EnableMenuItem(hMenu, p->wId, MF_BYCOMMAND | MF_GRAYED);
-    }
-    return hMenu;
+    for (i = 0; i < VIEW_OPTIONS; i++)
+        CheckMenuItem(hPopup, aViewOptions[i].wId,
+                      MF_BYCOMMAND | (*aViewOptions[i].pbOption ? MF_CHECKED : MF_UNCHECKED));
+    EnableMenuItem(hPopup, IDM_EDITPOSITION, fMarker);
+    EnableMenuItem(hPopup, IDM_REMOVEPOSITION, fMarker);
 }
 
 void OpenMapMenu(HWND hWnd, LPARAM lParam)
 {
     RECT rc;
     POINT pt;
-    HMENU hMenu;
+    HMENU hMenu, hPopup;
 
     GetClientRect(hWnd, &rc);
     if (lParam == -1) {
-        /* from the keyboard: at the window's centre, on no marker */
-        pt.x = (short)(rc.right / 2);
-        pt.y = (short)(rc.bottom / 2);
-        nMenuRow = -1;
+        /* from the keyboard: on the position chosen by keyboard, else at the window's centre */
+        nMenuRow = MapSelectionAt(hWnd, &pt);
         ClientToScreen(hWnd, &pt);
     } else {
         pt.x = (short)LOWORD(lParam);
@@ -101,20 +79,22 @@ void OpenMapMenu(HWND hWnd, LPARAM lParam)
         ClientToScreen(hWnd, &pt);
     }
     ForgetMapPointer(hWnd);
-    hMenu = BuildMapMenu(nMenuRow >= 0);
-    if (!hMenu)
-        return;
-    TrackPopupMenu(hMenu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, 0, hWnd, NULL);
-    DestroyMenu(hMenu);
+    hMenu = LoadMenu((HINSTANCE)GetWindowWord(hWnd, GWW_HINSTANCE), MNU_MAP);
+    hPopup = hMenu ? GetSubMenu(hMenu, 0) : 0;
+    if (hPopup) {
+        ShowMenuState(hPopup, nMenuRow >= 0);
+        TrackPopupMenu(hPopup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, 0, hWnd, NULL);
+    }
+    if (hMenu)
+        DestroyMenu(hMenu);
 }
 
-static BOOL ToggleOption(const MAPMENUITEM* p)
+static void ToggleOption(const VIEWOPTION* p)
 {
     *p->pbOption = !*p->pbOption;
     PrepareMapView();
     /* a settings file that cannot be written keeps the old choice for the next run; this one has it */
-    WritePrivateProfileString(szViewSection, p->szKey, *p->pbOption ? "1" : "0", szProfile);
-    return TRUE;
+    WritePrivateProfileString(szViewSection, p->szKey, *p->pbOption ? "1" : "0", ZELKMAP_INI);
 }
 
 static BOOL EditPosition(HWND hWnd)
@@ -125,27 +105,22 @@ static BOOL EditPosition(HWND hWnd)
     return RunDialog(hWnd, DLG_EDIT_POSITION, EDITDLGPROC, &fpEditProc) == IDOK;
 }
 
-BOOL MapMenuCommand(HWND hWnd, WPARAM wParam)
+void MapMenuCommand(HWND hWnd, WPARAM wParam)
 {
     int i;
 
-    for (i = 0; i < MAP_MENU_ITEMS; i++) {
-        if (aMapMenu[i].wId == 0 || aMapMenu[i].wId != wParam)
-            continue;
-        /* a command of the main window's own, which its key gives as well */
-        if (aMapMenu[i].fKind == 0)
-            return FALSE;
-        if (aMapMenu[i].fKind & MMI_OPTION)
-            return ToggleOption(&aMapMenu[i]);
-        ForgetMapPointer(hWnd);
-        if (wParam == IDM_EDITPOSITION)
-            EditPosition(hWnd);
-        else if (wParam == IDM_REMOVEPOSITION)
-            RemoveRecord(nMenuRow);
-        nMenuRow = -1;
-        return TRUE;
+    for (i = 0; i < VIEW_OPTIONS; i++) {
+        if (aViewOptions[i].wId == wParam) {
+            ToggleOption(&aViewOptions[i]);
+            return;
+        }
     }
-    return FALSE;
+    ForgetMapPointer(hWnd);
+    if (wParam == IDM_EDITPOSITION)
+        EditPosition(hWnd);
+    else if (wParam == IDM_REMOVEPOSITION)
+        RemoveRecord(nMenuRow);
+    nMenuRow = -1;
 }
 
 void TrackMapPointer(HWND hWnd, int x, int y)

@@ -13,8 +13,8 @@
 void LoadViewOptions(void);
 /* WM_CONTEXTMENU: the menu at the screen point in lParam, or at the window's centre for -1. */
 void OpenMapMenu(HWND hWnd, LPARAM lParam);
-/* A command of the menu: TRUE when it was one (the map is then to be drawn again). */
-BOOL MapMenuCommand(HWND hWnd, WPARAM wParam);
+/* A view option or a position command of the menu; the map is then to be drawn again. */
+void MapMenuCommand(HWND hWnd, WPARAM wParam);
 
 /* The pointer moved to the client point (x, y), or left the client area. */
 void TrackMapPointer(HWND hWnd, int x, int y);

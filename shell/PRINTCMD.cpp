@@ -10,8 +10,6 @@
 #include <string.h>
 
 #define OUTPUT_CHARS 512 /* a whole file name and its terminator */
-#define MESSAGE_CHARS 1024
-#define REASON_CHARS 160
 
 /* A dialog that did not end with OK: nothing to say when the user cancelled it. */
 static void DialogFailed(HWND hWnd, LPCSTR lpText)
@@ -40,21 +38,19 @@ static void TakeOutputName(PRINTDLG* ppd, LPSTR szOutput)
 /* A file names itself and the system's reason, as Save does; a printer only refused. */
 static void SayNotPrinted(HWND hWnd, LPCSTR szOutput, DWORD dwError)
 {
-    char szWords[REASON_CHARS];
-    char szWhat[MESSAGE_CHARS];
-    char szWhy[MESSAGE_CHARS];
+    FILEERROR error;
 
     if (!szOutput[0]) {
         TellFailure(hWnd, "The map could not be printed: the printer or its file refused the page.", NULL);
         return;
     }
+    error.nLine = 0;
     if (dwError == ERROR_SUCCESS)
-        strcpy(szWords, "The printer's file refused the page");
-    else if (!FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, 0, dwError, 0, szWords, REASON_CHARS, 0))
-        wsprintf(szWords, "error %lu", dwError);
-    wsprintf(szWhat, "Cannot print the map to %s.", szOutput);
-    wsprintf(szWhy, "%s.\n\nA file of that name that was there before is unchanged.", (LPSTR)szWords);
-    TellFailure(hWnd, szWhat, szWhy);
+        strcpy(error.szText, "The printer's file refused the page.");
+    else
+        SystemReason(dwError, error.szText, REASON_CHARS - 64);
+    strcat(error.szText, "\n\nA file of that name that was there before is unchanged.");
+    TellFileError(hWnd, "print the map to", szOutput, &error);
 }
 
 /* Paper too large for the full resolution is printed at a lower one; said when the map's size on paper changed for it.

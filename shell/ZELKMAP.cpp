@@ -7,8 +7,10 @@
 #include "dialogs/DIALOGS.h"
 #include "map/paint.h"
 #include "res/zelkmap_ids.h"
+#include "shell/DOCUMENT.h"
 #include "shell/FILECMDS.h"
 #include "shell/MAPMENU.h"
+#include "shell/MAPSEL.h"
 #include "shell/PASTE.h"
 #include "shell/PRINTCMD.h"
 #include "track/track.h"
@@ -171,6 +173,101 @@ static void RefreshClient(HWND hWnd)
     InvalidateRect(hWnd, &rectClient, TRUE);
 }
 
+/* Opens a file as File > Open does, once any changes are saved or given up. */
+static void OpenTrack(HWND hWnd, LPCSTR szFile)
+{
+    if (QuerySave(hWnd) && OpenStormFile(hWnd, szFile)) /* it says why when it opens nothing */
+        RefreshClient(hWnd);
+}
+
+/* Shows the help topic of the command, or the index. */
+static void ShowHelp(HWND hWnd, WPARAM wCommand)
+{
+    switch (wCommand) {
+    case IDM_HELPINDEX:
+        WinHelp(hWnd, ZELKMAP_HLP, HELP_INDEX, 0L);
+        break;
+    case IDM_HELPKEYBOARD:
+        WinHelp(hWnd, ZELKMAP_HLP, HELP_CONTEXT, IDH_KEYBOARD);
+        break;
+    case IDM_HELPCOMMANDS:
+        WinHelp(hWnd, ZELKMAP_HLP, HELP_CONTEXT, IDH_COMMANDS);
+        break;
+    case IDM_HELPPROCEDURES:
+        WinHelp(hWnd, ZELKMAP_HLP, HELP_CONTEXT, IDH_PROCEDURES);
+        break;
+    case IDM_HELPUSING:
+        WinHelp(hWnd, ZELKMAP_HLP, HELP_HELPONHELP, 0L);
+        break;
+    }
+}
+
+/* A command of the menu bar, the map's menu or a key; each that fails has said why. */
+static void FrameCommand(HWND hWnd, WPARAM wCommand)
+{
+    ForgetMapPointer(hWnd);
+    switch (wCommand) {
+    case IDM_QUIT:
+        PostQuitMessage(0);
+        break;
+    case IDM_NEW:
+        StartNewTrack();
+        RefreshClient(hWnd);
+        break;
+    case IDM_OPEN:
+        if (QuerySave(hWnd) && GetTrackFileName(hWnd, szOpenName, FALSE) && OpenStormFile(hWnd, szOpenName))
+            RefreshClient(hWnd);
+        break;
+    case IDM_PASTE:
+        if (PasteAdvisory(hWnd))
+            RefreshClient(hWnd);
+        break;
+    case IDM_SAVE:
+        SaveStormFile(hWnd, FALSE);
+        break;
+    case IDM_SAVEAS:
+        SaveStormFileAs(hWnd);
+        break;
+    case IDM_DATA:
+    case IDM_EDIT:
+        RunDialog(hWnd, DLG_DATA, DATADLGPROC, &fpDataProc);
+        RefreshClient(hWnd);
+        break;
+    case IDM_ABOUT:
+        RunDialog(hWnd, DLG_ABOUT, ABOUTDLGPROC, &fpAboutProc);
+        break;
+    case IDM_PRINT:
+        PrintMap(hWnd);
+        break;
+    case IDM_PAGESETUP:
+        PageSetup(hWnd);
+        break;
+    case IDM_PRINTSETUP:
+        PrinterSetup(hWnd);
+        break;
+    case IDM_HELPINDEX:
+    case IDM_HELPKEYBOARD:
+    case IDM_HELPCOMMANDS:
+    case IDM_HELPPROCEDURES:
+    case IDM_HELPUSING:
+        ShowHelp(hWnd, wCommand);
+        break;
+    case IDM_EXIT:
+        /* the way out a user expects: the same as closing the window */
+        PostMessage(hWnd, WM_CLOSE, 0, 0);
+        break;
+    case IDM_TRACKLINE:
+    case IDM_INTENSITY:
+    case IDM_DAILYLABELS:
+    case IDM_LEGEND:
+    case IDM_EDITPOSITION:
+    case IDM_REMOVEPOSITION:
+        MapMenuCommand(hWnd, wCommand);
+        RefreshClient(hWnd);
+        break;
+    }
+}
+
 LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)
 {
     switch (wMsg) {
@@ -179,13 +276,19 @@ LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)
         return 0;
 
     case WM_DESTROY:
-        /* the help window goes with the program */
+        /* the help window and the position chosen on the map go with the program */
         WinHelp(hWnd, ZELKMAP_HLP, HELP_QUIT, 0L);
+        ForgetMapSelection();
         PostQuitMessage(0);
         return 0;
 
     case WM_PAINT:
+        CheckMapSelection(hWnd);
         return PaintMap(hWnd);
+
+    case WM_SIZE:
+        MapSelectionSized(hWnd);
+        break;
 
     case WM_COPYDATA:
         /* a file handed over by a later start: in front first, then opened as File > Open does */
@@ -194,8 +297,7 @@ LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)
         if (IsIconic(hWnd))
             ShowWindow(hWnd, SW_RESTORE);
         BringWindowToTop(hWnd);
-        if (QuerySave(hWnd) && OpenStormFile(hWnd, szOpenName))
-            RefreshClient(hWnd);
+        OpenTrack(hWnd, szOpenName);
         return TRUE;
 
     case WM_CONTEXTMENU:
@@ -216,81 +318,20 @@ LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)
         return 0;
 
     case WM_KEYDOWN:
+        DismissMapTip(hWnd);
+        if (MapSelectionKey(hWnd, wParam))
+            return 0;
+        break; /* on to default processing, which opens the context menu from the keyboard */
+
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
         DismissMapTip(hWnd);
-        break; /* on to default processing, which opens the context menu from the keyboard */
+        MapSelectionClick(hWnd, (short)LOWORD(lParam), (short)HIWORD(lParam));
+        break;
 
     case WM_COMMAND:
-        ForgetMapPointer(hWnd);
-        if (MapMenuCommand(hWnd, wParam)) {
-            RefreshClient(hWnd);
-            return DefWindowProc(hWnd, wMsg, wParam, lParam);
-        }
-        switch (wParam) {
-        case IDM_QUIT:
-            PostQuitMessage(0);
-            break;
-        case IDM_NEW:
-            ClearTrack();
-            ForgetStormFile();
-            RefreshClient(hWnd);
-            break;
-        case IDM_OPEN:
-            if (!QuerySave(hWnd) || !GetTrackFileName(hWnd, szOpenName, FALSE))
-                break;
-            if (!OpenStormFile(hWnd, szOpenName))
-                break; /* it has already said why */
-            RefreshClient(hWnd);
-            break;
-        case IDM_PASTE:
-            if (PasteAdvisory(hWnd)) /* it says why when it adds nothing */
-                RefreshClient(hWnd);
-            break;
-        case IDM_SAVE:
-            SaveStormFile(hWnd, FALSE);
-            break;
-        case IDM_SAVEAS:
-            SaveStormFileAs(hWnd);
-            break;
-        case IDM_DATA:
-        case IDM_EDIT:
-            RunDialog(hWnd, DLG_DATA, DATADLGPROC, &fpDataProc);
-            RefreshClient(hWnd);
-            break;
-        case IDM_ABOUT:
-            RunDialog(hWnd, DLG_ABOUT, ABOUTDLGPROC, &fpAboutProc);
-            break;
-        case IDM_PRINT:
-            PrintMap(hWnd); /* it says why when it fails */
-            break;
-        case IDM_PAGESETUP:
-            PageSetup(hWnd);
-            break;
-        case IDM_PRINTSETUP:
-            PrinterSetup(hWnd);
-            break;
-        case IDM_HELPINDEX:
-            WinHelp(hWnd, ZELKMAP_HLP, HELP_INDEX, 0L);
-            break;
-        case IDM_HELPKEYBOARD:
-            WinHelp(hWnd, ZELKMAP_HLP, HELP_CONTEXT, IDH_KEYBOARD);
-            break;
-        case IDM_HELPCOMMANDS:
-            WinHelp(hWnd, ZELKMAP_HLP, HELP_CONTEXT, IDH_COMMANDS);
-            break;
-        case IDM_HELPPROCEDURES:
-            WinHelp(hWnd, ZELKMAP_HLP, HELP_CONTEXT, IDH_PROCEDURES);
-            break;
-        case IDM_HELPUSING:
-            WinHelp(hWnd, ZELKMAP_HLP, HELP_HELPONHELP, 0L);
-            break;
-        case IDM_EXIT:
-            /* the way out a user expects: the same as closing the window */
-            PostMessage(hWnd, WM_CLOSE, 0, 0);
-            break;
-        }
-        return DefWindowProc(hWnd, wMsg, wParam, lParam);
+        FrameCommand(hWnd, wParam);
+        break;
     }
     return DefWindowProc(hWnd, wMsg, wParam, lParam);
 }

@@ -5,11 +5,16 @@
 #ifndef ZELK_EXTENT_H
 #define ZELK_EXTENT_H
 
+#include "platform.h"
+
 #define MAP_WEST_EDGE 100.0 /* degrees west at the plot area's left edge */
 #define MAP_EAST_EDGE 60.0  /* degrees west at its right edge */
 #define MAP_NORTH_EDGE 40.0 /* degrees north at its top edge */
 #define MAP_SOUTH_EDGE 14.0 /* degrees north at its bottom edge */
 #define MAP_LON_SPAN (MAP_WEST_EDGE - MAP_EAST_EDGE)
 #define MAP_LAT_SPAN (MAP_NORTH_EDGE - MAP_SOUTH_EDGE)
+
+/* Whether a position, in degrees west and north, lies on the map, its edges included. */
+BOOL OnMap(double fWest, double fNorth);
 
 #endif

@@ -20,6 +20,7 @@ void ClearTrack(void)
 {
     memset(szData, 0, sizeof(szData));
     memset(szSource, 0, sizeof(szSource));
+    KeepFacts(0, TRACK_RECORD_ROWS - 1);
 }
 
 /* Copies up to nMax - 1 characters of szFrom to szTo, always terminated; returns the length. */
@@ -54,8 +55,10 @@ int FormatRecord(LPSTR szBuffer, LPCSTR szDate, LPCSTR szTime, LPCSTR szLon, LPC
 /* A text longer than a row is cut to 60 characters, so the row stays terminated. */
 void StoreRecord(int nRow, LPCSTR szRecord)
 {
-    if (nRow >= 0 && nRow < TRACK_RECORD_ROWS)
+    if (nRow >= 0 && nRow < TRACK_RECORD_ROWS) {
         CopyCut(szData[nRow], szRecord, TRACK_ROW_CHARS);
+        KeepFacts(nRow, nRow);
+    }
 }
 
 /* The walk over the records: rows 0 to 98 in order, ending before the first empty row. */
@@ -416,25 +419,6 @@ BOOL ParseIntensity(LPCSTR szRecord, INTENSITY* pIntensity)
     return TRUE;
 }
 
-/* The statuses by kind: a code is two capitals, each list ends in an empty one. */
-static const char aszSubtropical[][TRACK_STATUS_CHARS] = { "SD", "SS", "" };
-static const char aszNotTropical[][TRACK_STATUS_CHARS] = { "EX", "LO", "WV", "DB", "PT", "IN", "DS", "MD", "" };
-
-static BOOL SameStatus(LPCSTR szA, LPCSTR szB)
-{
-    return szA[0] == szB[0] && szA[1] == szB[1];
-}
-
-static BOOL StatusIn(LPCSTR szStatus, const char aszList[][TRACK_STATUS_CHARS])
-{
-    int i;
-
-    for (i = 0; aszList[i][0] != 0; i++)
-        if (SameStatus(szStatus, aszList[i]))
-            return TRUE;
-    return FALSE;
-}
-
 /* The Saffir-Simpson scale's lower bounds in knots, from tropical storm up. */
 static int WindCategory(int nWind)
 {
@@ -449,29 +433,19 @@ static int WindCategory(int nWind)
     return nCategory;
 }
 
-/*
- * Subtropical and non-tropical stages keep their own colour whatever the wind: an extratropical
- * gale is no hurricane. Any other status goes by the wind when there is one, else by its name.
- */
+/* A status the program knows goes by its table row; any other by the wind, else it has no category. */
 int IntensityCategory(const INTENSITY* pIntensity)
 {
-    LPCSTR szStatus = pIntensity->szStatus;
+    const STATUS* pStatus;
 
-    if (szStatus[0] == 0)
+    if (pIntensity->szStatus[0] == 0)
         return CAT_NONE;
-    if (StatusIn(szStatus, aszSubtropical))
-        return CAT_SUBTROPICAL;
-    if (StatusIn(szStatus, aszNotTropical))
-        return CAT_NONTROPICAL;
+    pStatus = FindStatus(pIntensity->szStatus);
+    if (pStatus != NULL && !pStatus->bByWind)
+        return pStatus->nKind;
     if (pIntensity->nWind > 0)
         return WindCategory(pIntensity->nWind);
-    if (SameStatus(szStatus, "TD"))
-        return CAT_TD;
-    if (SameStatus(szStatus, "TS"))
-        return CAT_TS;
-    if (SameStatus(szStatus, "HU") || SameStatus(szStatus, "TY"))
-        return CAT_H1;
-    return CAT_NONE;
+    return pStatus != NULL ? pStatus->nKind : CAT_NONE;
 }
 
 /* ---- editing a record in its row ----------------------------------------------------------- */
@@ -527,10 +501,7 @@ BOOL ReplaceRecord(int nRow, LPCSTR szDate, LPCSTR szTime, LPCSTR szLon, LPCSTR 
     /* a record is never cut: one that would pass a row is refused whole */
     if (nLength >= TRACK_BUFFER_CHARS - 1 || nLength + (nTail > 0 ? 1 + nTail : 0) > TRACK_ROW_CHARS - 1)
         return FALSE;
-    if (nTail > 0) {
-        szBuffer[nLength] = ' ';
-        memcpy(szBuffer + nLength + 1, szTail, nTail + 1);
-    }
+    AppendTail(szBuffer, nLength, szTail);
     StoreRecord(nRow, szBuffer);
     return TRUE;
 }
@@ -544,5 +515,37 @@ BOOL RemoveRecord(int nRow)
     for (i = nRow; i + 1 < TRACK_RECORD_ROWS; i++)
         memcpy(szData[i], szData[i + 1], TRACK_ROW_CHARS);
     memset(szData[TRACK_RECORD_ROWS - 1], 0, TRACK_ROW_CHARS);
+    KeepFacts(nRow, TRACK_RECORD_ROWS - 1);
     return TRUE;
+}
+
+/* ---- the records as a whole ---------------------------------------------------------------- */
+
+int RecordCount(void)
+{
+    int n = 0;
+
+    while (IsRecord(n))
+        n++;
+    return n;
+}
+
+BOOL InsertRecord(int nRow, LPCSTR szRecord)
+{
+    int nRecords = RecordCount();
+    int i;
+
+    if (nRow < 0 || nRow > nRecords || nRecords == TRACK_RECORD_ROWS)
+        return FALSE;
+    for (i = nRecords; i > nRow; i--)
+        StoreRecord(i, szData[i - 1]);
+    StoreRecord(nRow, szRecord);
+    return TRUE;
+}
+
+BOOL RecordPosition(LPCSTR szRecord, float* pfLon, float* pfLat)
+{
+    char szDate[TRACK_FIELD_CHARS], szTime[TRACK_FIELD_CHARS];
+
+    return (ParseRecord(szRecord, szDate, szTime, pfLon, pfLat) & (PARSE_LON | PARSE_LAT)) == (PARSE_LON | PARSE_LAT);
 }

@@ -27,10 +27,17 @@
 extern char szData[TRACK_ROWS][TRACK_ROW_CHARS];
 
 void ClearTrack(void);
+/* The records, rows 0 on to the first empty one: how many there are. */
+int RecordCount(void);
+/* Puts szRecord in row nRow, the records from there on moving down one; FALSE when the track is
+   full or nRow lies past its last record. */
+BOOL InsertRecord(int nRow, LPCSTR szRecord);
 int FormatRecord(LPSTR szBuffer, LPCSTR szDate, LPCSTR szTime, LPCSTR szLon, LPCSTR szLat);
 void StoreRecord(int nRow, LPCSTR szRecord);
 BOOL IsRecord(int nRow);
 WORD ParseRecord(LPCSTR szRecord, LPSTR szDateToken, LPSTR szTimeToken, float* pfLon, float* pfLat);
+/* The record's longitude and latitude as the map reads them; FALSE when either does not parse. */
+BOOL RecordPosition(LPCSTR szRecord, float* pfLon, float* pfLat);
 /*
  * A record's first four blank-separated texts, as typed, each cut to fit a TRACK_ROW_CHARS
  * buffer, and *pszTail at what follows them (its intensity tail, or ""). A record of fewer
@@ -100,10 +107,66 @@ BOOL ParseIntensity(LPCSTR szRecord, INTENSITY* pIntensity);
 int IntensityCategory(const INTENSITY* pIntensity);
 
 /*
+ * The statuses the program knows: its kind is the category of a record with that status and no
+ * wind; a status read by the wind goes by the wind when the record has one, the others keep
+ * their kind whatever the wind (an extratropical gale is no hurricane). The words are those of
+ * the details; NULL for a status whose details give its category's words.
+ */
+typedef struct tagSTATUS {
+    char szCode[TRACK_STATUS_CHARS];
+    int nKind;
+    BOOL bByWind;
+    LPCSTR szWords;
+} STATUS;
+/* Status i of the table, from 0; NULL past its end. */
+const STATUS* StatusAt(int i);
+/* The table's row for the code, NULL for a status the program does not know. */
+const STATUS* FindStatus(LPCSTR szCode);
+/* A category in the details' words ("hurricane category 1") and in the legend's ("Category 1"). */
+LPCSTR CategoryWords(int nCategory);
+LPCSTR CategoryLegend(int nCategory);
+
+/*
+ * The tail after the position: a blank and szTail put after the nLength characters of the
+ * TRACK_BUFFER_CHARS buffer when the whole record still fits a row; a tail that would not fit is
+ * left out whole, never cut. Returns the record's length.
+ */
+int AppendTail(LPSTR szBuffer, int nLength, LPCSTR szTail);
+
+/* ---- a record's date and time: "YYYYMMDD" and "HHMM" or "HH:MM" ---------------------------- */
+
+typedef struct tagRECORDTIME {
+    int nYear;
+    int nMonth; /* 1 to 12 */
+    int nDay;   /* 1 to 31 */
+    int nHour;  /* 0 to 23 */
+    int nMinute;
+} RECORDTIME;
+
+/* Whether the cb characters at p are all digits, at least one. */
+BOOL AllDigits(const char* p, long cb);
+/* The value of cb digits at p. */
+int DigitsValue(const char* p, int cb);
+/* "YYYYMMDD" with a month from 01 to 12 and a day from 01 to 31 into the date of *pTime. */
+BOOL ReadRecordDate(const char* p, long cb, RECORDTIME* pTime);
+/* "HHMM" or "HH:MM" from 00:00 to 23:59 into the time of day of *pTime. */
+BOOL ReadRecordTime(const char* p, long cb, RECORDTIME* pTime);
+/* A record's first two fields as a date and a time of day; FALSE when they do not read as both. */
+BOOL RecordTime(LPCSTR szRecord, RECORDTIME* pTime);
+/* Below, at or above zero as time A comes before, at or after time B. */
+int CompareTimes(const RECORDTIME* pA, const RECORDTIME* pB);
+/* "January" for 1 to "December" for 12, "" for any other; its first three letters are its short name. */
+LPCSTR MonthName(int nMonth);
+
+/*
  * Whether the table differs from the one last opened, saved or cleared by New (all zero at
  * start); MarkTrackSaved takes the table as it is now as that one.
  */
 BOOL TrackChanged(void);
 void MarkTrackSaved(void);
+
+/* Reads the facts of rows nFirst to nLast again where their text changed (track/facts.h): each
+   call here that writes a row calls it, so the facts are made when the track changes. */
+void KeepFacts(int nFirst, int nLast);
 
 #endif

@@ -19,7 +19,8 @@
  * run modally as dialog boxes are.
  * Printing: the print and page setup dialogs, printer device contexts with their document and
  * page calls, one line of text in the device's own font (black on white), and PNG pictures.
- * The mouse in a client area, pop-up menus made at run time (TrackPopupMenu), window timers,
+ * The mouse in a client area, pop-up menus made at run time or loaded from a MENU resource
+ * (TrackPopupMenu), window timers,
  * one tip window beside the pointer, and the settings file through the private profile calls.
  * The clipboard, for reading its text (CF_TEXT) into a global memory block that GlobalLock opens;
  * two calls of our own ask for it ahead, and a posted message tells when the owner has answered.
@@ -347,11 +348,15 @@ struct DOCINFO {
 #define BLACKONWHITE 1
 
 /* virtual keys; a letter or digit key is its upper-case character */
+#define VK_RETURN 0x0D
+#define VK_ESCAPE 0x1B
 #define VK_PRIOR 0x21 /* Page Up */
 #define VK_NEXT 0x22  /* Page Down */
 #define VK_END 0x23
 #define VK_HOME 0x24
+#define VK_LEFT 0x25
 #define VK_UP 0x26
+#define VK_RIGHT 0x27
 #define VK_DOWN 0x28
 
 /* accelerators and help */
@@ -504,6 +509,7 @@ BOOL ShowToolTip(HWND hWnd, int x, int y, LPCSTR lpszText);
 void HideToolTip(void);
 
 /* ---- pop-up menus --------------------------------------------------------------------- */
+/* made at run time or loaded from a MENU resource and shown with TrackPopupMenu */
 
 #define MF_STRING 0x0000
 #define MF_ENABLED 0x0000
@@ -518,6 +524,10 @@ void HideToolTip(void);
 #define TPM_RIGHTBUTTON 0x0002
 
 HMENU CreatePopupMenu(void);
+/* A MENU resource as a menu of its own, to be freed with DestroyMenu; 0 when there is none. */
+HMENU LoadMenu(HINSTANCE hInstance, LPCSTR lpMenuName);
+/* The pop-up at position nPos of the menu, which stays its menu's and goes with it; 0 for none. */
+HMENU GetSubMenu(HMENU hMenu, int nPos);
 BOOL AppendMenu(HMENU hMenu, UINT uFlags, UINT uIDNewItem, LPCSTR lpNewItem);
 /* Each returns the item's state before (MF_CHECKED / MF_GRAYED bits), or -1 when there is no such item. */
 int CheckMenuItem(HMENU hMenu, UINT uIDCheckItem, UINT uCheck);
@@ -532,15 +542,23 @@ BOOL DestroyMenu(HMENU hMenu);
 
 /* ---- the settings file ---------------------------------------------------------------- */
 
+/* The one file name the private profile calls take: it stands for the user's settings file. */
+#define ZELKMAP_INI "ZELKMAP.INI"
+
 /*
- * The private profile of the program: the file name "ZELKMAP.INI" stands for the user's settings
+ * The private profile of the program: the file name ZELKMAP_INI stands for the user's settings
  * file; a section is a group of it. GetPrivateProfileInt gives nDefault for a key that is missing,
  * a value that is not wholly a decimal integer, any other file name or a file that cannot be read.
+ * GetPrivateProfileString copies the value as the file spells it after the "=" (nothing trimmed,
+ * no quotes taken off), else lpDefault, cut to nSize - 1 characters and zero-terminated; it gives
+ * the characters copied. Both section and key must be named.
  * WritePrivateProfileString keeps the text (NULL removes the key); FALSE when it could not.
- * A settings file that cannot be used (not a regular file) is neither read nor written, and the
- * first refusal of a run is told in a message box.
+ * A settings file that cannot be used (not a regular file, or over 1 MiB) is neither read nor
+ * written, and the first refusal of a run is told in a message box.
  */
 int GetPrivateProfileInt(LPCSTR lpAppName, LPCSTR lpKeyName, int nDefault, LPCSTR lpFileName);
+int GetPrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString,
+                            int nSize, LPCSTR lpFileName);
 BOOL WritePrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCSTR lpFileName);
 
 /* ---- keyboard accelerators and help ------------------------------------------------------ */

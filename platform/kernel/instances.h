@@ -1,11 +1,13 @@
-// Procedure instances. An instance is the procedure itself; the kernel only counts them.
+// Procedure instances. An instance is the procedure itself; the kernel only keeps the live ones.
 #pragma once
 
-#include <cstddef>
+#include "platform.h"
+
+#include <vector>
 
 namespace zelk::kernel {
 
 // Instances made with MakeProcInstance and not yet freed.
-std::size_t liveProcInstances();
+std::vector<FARPROC>& liveInstances();
 
 }  // namespace zelk::kernel

@@ -3,19 +3,13 @@
 #include "platform/kernel/instances.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace zelk::kernel {
-namespace {
 
 std::vector<FARPROC>& liveInstances() {
     static std::vector<FARPROC> live;
     return live;
 }
-
-}  // namespace
-
-std::size_t liveProcInstances() { return liveInstances().size(); }
 
 }  // namespace zelk::kernel
 

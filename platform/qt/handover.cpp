@@ -121,10 +121,11 @@ bool sameUser(int fd) {
     return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) == 0 && cred.uid == ::getuid();
 }
 
-// Whether the other end has closed the connection (what it sent may still wait to be read).
-bool hungUp(int fd) {
+// Whether the client has closed its end: a later start that gave up waiting for the answer has
+// already said the hand-over failed, so its message must not be acted on after all.
+bool clientGaveUp(int fd) {
     pollfd p{fd, POLLRDHUP, 0};
-    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP)) != 0;
+    return ::poll(&p, 1, 0) == 1 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
 // Waits for the descriptor to be ready for `events` until the deadline; false when it is not.
@@ -185,8 +186,7 @@ private:
         }
         done_ = true;
         leaveWaiting();
-        // A sender that stopped waiting for the answer has told its user the hand-over failed.
-        if (hungUp(fd_.get())) return finish();
+        if (clientGaveUp(fd_.get())) return finish();
         if (user::receiveCopyData(m.className, m.dwData, m.bytes, std::move(m.activation)))
             ::send(fd_.get(), "Y", 1, MSG_NOSIGNAL);
         finish();

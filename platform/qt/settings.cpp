@@ -29,22 +29,26 @@ QString absoluteFolder(const char* variable) {
     return value && value[0] == '/' ? QString::fromLocal8Bit(value) : QString();
 }
 
+enum class Kind { Folder, File, SettingsFile };
+
 // Why the path cannot be opened safely: empty when it is absent or of the kind asked for.
-QString unsafe(const QString& path, bool folder) {
+QString unsafe(const QString& path, Kind kind) {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return errno == ENOENT ? QString()
                                : QStringLiteral("%1: %2.").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-    if (folder && !S_ISDIR(st.st_mode)) return QStringLiteral("%1 is not a folder.").arg(path);
-    if (!folder && !S_ISREG(st.st_mode)) return QStringLiteral("%1 is not a regular file.").arg(path);
+    if (kind == Kind::Folder && !S_ISDIR(st.st_mode)) return QStringLiteral("%1 is not a folder.").arg(path);
+    if (kind != Kind::Folder && !S_ISREG(st.st_mode)) return QStringLiteral("%1 is not a regular file.").arg(path);
+    if (kind == Kind::SettingsFile && st.st_size > kMaxSettingsBytes)
+        return QStringLiteral("%1 is larger than 1 MiB, too large to be its settings.").arg(path);
     return QString();
 }
 
 // Why a settings file there cannot be used; empty when it can.
 QString refusal(const QString& folder, const QString& file) {
     if (folder.isEmpty()) return QStringLiteral("neither XDG_CONFIG_HOME nor HOME names a folder to keep them in.");
-    for (const QString& why : {unsafe(QFileInfo(file).absolutePath(), true), unsafe(file, false),
-                               unsafe(file + QStringLiteral(".lock"), false)})
+    for (const QString& why : {unsafe(QFileInfo(file).absolutePath(), Kind::Folder), unsafe(file, Kind::SettingsFile),
+                               unsafe(file + QStringLiteral(".lock"), Kind::File)})
         if (!why.isEmpty()) return why;
     return QString();
 }
@@ -68,17 +72,22 @@ QString configFolder() {
     return home.isEmpty() ? QString() : QDir::cleanPath(home + QStringLiteral("/.config"));
 }
 
-std::unique_ptr<QSettings> openSettings(HWND owner) {
-    if (programName().isEmpty()) return nullptr;  // no window class yet: no program to keep choices for
+QString settingsFile(HWND owner) {
+    if (programName().isEmpty()) return QString();  // no window class yet: no program to keep choices for
     const QString folder = configFolder();
     const QString file =
         folder + QLatin1Char('/') + programName() + QLatin1Char('/') + programName() + QStringLiteral(".conf");
     const QString why = refusal(folder, file);
     if (!why.isEmpty()) {
         sayOnce(owner, why);
-        return nullptr;
+        return QString();
     }
-    return std::make_unique<QSettings>(file, QSettings::IniFormat);
+    return file;
+}
+
+std::unique_ptr<QSettings> openSettings(HWND owner) {
+    const QString file = settingsFile(owner);
+    return file.isEmpty() ? nullptr : std::make_unique<QSettings>(file, QSettings::IniFormat);
 }
 
 bool keepSettings(QSettings& settings, HWND owner) {

@@ -18,6 +18,8 @@ void forgetPrinterChoice() { g_printerChoice.reset(); }
 
 void forgetSettingsRefusal() { g_settingsRefusalSaid = false; }
 
+void holdSettingsRefusal() { g_settingsRefusalSaid = true; }
+
 HeldClipboard::HeldClipboard() { setClipboardSource(this); }
 
 HeldClipboard::~HeldClipboard() { setClipboardSource(nullptr); }

@@ -18,6 +18,8 @@ QWidget* controlWidget(HWND control);
 void forgetPrinterChoice();
 // Forgets that the run said its choices cannot be kept, so the next refusal is said again.
 void forgetSettingsRefusal();
+// As though the run had said so already: a refusal then shows no message box.
+void holdSettingsRefusal();
 
 // While it lives, every clipboard read waits until the test answers it, as an owner that takes
 // its time: with a text (UTF-8), or as one that never answers.

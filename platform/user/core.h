@@ -3,7 +3,21 @@
 
 #include "platform/user/window.h"
 
+#include <array>
 #include <span>
+#include <string>
+
+namespace zelk::user {
+
+// The class table; a slot not used is free. The program's name is the first class's.
+struct ClassSlot {
+    bool used = false;
+    WindowClass cls;
+};
+extern std::array<ClassSlot, kMaxClasses> g_classes;
+extern std::string g_programName;
+
+}  // namespace zelk::user
 
 namespace zelk::user::core {
 

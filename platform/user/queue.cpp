@@ -3,6 +3,7 @@
 #include "platform/user/backend.h"
 #include "platform/user/core.h"
 #include "platform/user/peer.h"
+#include "platform/user/queue_state.h"
 #include "platform/user/window.h"
 
 #include <array>
@@ -10,52 +11,10 @@
 #include <cstdint>
 
 namespace zelk::user {
+
+QueueState g_queue;
+
 namespace {
-
-class Ring {
-public:
-    bool pushBack(const MSG& m) {
-        if (count_ == kQueueCapacity) return false;
-        slots_[index(count_)] = m;
-        ++count_;
-        return true;
-    }
-    bool pushFront(const MSG& m) {
-        if (count_ == kQueueCapacity) return false;
-        head_ = (head_ + kQueueCapacity - 1) % kQueueCapacity;
-        slots_[static_cast<std::size_t>(head_)] = m;
-        ++count_;
-        return true;
-    }
-    int size() const { return count_; }
-    const MSG& at(int i) const { return slots_[index(i)]; }
-    MSG& at(int i) { return slots_[index(i)]; }
-    MSG take(int i) {
-        const MSG m = at(i);
-        for (int k = i; k + 1 < count_; ++k) slots_[index(k)] = slots_[index(k + 1)];
-        --count_;
-        return m;
-    }
-    void clear() { head_ = count_ = 0; }
-
-private:
-    std::size_t index(int i) const { return static_cast<std::size_t>((head_ + i) % kQueueCapacity); }
-    std::array<MSG, kQueueCapacity> slots_{};
-    int head_ = 0;
-    int count_ = 0;
-};
-
-Ring g_posted;
-
-struct Timer {
-    HWND hwnd = 0;
-    UINT id = 0;
-    DWORD period = 0;
-    DWORD due = 0;
-};
-std::array<Timer, kMaxTimers> g_timers{};
-bool g_quit = false;
-int g_quitCode = 0;
 
 DWORD now() {
     static const auto start = std::chrono::steady_clock::now();
@@ -79,9 +38,9 @@ bool passes(const MSG& m, HWND hwnd, UINT min, UINT max) {
 }
 
 bool takePosted(MSG& out, HWND hwnd, UINT min, UINT max) {
-    for (int i = 0; i < g_posted.size(); ++i) {
-        if (!passes(g_posted.at(i), hwnd, min, max)) continue;
-        out = g_posted.take(i);
+    for (int i = 0; i < g_queue.posted.size(); ++i) {
+        if (!passes(g_queue.posted.at(i), hwnd, min, max)) continue;
+        out = g_queue.posted.take(i);
         return true;
     }
     return false;
@@ -110,7 +69,7 @@ bool isDue(const Timer& t, DWORD at) { return static_cast<std::int32_t>(at - t.d
 
 bool takeTimer(MSG& out, HWND hwnd, UINT min, UINT max) {
     const DWORD at = now();
-    for (Timer& t : g_timers) {
+    for (Timer& t : g_queue.timers) {
         if (!t.hwnd) continue;
         if (!isWindow(t.hwnd)) {
             t = Timer{};  // its window has gone
@@ -131,7 +90,7 @@ bool takeTimer(MSG& out, HWND hwnd, UINT min, UINT max) {
 int msUntilTimer() {
     const DWORD at = now();
     int best = -1;
-    for (const Timer& t : g_timers) {
+    for (const Timer& t : g_queue.timers) {
         if (!t.hwnd || !isWindow(t.hwnd)) continue;
         const int left = isDue(t, at) ? 0 : static_cast<int>(t.due - at);
         if (best < 0 || left < best) best = left;
@@ -143,9 +102,9 @@ int msUntilTimer() {
 
 bool takeMessage(MSG& msg, HWND hwnd, UINT min, UINT max) {
     if (takePosted(msg, hwnd, min, max)) return true;
-    if (g_quit) {
-        g_quit = false;
-        msg = makeMessage(0, WM_QUIT, static_cast<WPARAM>(g_quitCode), 0);
+    if (g_queue.quit) {
+        g_queue.quit = false;
+        msg = makeMessage(0, WM_QUIT, static_cast<WPARAM>(g_queue.quitCode), 0);
         return true;
     }
     if (takePaint(msg, hwnd, min, max)) return true;
@@ -157,7 +116,7 @@ bool pumpOne(MSG& msg, HWND hwnd, UINT min, UINT max) {
     for (;;) {
         backend().processEvents();
         // A command already posted (a menu's choice) acts on the track it was chosen for, first.
-        if (g_posted.size() == 0) deliverCopyData();
+        if (g_queue.posted.size() == 0) deliverCopyData();
         if (takeMessage(msg, hwnd, min, max)) return msg.message != WM_QUIT;
         const int wait = msUntilTimer();
         if (!(wait < 0 ? backend().waitForEvents() : backend().waitForEventsFor(wait))) {
@@ -184,26 +143,26 @@ LONG ownProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 bool postMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (hwnd && !isWindow(hwnd)) return false;
-    return g_posted.pushBack(makeMessage(hwnd, msg, wParam, lParam));
+    return g_queue.posted.pushBack(makeMessage(hwnd, msg, wParam, lParam));
 }
 
 bool postMouseMove(HWND hwnd, WPARAM keys, LPARAM point) {
     if (!isWindow(hwnd)) return false;
-    for (int i = 0; i < g_posted.size(); ++i) {
-        MSG& m = g_posted.at(i);
+    for (int i = 0; i < g_queue.posted.size(); ++i) {
+        MSG& m = g_queue.posted.at(i);
         if (m.hwnd != hwnd || m.message != WM_MOUSEMOVE) continue;
         m.wParam = keys;
         m.lParam = point;
         m.time = now();
         return true;
     }
-    return g_posted.pushBack(makeMessage(hwnd, WM_MOUSEMOVE, keys, point));
+    return g_queue.posted.pushBack(makeMessage(hwnd, WM_MOUSEMOVE, keys, point));
 }
 
 bool setTimer(HWND hwnd, UINT id, UINT ms) {
     if (!isWindow(hwnd)) return false;
     Timer* slot = nullptr;
-    for (Timer& t : g_timers) {
+    for (Timer& t : g_queue.timers) {
         if (t.hwnd == hwnd && t.id == id) {
             slot = &t;
             break;
@@ -216,7 +175,7 @@ bool setTimer(HWND hwnd, UINT id, UINT ms) {
 }
 
 bool killTimer(HWND hwnd, UINT id) {
-    for (Timer& t : g_timers) {
+    for (Timer& t : g_queue.timers) {
         if (!t.hwnd || t.hwnd != hwnd || t.id != id) continue;
         t = Timer{};
         return true;
@@ -226,27 +185,18 @@ bool killTimer(HWND hwnd, UINT id) {
 
 bool postMessageFirst(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (hwnd && !isWindow(hwnd)) return false;
-    return g_posted.pushFront(makeMessage(hwnd, msg, wParam, lParam));
+    return g_queue.posted.pushFront(makeMessage(hwnd, msg, wParam, lParam));
 }
 
 void dropPosted(HWND hwnd, UINT msg) {
-    for (int i = g_posted.size() - 1; i >= 0; --i)
-        if (g_posted.at(i).hwnd == hwnd && g_posted.at(i).message == msg) g_posted.take(i);
+    for (int i = g_queue.posted.size() - 1; i >= 0; --i)
+        if (g_queue.posted.at(i).hwnd == hwnd && g_queue.posted.at(i).message == msg) g_queue.posted.take(i);
 }
 
 void postQuit(int exitCode) {
-    g_quit = true;
-    g_quitCode = exitCode;
+    g_queue.quit = true;
+    g_queue.quitCode = exitCode;
 }
-
-void resetQueue() {
-    g_posted.clear();
-    g_timers.fill(Timer{});
-    g_quit = false;
-    g_quitCode = 0;
-}
-
-int pendingPostedCount() { return g_posted.size(); }
 
 }  // namespace zelk::user
 

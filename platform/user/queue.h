@@ -39,10 +39,6 @@ void dropPosted(HWND hwnd, UINT msg);
 // PostQuitMessage's core: WM_QUIT comes once no posted message waits.
 void postQuit(int exitCode);
 
-// Empties the queue and clears the quit flag (tests, and the end of a run).
-void resetQueue();
-int pendingPostedCount();
-
 // TranslateMessage reads the character a key makes from these bits of a key message's lParam,
 // above the 32 the platform defines; 0 means none.
 inline constexpr int kKeyCharShift = 32;

@@ -3,6 +3,7 @@
 #include "platform/user/backend.h"
 #include "platform/user/core.h"
 #include "platform/user/icon_table.h"
+#include "platform/user/queue_state.h"
 #include "platform/user/window.h"
 
 namespace zelk::user::testing {
@@ -35,5 +36,14 @@ int liveWindowCount() {
 }
 
 void pumpWindowSystem() { backend().processEvents(); }
+
+int pendingPostedCount() { return g_queue.posted.size(); }
+
+void resetQueue() { g_queue = QueueState{}; }
+
+void unregisterAllClasses() {
+    for (auto& slot : g_classes) slot = ClassSlot{};
+    g_programName.clear();
+}
 
 }  // namespace zelk::user::testing

@@ -1,5 +1,6 @@
 // Test only (zelk_user_testing; the program never links it): looking into windows, their
-// pixels, titles and update regions, the window count, and forgetting the loaded icons.
+// pixels, titles and update regions, the window count and the messages waiting, and
+// forgetting the loaded icons, the classes and the queue as a new run has none.
 #pragma once
 
 #include "platform.h"
@@ -20,5 +21,11 @@ int liveWindowCount();
 void unloadAllIcons();
 // Handles every window-system event waiting now, without blocking.
 void pumpWindowSystem();
+// The messages posted and not yet taken.
+int pendingPostedCount();
+// Empties the queue, its timers and the quit flag.
+void resetQueue();
+// Forgets every class and the program's name.
+void unregisterAllClasses();
 
 }  // namespace zelk::user::testing

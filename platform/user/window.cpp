@@ -12,15 +12,12 @@
 #include <cassert>
 
 namespace zelk::user {
-namespace {
-
-struct ClassSlot {
-    bool used = false;
-    WindowClass cls;
-};
 
 std::array<ClassSlot, kMaxClasses> g_classes;
 std::string g_programName;
+
+namespace {
+
 std::array<Window, kMaxWindows> g_windows;
 std::array<std::uint8_t, kMaxWindows> g_generation{};
 
@@ -168,11 +165,6 @@ bool registerClass(WindowClass cls) {
 }
 
 std::string_view programName() { return g_programName; }
-
-void unregisterAllClasses() {
-    for (auto& slot : g_classes) slot = ClassSlot{};
-    g_programName.clear();
-}
 
 Window* findWindow(HWND hwnd) {
     const int slot = slotOf(hwnd);

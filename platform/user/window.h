@@ -95,8 +95,6 @@ bool registerClass(WindowClass cls);
 std::string_view programName();
 // A registered class found without regard to case; nullptr when none.
 const WindowClass* findClass(std::string_view name);
-// Forgets every class and the program's name (tests, and the end of a run).
-void unregisterAllClasses();
 
 struct CreateParams {
     WindowKind kind = WindowKind::TopLevel;

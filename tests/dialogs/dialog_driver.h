@@ -54,7 +54,7 @@ private:
     }
 
     static bool idle() {
-        if (user::pendingPostedCount() != 0) return false;
+        if (user::testing::pendingPostedCount() != 0) return false;
         for (const user::Window& w : user::core::windowSlots())
             if (w.handle && w.visible && w.hasUpdate) return false;
         return true;
@@ -201,8 +201,8 @@ protected:
     void TearDown() override {
         s_onOwnerPaint = nullptr;
         user::destroyAllWindows();
-        user::unregisterAllClasses();
-        user::resetQueue();
+        user::testing::unregisterAllClasses();
+        user::testing::resetQueue();
         settle();
     }
 

@@ -4,7 +4,7 @@
 #include "tests/dialogs/run_data_dialog.h"
 
 #include "dialogs/DIALOGS.h"
-#include "platform/kernel/instances.h"
+#include "platform/kernel/testing.h"
 #include "res/zelkmap_ids.h"
 #include "track/track.h"
 

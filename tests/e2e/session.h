@@ -7,12 +7,14 @@
 
 #include "tests/dialogs/dialog_driver.h"
 #include "tests/e2e/program_calls.h"
+#include "tests/temp_folder.h"
 #include "tests/platform/qt/qt_dialogs.h"
 
 #include "map/paint.h"
 #include "platform/gdi/surface.h"
 #include "platform/kernel/instances.h"
 #include "res/zelkmap_ids.h"
+#include "shell/DOCUMENT.h"
 #include "shell/FILECMDS.h"
 #include "shell/ZELKMAP.h"
 #include "track/track.h"
@@ -91,7 +93,7 @@ private:
     }
 
     static bool idle() {
-        if (user::pendingPostedCount() != 0) return false;
+        if (user::testing::pendingPostedCount() != 0) return false;
         for (const user::Window& w : user::core::windowSlots())
             if (w.handle && w.visible && w.hasUpdate) return false;
         return true;
@@ -289,18 +291,16 @@ protected:
     static void TearDownTestSuite() { qt::stop(); }
 
     void SetUp() override {
-        ClearTrack();
-        ForgetStormFile();
+        StartNewTrack();
         calls::clear();
     }
     void TearDown() override {
         user::destroyAllWindows();
-        user::unregisterAllClasses();
-        user::resetQueue();
+        user::testing::unregisterAllClasses();
+        user::testing::resetQueue();
         for (int i = 0; i < 5; ++i) user::testing::pumpWindowSystem();
-        user::resetQueue();
-        ClearTrack();
-        ForgetStormFile();
+        user::testing::resetQueue();
+        StartNewTrack();
         hWndMain = 0;
         hBmZelkMap = 0;
         hDcMemory = 0;

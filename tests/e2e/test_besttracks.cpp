@@ -31,18 +31,8 @@ std::vector<std::string> stored() {
 class BestTracks : public ProgramTest {
 protected:
     Script script;
-    fs::path dir;
-
-    void SetUp() override {
-        ProgramTest::SetUp();
-        char tmpl[] = "/tmp/zelk-e2e-besttracks-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override {
-        fs::remove_all(dir);
-        ProgramTest::TearDown();
-    }
+    TempFolder folder{"e2e-besttracks"};
+    const fs::path dir = folder.path();
 
     void fileOpen(const fs::path& path) {
         script.onMain([] { clickBar("&File"); });

@@ -65,18 +65,15 @@ void typeAnyText(const char* text) {
 class Files : public ProgramTest {
 protected:
     Script script;
-    fs::path dir;
+    TempFolder folder{"e2e-files"};
+    const fs::path dir = folder.path();
 
     void SetUp() override {
         ProgramTest::SetUp();
-        char tmpl[] = "/tmp/zelk-e2e-files-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
         stopFailing();
     }
     void TearDown() override {
         stopFailing();
-        fs::remove_all(dir);
         ProgramTest::TearDown();
     }
 

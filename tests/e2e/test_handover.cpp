@@ -28,19 +28,13 @@ void handOver(const fs::path& file) {
 class HandOver : public ProgramTest {
 protected:
     Script script;
-    fs::path dir;
+    TempFolder folder{"e2e-handover"};
+    const fs::path dir = folder.path();
 
     void SetUp() override {
         ProgramTest::SetUp();
-        char tmpl[] = "/tmp/zelk-e2e-handover-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
         std::ofstream(dir / "andrew.trk") << kAndrew;
         std::ofstream(dir / "bob.trk") << kBob;
-    }
-    void TearDown() override {
-        fs::remove_all(dir);
-        ProgramTest::TearDown();
     }
     void run() {
         script.onMain([] { requestClose(hWndMain); });

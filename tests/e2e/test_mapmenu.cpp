@@ -4,6 +4,7 @@
 #include "tests/e2e/session.h"
 
 #include "platform/qt/settings.h"
+#include "platform/qt/testing.h"
 
 #include <QDir>
 #include <QFile>
@@ -195,7 +196,7 @@ TEST_F(MapMenu, TheOptionsAreReadAtStartAndGarbageMeansOff) {
 
 TEST_F(MapMenu, ASettingsFileThatIsAFolderMeansOffAndIsLeftAlone) {
     ASSERT_TRUE(QDir().mkpath(settingsPath()));
-    qt::g_settingsRefusalSaid = false;
+    qt::forgetSettingsRefusal();
     script.onCommon([] {
         QMessageBox* box = qobject_cast<QMessageBox*>(commonDialog());
         ASSERT_NE(box, nullptr);

@@ -218,9 +218,8 @@ TEST_F(Paste, AnotherStormsTrackIsReplacedOnlyAfterBothQuestions) {
 }
 
 TEST_F(Paste, FileOpenOfASavedAdvisoryAddsItsPositionAndKeepsTheTracksFile) {
-    char tmpl[] = "/tmp/zelk-e2e-paste-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const fs::path dir = tmpl;
+    const TempFolder folder("e2e-paste");
+    const fs::path dir = folder.path();
     const fs::path advisory = dir / "isaac-16.txt";
     std::ofstream(advisory, std::ios::binary) << sample("tcp-isaac-2012-16.txt");
     storeTrack("Isaac 2012", {"20120824 2100 71.0 17.0"});

@@ -388,7 +388,7 @@ TEST_F(Session, WhileTheDataDialogRunsTheMainWindowIsDisabledAndStillRepaints) {
     RECT bigger{0, 0, 0, 0};
     script.onDialog([&] {
         EXPECT_EQ(openPopup(), nullptr) << "the menu bar of a disabled window opens nothing";
-        EXPECT_EQ(user::pendingPostedCount(), 0);
+        EXPECT_EQ(user::testing::pendingPostedCount(), 0);
         paintsBefore = paintsOfMain();
         topOf(hWndMain)->resize(topOf(hWndMain)->width() + 139, topOf(hWndMain)->height() + 101);
     });

@@ -88,8 +88,8 @@ protected:
     }
     void TearDown() override {
         user::destroyAllWindows();
-        user::unregisterAllClasses();
-        user::resetQueue();
+        user::testing::unregisterAllClasses();
+        user::testing::resetQueue();
         user::setBackend(nullptr);
         DeleteDC(hDcMemory);
         DeleteObject(hBmZelkMap);

@@ -67,8 +67,8 @@ protected:
     void TearDown() override {
         PrepareMapRing(nullptr, -1);
         user::destroyAllWindows();
-        user::unregisterAllClasses();
-        user::resetQueue();
+        user::testing::unregisterAllClasses();
+        user::testing::resetQueue();
         user::setBackend(nullptr);
         CloseMapView();
         ClearTrack();

@@ -144,11 +144,13 @@ std::set<int> controlIds(LPCSTR dialog) {
     return out;
 }
 
-std::set<int> mainMenuIds() {
-    const auto data = findResource(ResType::Menu, MNU_MAIN);
+std::set<int> resourceMenuIds(LPCSTR name) {
+    const auto data = findResource(ResType::Menu, name);
     const auto menu = data ? parseMenuTemplate(*data) : std::nullopt;
     return menu ? menuIds(*menu) : std::set<int>{};
 }
+
+std::set<int> mainMenuIds() { return resourceMenuIds(MNU_MAIN); }
 
 // The program's own code: every source and header of shell/ and dialogs/.
 std::map<std::string, Code> programCode() {
@@ -178,14 +180,13 @@ const std::set<std::string> kPostedCommands = {"IDM_QUIT", "IDM_DATA"};
 // Commands that a key of ACC_MAIN gives and the menu bar, fixed at its items, does not.
 const std::set<std::string> kKeyCommands = {"IDM_PASTE"};
 
-// The commands of the map's context menu: the items of its one table, built at run time.
-std::set<std::string> mapMenuCommands(const std::map<std::string, Code>& code, const Names& names) {
-    const auto file = code.find("shell/MAPMENU.cpp");
-    if (file == code.end()) return {};
-    const std::string& text = file->second.text;
-    const std::size_t start = text.find("aMapMenu[] =");
-    const std::size_t end = start == std::string::npos ? start : text.find("};", start);
-    return end == std::string::npos ? std::set<std::string>{} : mentioned(text.substr(start, end - start), names, {"IDM_"});
+// The commands of the map's context menu: the items of its resource, by their shared names.
+std::set<std::string> mapMenuCommands(const Names& names) {
+    const std::set<int> ids = resourceMenuIds(MNU_MAP);
+    std::set<std::string> out;
+    for (const auto& [name, number] : names.numbers)
+        if (name.rfind("IDM_", 0) == 0 && ids.count(number)) out.insert(name);
+    return out;
 }
 
 class Identifiers : public ::testing::Test {
@@ -211,7 +212,7 @@ TEST_F(Identifiers, EveryResourceNameTheCodeAsksForIsCompiledInUnderItsType) {
             if (std::regex_match(literal, std::regex("(MNU|DLG|BM|IC|ACC)_[A-Z0-9_]+"))) asked.insert(literal);
     }
     for (const char* expected :
-         {MNU_MAIN, DLG_ABOUT, DLG_DATA, DLG_DATA_HELP, BM_ZELK_MAP, IC_ZELK_MAP, ACC_MAIN, ZELKMAP_HLP})
+         {MNU_MAIN, MNU_MAP, DLG_ABOUT, DLG_DATA, DLG_DATA_HELP, BM_ZELK_MAP, IC_ZELK_MAP, ACC_MAIN, ZELKMAP_HLP})
         EXPECT_TRUE(asked.count(expected)) << expected << " is asked for by the program, yet the scan missed it";
     for (const std::string& name : asked) {
         const auto type = typeOfResourceName(name);
@@ -221,22 +222,25 @@ TEST_F(Identifiers, EveryResourceNameTheCodeAsksForIsCompiledInUnderItsType) {
 }
 
 TEST_F(Identifiers, EveryCommandTheFrameWindowActsOnIsAMenuItemUnlessTheProgramPostsIt) {
-    const std::string body = functionBody(code.at("shell/ZELKMAP.cpp").text, "FRAMEWINPROC");
+    const std::string& frame = code.at("shell/ZELKMAP.cpp").text;
+    const std::string body = functionBody(frame, "FrameCommand") + functionBody(frame, "ShowHelp");
     ASSERT_FALSE(body.empty());
     const std::set<std::string> used = mentioned(body, names, {"IDM_"});
     ASSERT_FALSE(used.empty());
     const std::set<int> menu = mainMenuIds();
     ASSERT_FALSE(menu.empty());
+    const std::set<std::string> popup = mapMenuCommands(names);
+    ASSERT_FALSE(popup.empty());
     for (const std::string& name : used) {
         const bool inMenu = menu.count(names.numbers.at(name)) != 0;
         if (kPostedCommands.count(name) || kKeyCommands.count(name)) {
             EXPECT_FALSE(inMenu) << name << " has no menu item";
         } else {
-            EXPECT_TRUE(inMenu) << name << " (" << names.numbers.at(name) << ") is not an item of MNU_MAIN";
+            EXPECT_TRUE(inMenu || popup.count(name))
+                << name << " (" << names.numbers.at(name) << ") is not an item of MNU_MAIN or MNU_MAP";
         }
     }
     // Elsewhere in the program a command named is a menu item, a posted one or one of the map's menu.
-    const std::set<std::string> popup = mapMenuCommands(code, names);
     for (const auto& [file, c] : code)
         for (const std::string& name : mentioned(c.text, names, {"IDM_"}))
             EXPECT_TRUE(kPostedCommands.count(name) || kKeyCommands.count(name) || popup.count(name) || menu.count(names.numbers.at(name)))
@@ -244,10 +248,10 @@ TEST_F(Identifiers, EveryCommandTheFrameWindowActsOnIsAMenuItemUnlessTheProgramP
 }
 
 TEST_F(Identifiers, TheMapMenuHasItsOwnCommandsAndLeavesTheMenuBarAsItWas) {
-    const std::set<std::string> popup = mapMenuCommands(code, names);
+    const std::set<std::string> popup = mapMenuCommands(names);
     for (const char* name : {"IDM_TRACKLINE", "IDM_INTENSITY", "IDM_DAILYLABELS", "IDM_LEGEND", "IDM_EDITPOSITION",
                              "IDM_REMOVEPOSITION"})
-        EXPECT_TRUE(popup.count(name)) << name << " is not in the table of the map's menu";
+        EXPECT_TRUE(popup.count(name)) << name << " is not an item of MNU_MAP";
     const std::set<int> menu = mainMenuIds();
     std::set<int> numbers;
     for (const std::string& name : popup) {

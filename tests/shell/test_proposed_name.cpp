@@ -1,5 +1,5 @@
 // The file name Save offers for a track of no file: its title with ".trk", made safe to hold.
-#include "shell/FILECMDS.h"
+#include "shell/DOCUMENT.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
 // Nothing lost: the program's own Save, killed (SIGKILL) at random moments while it saves a
 // track file again and again. Whenever it dies, the file on disk is whole and is either the
 // version the last finished save wrote or the one it was writing.
+#include "shell/DOCUMENT.h"
+#include "tests/temp_folder.h"
 #include "shell/FILECMDS.h"
 
 #include "files/trackfile.h"
@@ -80,9 +82,8 @@ int savesReported(int done) {
 }
 
 TEST(SaveKilled, TheFileIsAlwaysTheOldOrTheNewVersionWhole) {
-    char folderTemplate[] = "/tmp/zelk-save-killed-XXXXXX";
-    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
-    const fs::path folder = folderTemplate;
+    const zelk::test::TempFolder temp("save-killed");
+    const fs::path folder = temp.path();
     const fs::path file = folder / "storm.trk";
     std::mt19937 random(20261222);
     int caughtMidSave = 0, totalSaves = 0;
@@ -127,7 +128,6 @@ TEST(SaveKilled, TheFileIsAlwaysTheOldOrTheNewVersionWhole) {
     std::printf("%d kills, %d of them in the middle of a save, after %d saves in all\n", kTrials, caughtMidSave,
                 totalSaves);
     EXPECT_GT(caughtMidSave, 0) << "no kill came in the middle of a save: the test proves nothing";
-    fs::remove_all(folder);
 }
 
 }  // namespace

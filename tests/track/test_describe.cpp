@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -66,6 +70,50 @@ TEST(DescribeRecord, CutToTheBufferAndNothingForNoRecord) {
     EXPECT_STREQ(sz, "");
     EXPECT_EQ(DescribeRecord(TRACK_NAME_ROW, sz, sizeof sz), 0);
     EXPECT_EQ(DescribeRecord(0, sz, 0), 0);
+}
+
+// One status table for the map and the details: each status the program knows gives its kind as
+// the category, the details say the table's words (or its category's), and the legend's name for
+// that category says the same in fewer words ("Category 1" within "hurricane category 1").
+TEST(StatusTable, TheCategoriesTheLegendAndTheDetailsAgree) {
+    const auto lower = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    const auto words = [](const std::string& s) {
+        std::vector<std::string> out;
+        std::istringstream in(s);
+        for (std::string w; in >> w;) out.push_back(w);
+        return out;
+    };
+    int nStatuses = 0;
+    for (const STATUS* p; (p = StatusAt(nStatuses)) != nullptr; nStatuses++) {
+        for (const char* szWind : {"", " 70"}) {
+            const std::string record = std::string("20050825 2230 80.1 26.0 ") + p->szCode + szWind;
+            ClearTrack();
+            StoreRecord(0, record.c_str());
+            INTENSITY in;
+            ASSERT_TRUE(ParseIntensity(szData[0], &in)) << record;
+            const int nCategory = IntensityCategory(&in);
+            EXPECT_EQ(nCategory, p->bByWind && szWind[0] ? CAT_H1 : p->nKind) << record;
+            EXPECT_EQ(FindStatus(p->szCode), p) << record;
+            const std::string stage = p->szWords ? p->szWords : CategoryWords(nCategory);
+            EXPECT_EQ(Described(record.c_str()),
+                      Cp1252("25 Aug 2005 22:30 UTC · 26.0° N 80.1° W · " + stage + (szWind[0] ? ", 70 kt" : "")))
+                << record;
+            // every word of the legend's name is one of the category's or the stage's own
+            const std::vector<std::string> said = words(lower(CategoryWords(nCategory)) + " " + lower(stage));
+            for (const std::string& w : words(lower(CategoryLegend(nCategory))))
+                EXPECT_NE(std::find(said.begin(), said.end(), w), said.end())
+                    << record << ": the legend's \"" << CategoryLegend(nCategory) << "\" and the details' \"" << stage << "\"";
+        }
+    }
+    EXPECT_GE(nStatuses, 4) << "TD, TS, HU and TY at least";
+    // each category a record can have is named in the legend and, but for none, in the details
+    for (int nCategory = CAT_NONE; nCategory < CAT_COUNT; nCategory++) {
+        EXPECT_STRNE(CategoryLegend(nCategory), "") << nCategory;
+        EXPECT_EQ(CategoryWords(nCategory)[0] == 0, nCategory == CAT_NONE) << nCategory;
+    }
 }
 
 }  // namespace

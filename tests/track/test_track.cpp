@@ -510,3 +510,64 @@ TEST(ParseIntensity, ReadsNoFurtherThanOneRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The one reading of a record's date and time: the details, the daily labels, the paste's
+// order and the readers' checks all take it.
+TEST(RecordTime, YearMonthDayAndEitherClockShape) {
+    struct Case {
+        const char* szRecord;
+        bool bRead;
+        RECORDTIME time;
+    };
+    const Case cases[] = {
+        {"20050825 2230 80 25", true, {2005, 8, 25, 22, 30}},
+        {"20050825 22:30 80 25", true, {2005, 8, 25, 22, 30}},
+        {"18510625 0000", true, {1851, 6, 25, 0, 0}},
+        {"20051231 23:59 x", true, {2005, 12, 31, 23, 59}},
+        {"20051301 0000 80 25", false, {}},   // month 13
+        {"20050800 0000 80 25", false, {}},   // day 0
+        {"20050832 0000 80 25", false, {}},   // day 32
+        {"20050825 2400 80 25", false, {}},   // hour 24
+        {"20050825 2260 80 25", false, {}},   // minute 60
+        {"20050825 22.30 80 25", false, {}},  // neither shape
+        {"2005082 2230 80 25", false, {}},
+        {"200508251 2230 80 25", false, {}},
+        {"20050825 223 80 25", false, {}},
+        {"+2005082 2230 80 25", false, {}},
+        {"20050825", false, {}},              // no time at all
+    };
+    for (const Case& c : cases) {
+        RECORDTIME t{};
+        EXPECT_EQ(RecordTime(c.szRecord, &t) != FALSE, c.bRead) << c.szRecord;
+        if (c.bRead) {
+            EXPECT_EQ(CompareTimes(&t, &c.time), 0) << c.szRecord;
+        }
+    }
+    const RECORDTIME earlier{2005, 8, 25, 22, 30}, later{2005, 8, 26, 0, 0}, nextYear{2006, 1, 1, 0, 0};
+    EXPECT_LT(CompareTimes(&earlier, &later), 0);
+    EXPECT_GT(CompareTimes(&nextYear, &later), 0);
+    EXPECT_STREQ(MonthName(1), "January");
+    EXPECT_STREQ(MonthName(12), "December");
+    EXPECT_STREQ(MonthName(13), "");
+}
+
+TEST(EditRecord, InsertMovesTheLaterRowsDownAndRefusesAFullTrackOrAGap) {
+    edit::Fill({"a 1 1 1", "c 3 3 3"});
+    ASSERT_TRUE(InsertRecord(1, "b 2 2 2"));
+    ASSERT_TRUE(InsertRecord(3, "d 4 4 4"));
+    ASSERT_TRUE(InsertRecord(0, "0 0 0 0"));
+    EXPECT_EQ(edit::Rows(), (std::vector<std::string>{"0 0 0 0", "a 1 1 1", "b 2 2 2", "c 3 3 3", "d 4 4 4"}));
+    EXPECT_FALSE(InsertRecord(6, "z 9 9 9")) << "past the last record";
+    EXPECT_FALSE(InsertRecord(-1, "z 9 9 9"));
+    EXPECT_EQ(RecordCount(), 5);
+    ClearTrack();
+    for (int i = 0; i < TRACK_RECORD_ROWS; i++) StoreRecord(i, "r 1 80 25");
+    StoreStormName("Full");
+    EXPECT_FALSE(InsertRecord(0, "z 9 9 9")) << "a full track";
+    EXPECT_STREQ(szData[0], "r 1 80 25");
+    EXPECT_STREQ(StormName(), "Full");
+}
+
+}  // namespace

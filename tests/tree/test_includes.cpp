@@ -198,6 +198,68 @@ std::vector<std::string> includesRunningBack(const fs::path& root) {
     return out;
 }
 
+// "a -> b -> a" for each ring of modules (a .cpp and its .h are one module) in the program's
+// folders, where each includes the header of the next: neither can be read or changed alone.
+std::vector<std::string> moduleRings(const fs::path& root) {
+    std::map<std::string, std::set<std::string>> uses;
+    for (const auto& [file, headers] : includeGraph(root)) {
+        const std::string from = fs::path(file).replace_extension().generic_string();
+        for (const std::string& header : headers) {
+            const std::string to = fs::path(header).replace_extension().generic_string();
+            if (to != from && fs::exists(root / header)) uses[from].insert(to);
+        }
+    }
+    std::set<std::string> rings;
+    // from each module, every path back to it (the graph is small)
+    for (const auto& [start, next] : uses) {
+        std::vector<std::vector<std::string>> todo{{start}};
+        while (!todo.empty()) {
+            const std::vector<std::string> path = todo.back();
+            todo.pop_back();
+            const auto it = uses.find(path.back());
+            if (it == uses.end()) continue;
+            for (const std::string& to : it->second) {
+                if (to == start) {
+                    // one spelling of a ring: from its least module
+                    std::vector<std::string> ring = path;
+                    std::rotate(ring.begin(), std::min_element(ring.begin(), ring.end()), ring.end());
+                    std::string text;
+                    for (const std::string& m : ring) text += m + " -> ";
+                    rings.insert(text + ring.front());
+                } else if (std::find(path.begin(), path.end(), to) == path.end()) {
+                    std::vector<std::string> longer = path;
+                    longer.push_back(to);
+                    todo.push_back(longer);
+                }
+            }
+        }
+    }
+    return {rings.begin(), rings.end()};
+}
+
+// "folder/CMakeLists.txt: target" for each library's objects that a program folder's build takes
+// from another folder: a dependency no include shows.
+std::vector<std::string> objectsTakenAcross(const fs::path& root) {
+    static const std::regex library(R"(add_library\(\s*([A-Za-z0-9_]+))");
+    static const std::regex objects(R"(\$<TARGET_OBJECTS:([A-Za-z0-9_]+)>)");
+    std::map<std::string, std::string> home;  // target -> folder
+    std::map<std::string, std::string> text;  // folder -> its CMakeLists.txt
+    for (const char* folder : kProgramFolders) {
+        std::ifstream in(root / folder / "CMakeLists.txt");
+        std::stringstream whole;
+        whole << in.rdbuf();
+        text[folder] = whole.str();
+        for (std::sregex_iterator it(text[folder].begin(), text[folder].end(), library), end; it != end; ++it)
+            home[(*it)[1]] = folder;
+    }
+    std::vector<std::string> out;
+    for (const auto& [folder, cmake] : text)
+        for (std::sregex_iterator it(cmake.begin(), cmake.end(), objects), end; it != end; ++it)
+            if (home.count((*it)[1]) && home[(*it)[1]] != folder)
+                out.push_back(folder + "/CMakeLists.txt: " + (*it)[1].str());
+    return out;
+}
+
 std::string listed(const std::vector<std::string>& items) {
     std::string list;
     for (const std::string& item : items) list += "\n  " + item;
@@ -227,6 +289,22 @@ TEST(Includes, CppInAHeaderAndAnIncludeRunningBackAreFoundInTheFixtureTree) {
     EXPECT_EQ(includesRunningBack(root), (std::vector<std::string>{
                                              "files/reader.cpp:4: files/shared.h runs back to files/reader.h",
                                          }));
+}
+
+TEST(Includes, NoTwoModulesUseEachOtherAndNoFolderTakesAnothersObjects) {
+    ASSERT_TRUE(fs::is_directory(sourceDir() / "shell")) << "ZELK_SOURCE_DIR: " << sourceDir();
+    const std::vector<std::string> rings = moduleRings(sourceDir());
+    EXPECT_TRUE(rings.empty()) << "modules that use each other:" << listed(rings);
+    const std::vector<std::string> taken = objectsTakenAcross(sourceDir());
+    EXPECT_TRUE(taken.empty()) << "objects built into another folder's library:" << listed(taken);
+}
+
+TEST(Includes, ARingOfModulesAndObjectsTakenAcrossAreFoundInTheFixtureTree) {
+    const fs::path root = sourceDir() / "tests/data/boundaries";
+    ASSERT_TRUE(fs::is_directory(root / "shell")) << "ZELK_SOURCE_DIR: " << sourceDir();
+    EXPECT_EQ(moduleRings(root), (std::vector<std::string>{"files/reader -> files/shared -> files/reader",
+                                                           "shell/open -> shell/paste -> shell/open"}));
+    EXPECT_EQ(objectsTakenAcross(root), (std::vector<std::string>{"dialogs/CMakeLists.txt: fixture_shell_objects"}));
 }
 
 TEST(Includes, EveryFolderIncludesOnlyWhatItsLayerMay) {

@@ -1,5 +1,5 @@
 #include "platform.h"
-#include "platform/kernel/instances.h"
+#include "platform/kernel/testing.h"
 
 #include <gtest/gtest.h>
 

@@ -41,8 +41,8 @@ protected:
     void SetUp() override { g_seen.clear(); }
     void TearDown() override {
         user::destroyAllWindows();
-        user::unregisterAllClasses();
-        user::resetQueue();
+        user::testing::unregisterAllClasses();
+        user::testing::resetQueue();
         pump();
     }
 

@@ -96,7 +96,7 @@ TEST_F(ModalTest, TheOwnerDestroyedWhileEachLoopRunsEndsTheLoopAndFreesItOnce) {
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << c.name;
         EXPECT_EQ(commonDialog(), nullptr) << c.name;
         pump();
-        user::resetQueue();
+        user::testing::resetQueue();
     }
 }
 

@@ -1,6 +1,8 @@
 // The private profile calls on the user's settings file: what GetPrivateProfileInt reads, what
 // WritePrivateProfileString keeps, and files that are not a settings file.
 #include "platform.h"
+#include "platform/qt/testing.h"
+#include "platform/user/testing.h"
 #include "platform/qt/settings.h"
 #include "platform/user/window.h"
 
@@ -10,6 +12,8 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <cstring>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,13 +32,13 @@ protected:
         wc.lpszClassName = "ZELKMAP";
         ASSERT_TRUE(RegisterClass(&wc));
         // a refusal is told once a run in a message box, which these tests leave to the program's
-        zelk::qt::g_settingsRefusalSaid = true;
+        zelk::qt::holdSettingsRefusal();
         ASSERT_TRUE(home.isValid());
         qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
         ASSERT_TRUE(QDir().mkpath(home.path() + QStringLiteral("/ZELKMAP")));
         file = home.path() + QStringLiteral("/ZELKMAP/ZELKMAP.conf");
     }
-    void TearDown() override { zelk::user::unregisterAllClasses(); }
+    void TearDown() override { zelk::user::testing::unregisterAllClasses(); }
     void write(const QByteArray& bytes) {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -63,6 +67,53 @@ TEST_F(Profile, AValueIsANumberWhollyOrTheDefault) {
     EXPECT_EQ(GetPrivateProfileInt("view", "one", 4, "OTHER.INI"), 4) << "no other file";
     EXPECT_EQ(GetPrivateProfileInt("view", "one", 4, nullptr), 4);
     EXPECT_EQ(GetPrivateProfileInt(nullptr, "one", 4, "ZELKMAP.INI"), 4);
+}
+
+TEST_F(Profile, AStringIsTheValueAsTheFileSpellsItAfterTheEqualsSign) {
+    write("[view]\none=1\nplus=+1\nzero=01\nblanks= 1 \nquoted=\"1\"\nempty=\ncrlf=1\r\n  spaced = 1\ntwice=1\n"
+          "[other]\nx=9\n[view]\ntwice=0\n");
+    const struct {
+        const char* key;
+        const char* value;
+    } cases[] = {{"one", "1"},       {"plus", "+1"}, {"zero", "01"},    {"blanks", " 1 "}, {"quoted", "\"1\""},
+                 {"empty", ""},      {"crlf", "1"},  {"spaced", " 1"},  {"twice", "0"},    {"x", "(default)"},
+                 {"missing", "(default)"}};
+    for (const auto& c : cases) {
+        char got[16] = "unset";
+        const int n = GetPrivateProfileString("view", c.key, "(default)", got, sizeof got, "ZELKMAP.INI");
+        EXPECT_STREQ(got, c.value) << c.key;
+        EXPECT_EQ(n, static_cast<int>(std::strlen(c.value))) << c.key;
+    }
+    char small[2] = "";
+    EXPECT_EQ(GetPrivateProfileString("view", "plus", "", small, sizeof small, "ZELKMAP.INI"), 1);
+    EXPECT_STREQ(small, "+") << "cut to the buffer";
+    char other[8] = "";
+    GetPrivateProfileString("view", "one", "d", other, sizeof other, "OTHER.INI");
+    EXPECT_STREQ(other, "d") << "no other file";
+    GetPrivateProfileString("view", nullptr, "d", other, sizeof other, "ZELKMAP.INI");
+    EXPECT_STREQ(other, "d");
+}
+
+// A file over 1 MiB is none of the program's making; reading it for each choice held every
+// choice up for seconds.
+TEST_F(Profile, AFileOverOneMebibyteIsNeitherReadNorWritten) {
+    const QByteArray head("[view]\none=1\n;");
+    for (const qsizetype size : {qsizetype{1} << 20, (qsizetype{1} << 20) + 1}) {
+        const QByteArray bytes = head + QByteArray(size - head.size() - 1, 'x') + "\n";
+        ASSERT_EQ(bytes.size(), size);
+        write(bytes);
+        const bool taken = size <= (1 << 20);
+        char got[8] = "";
+        GetPrivateProfileString("view", "one", "d", got, sizeof got, "ZELKMAP.INI");
+        EXPECT_EQ(read("one"), taken ? 1 : -7) << size;
+        EXPECT_STREQ(got, taken ? "1" : "d") << size;
+        EXPECT_EQ(WritePrivateProfileString("view", "two", "1", "ZELKMAP.INI"), taken ? TRUE : FALSE) << size;
+        if (!taken) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), bytes) << "left as it was";
+        }
+    }
 }
 
 TEST_F(Profile, WrittenValuesAreReadBackAndOthersKept) {

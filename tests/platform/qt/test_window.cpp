@@ -39,7 +39,7 @@ TEST_F(QtTest, TheMenuBarTakesItsHeightFromTheClientArea) {
     RECT without;
     GetClientRect(plain, &without);
     DestroyWindow(plain);
-    user::unregisterAllClasses();
+    user::testing::unregisterAllClasses();
     const HWND withMenu = open("menu", "MNU_MAIN");
     ShowWindow(withMenu, SW_SHOWNORMAL);
     pump();

@@ -83,9 +83,9 @@ protected:
     }
     void TearDown() override {
         user::destroyAllWindows();
-        user::unregisterAllClasses();
+        user::testing::unregisterAllClasses();
         user::testing::unloadAllIcons();
-        user::resetQueue();
+        user::testing::resetQueue();
         user::setBackend(nullptr);
         g_react = nullptr;
     }

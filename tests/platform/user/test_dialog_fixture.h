@@ -115,8 +115,8 @@ protected:
     }
     void TearDown() override {
         user::destroyAllWindows();
-        user::unregisterAllClasses();
-        user::resetQueue();
+        user::testing::unregisterAllClasses();
+        user::testing::resetQueue();
         user::setBackend(nullptr);
     }
 

@@ -4,6 +4,7 @@
 
 #include "platform/user/keys.h"
 #include "platform/user/menu.h"
+#include "res/zelkmap_ids.h"
 
 #include <chrono>
 
@@ -170,6 +171,43 @@ TEST(PopupMenu, ItemsTheirStatesAndBadHandles) {
     std::vector<HMENU> all;
     for (int i = 0; i < user::kMaxMenus; ++i) all.push_back(CreatePopupMenu());
     EXPECT_EQ(CreatePopupMenu(), 0) << "the table is full";
+    for (HMENU m : all) EXPECT_TRUE(DestroyMenu(m));
+}
+
+// The map's menu of the program's resources: one pop-up of eight items.
+TEST(PopupMenu, LoadedMenuGivesItsPopUpWhichGoesWithIt) {
+    EXPECT_EQ(LoadMenu(0x0E00, "NO_SUCH_MENU"), 0);
+    const HMENU hMenu = LoadMenu(0x0E00, MNU_MAP);
+    ASSERT_NE(hMenu, 0);
+    EXPECT_EQ(GetSubMenu(hMenu, 1), 0) << "past its one pop-up";
+    EXPECT_EQ(GetSubMenu(hMenu, -1), 0);
+    const HMENU hPopup = GetSubMenu(hMenu, 0);
+    ASSERT_NE(hPopup, 0);
+    EXPECT_EQ(GetSubMenu(hMenu, 0), hPopup) << "the same pop-up, the same handle";
+    EXPECT_EQ(GetSubMenu(hPopup, 0), 0) << "a command is no pop-up";
+
+    const auto* items = user::popupMenuItems(hPopup);
+    ASSERT_NE(items, nullptr);
+    ASSERT_EQ(items->size(), 8u);
+    EXPECT_EQ((*items)[0].text, "Track &line");
+    EXPECT_TRUE((*items)[5].separator);
+    EXPECT_EQ((*items)[7].id, IDM_REMOVEPOSITION);
+
+    // a change through the pop-up is the menu's, and by command the menu finds it in its pop-up
+    EXPECT_EQ(CheckMenuItem(hPopup, IDM_LEGEND, MF_BYCOMMAND | MF_CHECKED), MF_UNCHECKED);
+    EXPECT_EQ(CheckMenuItem(hMenu, IDM_LEGEND, MF_BYCOMMAND | MF_UNCHECKED), MF_CHECKED);
+    EXPECT_EQ(EnableMenuItem(hPopup, 6, MF_BYPOSITION | MF_GRAYED), MF_ENABLED);
+    EXPECT_EQ((*user::popupMenuItems(hPopup))[6].flags & MF_GRAYED, MF_GRAYED);
+
+    EXPECT_TRUE(DestroyMenu(hMenu));
+    EXPECT_EQ(user::popupMenuItems(hPopup), nullptr) << "the pop-up went with its menu";
+    EXPECT_EQ(CheckMenuItem(hPopup, IDM_LEGEND, MF_CHECKED), -1);
+    EXPECT_FALSE(DestroyMenu(hPopup));
+
+    // every slot is free again
+    std::vector<HMENU> all;
+    for (int i = 0; i < user::kMaxMenus; ++i) all.push_back(CreatePopupMenu());
+    EXPECT_NE(all.back(), 0);
     for (HMENU m : all) EXPECT_TRUE(DestroyMenu(m));
 }
 

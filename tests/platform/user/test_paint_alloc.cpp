@@ -3,6 +3,7 @@
 #include "platform.h"
 #include "platform/gdi/surface.h"
 #include "platform/user/backend.h"
+#include "platform/user/testing.h"
 #include "platform/user/window.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +100,7 @@ TEST(PaintPath, APaintThroughTheLoopAllocatesNothing) {
     EXPECT_EQ(backend.presents, 4);
 
     user::destroyAllWindows();
-    user::unregisterAllClasses();
+    user::testing::unregisterAllClasses();
     user::setBackend(nullptr);
 }
 

@@ -60,7 +60,7 @@ TEST_F(WindowTest, TheProgramsNameIsItsFirstClassRegistered) {
     ASSERT_TRUE(registerClass("OTHER"));
     EXPECT_FALSE(registerClass("zelkmap"));
     EXPECT_EQ(user::programName(), "ZELKMAP");
-    user::unregisterAllClasses();
+    user::testing::unregisterAllClasses();
     EXPECT_EQ(user::programName(), "");
 }
 
@@ -189,7 +189,7 @@ TEST_F(WindowTest, ADisabledWindowIgnoresACloseRequest) {
     EXPECT_FALSE(user::enableWindow(hwnd, false)) << "it was enabled";
     EXPECT_FALSE(native.windows.at(0).enabled);
     user::events::closeRequested(hwnd);
-    EXPECT_EQ(user::pendingPostedCount(), 0);
+    EXPECT_EQ(user::testing::pendingPostedCount(), 0);
     EXPECT_TRUE(user::enableWindow(hwnd, true)) << "it was disabled";
     user::events::closeRequested(hwnd);
     MSG msg;

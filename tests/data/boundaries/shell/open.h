@@ -1,0 +1,2 @@
+/* open.h -- a command's header */
+#include "platform.h"

@@ -1,0 +1,2 @@
+/* paste.h -- another command's header */
+#include "platform.h"
