@@ -61,7 +61,7 @@ bool takePaint(MSG& out, HWND hwnd, UINT min, UINT max, bool firstOnly = false) 
 // A window's first paint, when nothing is posted, comes before the window system is asked for
 // its events: the first frame it shows is then the painted client, not its background alone.
 bool takeFirstPaint(MSG& out, HWND hwnd, UINT min, UINT max) {
-    return g_posted.size() == 0 && !g_quit && takePaint(out, hwnd, min, max, true);
+    return g_queue.posted.size() == 0 && !g_queue.quit && takePaint(out, hwnd, min, max, true);
 }
 
 // Signed, so a clock that wrapped around still orders the times.
