@@ -6,6 +6,7 @@
 #include "shell/MAPMENU.h"
 
 #include "dialogs/DIALOGS.h"
+#include "map/layers.h"
 #include "map/marker.h"
 #include "map/paint.h"
 #include "res/zelkmap_ids.h"
@@ -59,6 +60,8 @@ static void ShowMenuState(HMENU hPopup, BOOL bOnMarker)
                       MF_BYCOMMAND | (*aViewOptions[i].pbOption ? MF_CHECKED : MF_UNCHECKED));
     EnableMenuItem(hPopup, IDM_EDITPOSITION, fMarker);
     EnableMenuItem(hPopup, IDM_REMOVEPOSITION, fMarker);
+    /* a legend with nothing to explain would draw nothing */
+    EnableMenuItem(hPopup, IDM_LEGEND, MF_BYCOMMAND | (LegendHasItems() ? MF_ENABLED : MF_GRAYED));
 }
 
 void OpenMapMenu(HWND hWnd, LPARAM lParam)
