@@ -27,8 +27,10 @@ struct Read {
 };
 
 Read read(const std::string& text) {
+    static ADVISORY advisory;
     Read r{};
-    r.ok = ReadAdvisory(text.data(), (long)text.size(), &r.rows, nullptr, &r.error);
+    r.ok = ReadAdvisory(text.data(), (long)text.size(), &advisory, &r.error);
+    r.rows = advisory.rows;
     return r;
 }
 
