@@ -6,9 +6,11 @@
 #include "shell/MAPMENU.h"
 
 #include "dialogs/DIALOGS.h"
+#include "map/layers.h"
 #include "map/marker.h"
 #include "map/paint.h"
 #include "res/zelkmap_ids.h"
+#include "shell/MAPSEL.h"
 #include "track/track.h"
 
 #include <string.h>
@@ -68,6 +70,8 @@ static void ShowMenuState(HMENU hPopup, BOOL bOnMarker)
                       MF_BYCOMMAND | (*aViewOptions[i].pbOption ? MF_CHECKED : MF_UNCHECKED));
     EnableMenuItem(hPopup, IDM_EDITPOSITION, fMarker);
     EnableMenuItem(hPopup, IDM_REMOVEPOSITION, fMarker);
+    /* a legend with nothing to explain would draw nothing */
+    EnableMenuItem(hPopup, IDM_LEGEND, MF_BYCOMMAND | (LegendHasItems() ? MF_ENABLED : MF_GRAYED));
 }
 
 void OpenMapMenu(HWND hWnd, LPARAM lParam)
@@ -78,10 +82,8 @@ void OpenMapMenu(HWND hWnd, LPARAM lParam)
 
     GetClientRect(hWnd, &rc);
     if (lParam == -1) {
-        /* from the keyboard: at the window's centre, on no marker */
-        pt.x = (short)(rc.right / 2);
-        pt.y = (short)(rc.bottom / 2);
-        nMenuRow = -1;
+        /* from the keyboard: on the position chosen by keyboard, else at the window's centre */
+        nMenuRow = MapSelectionAt(hWnd, &pt);
         ClientToScreen(hWnd, &pt);
     } else {
         pt.x = (short)LOWORD(lParam);

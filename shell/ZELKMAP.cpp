@@ -10,6 +10,7 @@
 #include "shell/DOCUMENT.h"
 #include "shell/FILECMDS.h"
 #include "shell/MAPMENU.h"
+#include "shell/MAPSEL.h"
 #include "shell/PASTE.h"
 #include "shell/PRINTCMD.h"
 #include "track/track.h"
@@ -287,13 +288,19 @@ LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)
         return 0;
 
     case WM_DESTROY:
-        /* the help window goes with the program */
+        /* the help window and the position chosen on the map go with the program */
         WinHelp(hWnd, ZELKMAP_HLP, HELP_QUIT, 0L);
+        ForgetMapSelection();
         PostQuitMessage(0);
         return 0;
 
     case WM_PAINT:
+        CheckMapSelection(hWnd);
         return PaintMap(hWnd);
+
+    case WM_SIZE:
+        MapSelectionSized(hWnd);
+        break;
 
     case WM_COPYDATA:
         /* a file handed over by a later start: in front first, then opened as File > Open does */
@@ -330,10 +337,16 @@ LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)
         return 0;
 
     case WM_KEYDOWN:
+        DismissMapTip(hWnd);
+        if (MapSelectionKey(hWnd, wParam))
+            return 0;
+        break; /* on to default processing, which opens the context menu from the keyboard */
+
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
         DismissMapTip(hWnd);
-        break; /* on to default processing, which opens the context menu from the keyboard */
+        MapSelectionClick(hWnd, (short)LOWORD(lParam), (short)HIWORD(lParam));
+        break;
 
     case WM_COMMAND:
         FrameCommand(hWnd, wParam);

@@ -420,7 +420,7 @@ BOOL ParseIntensity(LPCSTR szRecord, INTENSITY* pIntensity)
 }
 
 /* The Saffir-Simpson scale's lower bounds in knots, from tropical storm up. */
-static int WindCategory(int nWind)
+int WindCategory(int nWind)
 {
     static const int anFloor[] = { 34, 64, 83, 96, 113, 137 };
     static const int anCategory[] = { CAT_TS, CAT_H1, CAT_H2, CAT_H3, CAT_H4, CAT_H5 };

@@ -348,11 +348,15 @@ struct DOCINFO {
 #define BLACKONWHITE 1
 
 /* virtual keys; a letter or digit key is its upper-case character */
+#define VK_RETURN 0x0D
+#define VK_ESCAPE 0x1B
 #define VK_PRIOR 0x21 /* Page Up */
 #define VK_NEXT 0x22  /* Page Down */
 #define VK_END 0x23
 #define VK_HOME 0x24
+#define VK_LEFT 0x25
 #define VK_UP 0x26
+#define VK_RIGHT 0x27
 #define VK_DOWN 0x28
 
 /* accelerators and help */

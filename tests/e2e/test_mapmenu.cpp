@@ -112,8 +112,9 @@ protected:
     }
 };
 
+// the legend has nothing to explain until the intensity colours are on
 const std::vector<std::string> kMenuOff = {"Track &line",       "&Intensity colours", "&Daily labels",
-                                           "L&egend",           "Paste &advisory",    "-",
+                                           "L&egend (grey)",    "Paste &advisory",    "-",
                                            "Edit &position... (grey)", "&Remove position (grey)"};
 
 TEST_F(MapMenu, ShiftF10AndTheMenuKeyOpenItAndEachChoiceIsKeptAndRepaints) {
@@ -347,7 +348,7 @@ TEST_F(MapMenu, RemovePositionTakesOutTheRowClickedAndOpenAsksFirst) {
 
 TEST_F(MapMenu, DetailsShowWhileThePointerRestsOnAMarkerAndGoAtOnce) {
     const QString expected =
-        QString::fromUtf8("25 Aug 2005 22:30 UTC · 26.0° N 80.1° W · hurricane category 1, 70 kt, 985 mb");
+        QString::fromUtf8("25 Aug 2005 22:30 UTC · 26.0° N 80.1° W · category 1 hurricane, 70 kt, 985 mb");
     script.onMain([] {
         EXPECT_EQ(shownTip(), nullptr);
         QTest::mouseMove(clientWidget(), markerOf(2) + QPoint(-5, 5));

@@ -165,6 +165,19 @@ TEST(Topics, EveryPageOfTheManualIsEmbeddedWholeAndReachableFromTheContents) {
     }
 }
 
+// The manual reads on its own too (GitHub, a web reader): its pages link each other's Markdown files.
+TEST(Manual, PagesLinkEachOthersMarkdownFiles) {
+    for (const auto& entry : fs::directory_iterator(manualDir())) {
+        if (entry.path().extension() != ".md") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        const std::string page = readFile(entry.path());
+        for (const std::string& link : captures(page, std::regex("\\]\\(([^)]*)\\)")))
+            EXPECT_EQ(link.find(".html"), std::string::npos) << link << ": name the page's .md file";
+        for (const std::string& link : linksOf(page))
+            EXPECT_EQ(link.find(".html"), std::string::npos) << link << ": name the page's .md file";
+    }
+}
+
 TEST(Topics, EveryLinkLandsOnATopicAndAnAnchorThatExist) {
     for (const auto& entry : fs::directory_iterator(helpDir())) {
         if (entry.path().extension() != ".html") continue;
