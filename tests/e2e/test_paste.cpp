@@ -177,6 +177,18 @@ TEST_F(Paste, ThePositionGoesInAtItsPlaceInTimeAfterRecordsOfNoTime) {
     run();
 }
 
+// Names compare in any case as the readers fold them, accented letters too (Windows-1252): a
+// track named "\xE9MILE 2012" is the storm the advisory of Tropical Storm \xC9mile names.
+TEST_F(Paste, AnAccentedNameInAnyCaseIsTheSameStorm) {
+    storeTrack("\xE9MILE 2012", {"20120824 2100 71.0 17.0"});
+    paste(replaced(sample("tcp-isaac-2012-16.txt"), "TROPICAL STORM ISAAC ADVISORY", "TROPICAL STORM \xC9MILE ADVISORY"));
+    script.onMain([] {
+        EXPECT_EQ(stored(), (std::vector<std::string>{"20120824 2100 71.0 17.0", kIsaac})) << "added without a question";
+        EXPECT_STREQ(StormName(), "\xE9MILE 2012");
+    });
+    run();
+}
+
 TEST_F(Paste, ATimeTheTrackHoldsAFullTrackAndTextThatIsNoAdvisoryChangeNothing) {
     const std::vector<std::string> isaac = {"20120825 03:00 72.4 17.6"};
     storeTrack("Isaac 2012", isaac);
