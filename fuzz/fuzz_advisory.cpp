@@ -66,24 +66,25 @@ bool same(const STORMROWS& a, const STORMROWS& b) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<char> bytes(data, data + size);  // exactly the input, so a read past it is seen
     const long cb = static_cast<long>(bytes.size());
-    static STORMROWS rows, sentinel, again;
+    static ADVISORY advisory, sentinel, againAdvisory;
+    const STORMROWS& rows = advisory.rows;
+    const STORMROWS& again = againAdvisory.rows;
     std::memset(&sentinel, 0x5A, sizeof sentinel);
-    rows = sentinel;
+    advisory = sentinel;
     FILEERROR error{};
-    int number = -1, numberAgain = -1;
     const bool looks = LooksLikeAdvisory(bytes.data(), cb);
-    if (!ReadAdvisory(bytes.data(), cb, &rows, &number, &error)) {
+    if (!ReadAdvisory(bytes.data(), cb, &advisory, &error)) {
         ZELK_CHECK(terminatedWithin(error.szText, FILE_ERROR_CHARS));
         const std::size_t n = std::strlen(error.szText);
         ZELK_CHECK(n > 1 && error.szText[0] >= 'A' && error.szText[0] <= 'Z' && error.szText[n - 1] == '.');
         long lines = 1;
         for (char c : bytes) lines += c == '\n' || c == '\r';
         ZELK_CHECK(error.nLine >= 0 && error.nLine <= lines);
-        ZELK_CHECK(std::memcmp(&rows, &sentinel, sizeof rows) == 0);
-        ZELK_CHECK(number == -1);
+        ZELK_CHECK(std::memcmp(&advisory, &sentinel, sizeof advisory) == 0);
         return 0;
     }
     checkRows(rows);
+    const int number = advisory.nNumber;
     ZELK_CHECK(number >= 0 && number <= 99);
     ZELK_CHECK(looks);
 
@@ -92,14 +93,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string lower(bytes.begin(), bytes.end());
     for (char& c : lower)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    ZELK_CHECK(ReadAdvisory(lower.data(), static_cast<long>(lower.size()), &again, &numberAgain, &error) &&
-               same(rows, again) && numberAgain == number);
+    ZELK_CHECK(ReadAdvisory(lower.data(), static_cast<long>(lower.size()), &againAdvisory, &error) &&
+               same(rows, again) && againAdvisory.nNumber == number);
 
     if (std::memchr(bytes.data(), '\r', bytes.size()) != nullptr) return 0;
     std::string crlf;
     for (char c : bytes) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     if (crlf.size() > static_cast<std::size_t>(ADVISORY_MAX_BYTES)) return 0;
-    ZELK_CHECK(ReadAdvisory(crlf.data(), static_cast<long>(crlf.size()), &again, &numberAgain, &error) &&
-               same(rows, again) && numberAgain == number);
+    ZELK_CHECK(ReadAdvisory(crlf.data(), static_cast<long>(crlf.size()), &againAdvisory, &error) &&
+               same(rows, again) && againAdvisory.nNumber == number);
     return 0;
 }

@@ -98,13 +98,14 @@ static void TellOffMap(HWND hWnd, LPCSTR szName, LPCSTR szRecord)
 
 BOOL AddAdvisory(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cbBytes, BOOL bAsked)
 {
-    static STORMROWS rows;
+    static ADVISORY advisory;
+    const STORMROWS* pRows = &advisory.rows;
     RECORDTIME time, row;
     FILEERROR error;
     BOOL bRename;
-    int nRecords, nNumber, i;
+    int nRecords, i;
 
-    if (!ReadAdvisory(pBytes, cbBytes, &rows, &nNumber, &error)) {
+    if (!ReadAdvisory(pBytes, cbBytes, &advisory, &error)) {
         if (szFile) {
             TellFileError(hWnd, "open", szFile, &error);
         } else {
@@ -113,14 +114,14 @@ BOOL AddAdvisory(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cbBytes, BOO
         }
         return FALSE;
     }
-    if (!ReadyTrackForStorm(hWnd, rows.szName, nNumber, bAsked, &bRename))
+    if (!ReadyTrackForStorm(hWnd, pRows->szName, advisory.nNumber, bAsked, &bRename))
         return FALSE;
     nRecords = RecordCount();
-    RecordTime(rows.szRecords[0], &time);
-    wsprintf(szMessage, "The advisory's position %s was not added.", (LPSTR)rows.szRecords[0]);
+    RecordTime(pRows->szRecords[0], &time);
+    wsprintf(szMessage, "The advisory's position %s was not added.", (LPSTR)pRows->szRecords[0]);
     for (i = 0; i < nRecords; i++) {
         if (RecordTime(szData[i], &row) && CompareTimes(&row, &time) == 0) {
-            wsprintf(szWhy, "The track already holds a position at %.13s.", (LPSTR)rows.szRecords[0]);
+            wsprintf(szWhy, "The track already holds a position at %.13s.", (LPSTR)pRows->szRecords[0]);
             TellFailure(hWnd, szMessage, szWhy);
             return FALSE;
         }
@@ -130,9 +131,9 @@ BOOL AddAdvisory(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cbBytes, BOO
         TellFailure(hWnd, szMessage, szWhy);
         return FALSE;
     }
-    InsertRecord(PlaceInTime(&time, nRecords), rows.szRecords[0]);
+    InsertRecord(PlaceInTime(&time, nRecords), pRows->szRecords[0]);
     if (nRecords == 0 || bRename)
-        StoreStormName(rows.szName);
+        StoreStormName(pRows->szName);
     /* the track names its source only while all its positions came from there */
     if (nRecords == 0 || strcmp(TrackSource(), SOURCE_ADVISORY) == 0)
         StoreTrackSource(SOURCE_ADVISORY);

@@ -21,16 +21,17 @@ struct Read {
 };
 
 Read read(const std::string& text) {
-    STORMROWS rows{};
-    std::snprintf(rows.szName, TRACK_NAME_CHARS, "Untouched");
+    ADVISORY advisory{};
+    const STORMROWS& rows = advisory.rows;
+    std::snprintf(advisory.rows.szName, TRACK_NAME_CHARS, "Untouched");
+    advisory.nNumber = -1;
     FILEERROR error{};
-    int number = -1;
-    if (!ReadAdvisory(text.data(), static_cast<long>(text.size()), &rows, &number, &error)) {
+    if (!ReadAdvisory(text.data(), static_cast<long>(text.size()), &advisory, &error)) {
         EXPECT_STREQ(rows.szName, "Untouched") << "a refusal leaves the rows as they were";
-        return {false, error.szText, "", error.nLine, number};
+        return {false, error.szText, "", error.nLine, advisory.nNumber};
     }
     EXPECT_EQ(rows.nRecords, 1);
-    return {true, rows.szRecords[0], rows.szName, 0, number};
+    return {true, rows.szRecords[0], rows.szName, 0, advisory.nNumber};
 }
 
 std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
