@@ -139,7 +139,7 @@ BOOL AddAdvisory(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cbBytes, BOO
         StoreTrackSource(SOURCE_ADVISORY);
     else
         StoreTrackSource(NULL);
-    TellOffMap(hWnd, rows.szName, rows.szRecords[0]);
+    TellOffMap(hWnd, pRows->szName, pRows->szRecords[0]);
     return TRUE;
 }
 
