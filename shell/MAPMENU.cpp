@@ -6,6 +6,7 @@
 #include "shell/MAPMENU.h"
 
 #include "dialogs/DIALOGS.h"
+#include "map/layers.h"
 #include "map/marker.h"
 #include "map/paint.h"
 #include "res/zelkmap_ids.h"
@@ -34,6 +35,7 @@ static char szViewSection[] = "view";
 static FARPROC fpEditProc;
 
 static int nMenuRow = -1;  /* the marker the menu was opened on, or -1 */
+static DWORD dwMenuTrack;  /* the table's change count when it was opened */
 static int nHoverRow = -1; /* the marker under the pointer, or -1 */
 static POINT ptHover;      /* where the pointer rests */
 static BOOL bTipDismissed; /* a key or click put the details away until another marker */
@@ -58,6 +60,8 @@ static void ShowMenuState(HMENU hPopup, BOOL bOnMarker)
                       MF_BYCOMMAND | (*aViewOptions[i].pbOption ? MF_CHECKED : MF_UNCHECKED));
     EnableMenuItem(hPopup, IDM_EDITPOSITION, fMarker);
     EnableMenuItem(hPopup, IDM_REMOVEPOSITION, fMarker);
+    /* a legend with nothing to explain would draw nothing */
+    EnableMenuItem(hPopup, IDM_LEGEND, MF_BYCOMMAND | (LegendHasItems() ? MF_ENABLED : MF_GRAYED));
 }
 
 void OpenMapMenu(HWND hWnd, LPARAM lParam)
@@ -78,6 +82,7 @@ void OpenMapMenu(HWND hWnd, LPARAM lParam)
         nMenuRow = MarkerAt(&rc, pt.x, pt.y);
         ClientToScreen(hWnd, &pt);
     }
+    dwMenuTrack = TrackChangeCount();
     ForgetMapPointer(hWnd);
     hMenu = LoadMenu((HINSTANCE)GetWindowWord(hWnd, GWW_HINSTANCE), MNU_MAP);
     hPopup = hMenu ? GetSubMenu(hMenu, 0) : 0;
@@ -116,6 +121,9 @@ void MapMenuCommand(HWND hWnd, WPARAM wParam)
         }
     }
     ForgetMapPointer(hWnd);
+    /* row nMenuRow is the one clicked only while the table is as it was when the menu opened */
+    if (TrackChangeCount() != dwMenuTrack)
+        nMenuRow = -1;
     if (wParam == IDM_EDITPOSITION)
         EditPosition(hWnd);
     else if (wParam == IDM_REMOVEPOSITION)

@@ -136,13 +136,13 @@ static const struct {
     LPCSTR szLegend;
 } aCategory[CAT_COUNT] = {
     { "", "No intensity" },
-    { "tropical depression", "Depression" },
+    { "tropical depression", "Tropical depression" },
     { "tropical storm", "Tropical storm" },
-    { "hurricane category 1", "Category 1" },
-    { "hurricane category 2", "Category 2" },
-    { "hurricane category 3", "Category 3" },
-    { "hurricane category 4", "Category 4" },
-    { "hurricane category 5", "Category 5" },
+    { "category 1 hurricane", "Category 1" },
+    { "category 2 hurricane", "Category 2" },
+    { "category 3 hurricane", "Category 3" },
+    { "category 4 hurricane", "Category 4" },
+    { "category 5 hurricane", "Category 5" },
     { "subtropical", "Subtropical" },
     { "not a tropical cyclone", "Not tropical" },
 };

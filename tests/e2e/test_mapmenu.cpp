@@ -5,6 +5,7 @@
 
 #include "platform/qt/settings.h"
 #include "platform/qt/testing.h"
+#include "platform/user/peer.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,8 +113,9 @@ protected:
     }
 };
 
+// the legend has nothing to explain until the intensity colours are on
 const std::vector<std::string> kMenuOff = {"Track &line",       "&Intensity colours", "&Daily labels",
-                                           "L&egend",           "Paste &advisory",    "-",
+                                           "L&egend (grey)",    "Paste &advisory",    "-",
                                            "Edit &position... (grey)", "&Remove position (grey)"};
 
 TEST_F(MapMenu, ShiftF10AndTheMenuKeyOpenItAndEachChoiceIsKeptAndRepaints) {
@@ -318,9 +320,77 @@ TEST_F(MapMenu, RemovePositionTakesOutTheRowClickedAndOpenAsksFirst) {
     run();
 }
 
+// While the map's menu is open a later start hands over another track (or the table changes
+// some other way): the command chosen acts on the track and the row the menu was opened on, or
+// on nothing once the table changed; the file handed over comes only after it, asking first
+// about the change the command made.
+TEST_F(MapMenu, AMenuCommandActsOnWhatItWasOpenedOnAndAHandOverWaitsForIt) {
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const std::string bob = (files.path() + QStringLiteral("/bob.trk")).toStdString();
+    {
+        QFile f(QString::fromStdString(bob));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ZELKMAP track 1\nBob\n19930620 0700 79.20 14.07\n19930620 1300 80.01 17.29\n");
+    }
+    const std::vector<std::string> bobRows = {"19930620 0700 79.20 14.07", "19930620 1300 80.01 17.29"};
+    const std::vector<std::string> withoutRow1 = {kRows[0], kRows[2], kRows[3]};
+    const std::string added = "20050827 1200 82.0 24.6";
+    const std::vector<std::string> withAdded = {kRows[0], kRows[1], kRows[2], kRows[3], added};
+    const struct {
+        const char* what;
+        bool handOver;  // else the table changes while the menu is open
+        QMessageBox::StandardButton answer;  // to the question the hand-over asks
+        std::vector<std::string> rows;
+        const char* title;
+    } cases[] = {
+        {"a hand-over, then No", true, QMessageBox::No, bobRows, "Bob"},
+        {"a hand-over, then Cancel", true, QMessageBox::Cancel, withoutRow1, "Katrina 2005"},
+        {"a change to the table", false, QMessageBox::NoButton, withAdded, "Katrina 2005"},
+    };
+    for (const auto& k : cases) {
+        script.onMain([] {
+            ClearTrack();
+            for (std::size_t i = 0; i < kRows.size(); ++i) StoreRecord(static_cast<int>(i), kRows[i]);
+            StoreStormName("Katrina 2005");
+            MarkTrackSaved();
+            InvalidateRect(hWndMain, nullptr, TRUE);
+        });
+        script.onMain([] { QTest::mouseClick(clientWidget(), Qt::RightButton, Qt::NoModifier, markerOf(1)); });
+        script.onPopup([&k, bob, added] {
+            if (k.handOver) {
+                ASSERT_TRUE(user::receiveCopyData("ZELKMAP", CD_OPENFILE,
+                                                  std::span<const char>(bob.c_str(), bob.size() + 1)));
+            } else {
+                StoreRecord(RecordCount(), added.c_str());  // a paste that lands meanwhile
+            }
+            // chosen with the mouse, as the menu closes before its item's command is posted
+            QMenu* popup = openPopup();
+            ASSERT_NE(popup, nullptr);
+            for (QAction* a : popup->actions())
+                if (a->text() == QStringLiteral("&Remove position"))
+                    QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->actionGeometry(a).center());
+        });
+        if (k.handOver) {
+            script.onCommon([&k, withoutRow1] {
+                ASSERT_NE(messageBox(), nullptr) << k.what << ": the hand-over asks about the change first";
+                EXPECT_EQ(rowsNow(), withoutRow1) << k.what << ": Remove took out the row clicked, of the track clicked";
+                pressButton(k.answer);
+            });
+        }
+        script.onMain([&k] {
+            EXPECT_EQ(rowsNow(), k.rows) << k.what;
+            EXPECT_STREQ(StormName(), k.title) << k.what;
+        });
+    }
+    script.onMain([] { MarkTrackSaved(); });
+    closeTheWindow();
+    run();
+}
+
 TEST_F(MapMenu, DetailsShowWhileThePointerRestsOnAMarkerAndGoAtOnce) {
     const QString expected =
-        QString::fromUtf8("25 Aug 2005 22:30 UTC · 26.0° N 80.1° W · hurricane category 1, 70 kt, 985 mb");
+        QString::fromUtf8("25 Aug 2005 22:30 UTC · 26.0° N 80.1° W · category 1 hurricane, 70 kt, 985 mb");
     script.onMain([] {
         EXPECT_EQ(shownTip(), nullptr);
         QTest::mouseMove(clientWidget(), markerOf(2) + QPoint(-5, 5));
