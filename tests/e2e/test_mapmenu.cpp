@@ -220,6 +220,33 @@ TEST_F(MapMenu, ASettingsFileThatIsAFolderMeansOffAndIsLeftAlone) {
     run();
 }
 
+// A 60 MB settings file made the start 15 times slower and each choice freeze for seconds.
+TEST_F(MapMenu, ASettingsFileOverOneMebibyteIsNotReadAndIsToldOnce) {
+    const std::string big = "[view]\nTrackLine=1\n;" + std::string(1 << 20, 'x') + "\n";
+    writeSettings(big.c_str());
+    qt::forgetSettingsRefusal();
+    script.onCommon([] {
+        QMessageBox* box = qobject_cast<QMessageBox*>(commonDialog());
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->text().contains(QStringLiteral("is larger than 1 MiB"))) << box->text().toStdString();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    script.onAny([] { topOf(hWndMain)->activateWindow(); }, [] { return commonDialog() == nullptr; });
+    script.onMain([] {
+        EXPECT_FALSE(mapView.bTrackLine) << "its 1 is not read";
+        mainKey(Qt::Key_Menu);
+    });
+    script.onPopup([] { popupKey(Qt::Key_I); });
+    script.onMain([this, big] {
+        EXPECT_TRUE(mapView.bIntensity) << "the choice holds for the run, and is not told again";
+        QFile f(settingsPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.size(), static_cast<qint64>(big.size())) << "left as it was";
+    });
+    closeTheWindow();
+    run();
+}
+
 TEST_F(MapMenu, RightClickOnAMarkerEditsThatPositionByKeyboard) {
     script.onMain([] {
         // on the bare map the position commands are grey
