@@ -11,6 +11,7 @@
 #include "files/scan.h"
 #include "files/trackfile.h"
 #include "shell/DOCUMENT.h"
+#include "track/extent.h"
 #include "track/track.h"
 
 #include <string.h>
@@ -82,6 +83,21 @@ static int PlaceInTime(const RECORDTIME* pTime, int nRecords)
     return nRecords;
 }
 
+/* A position off the map is added all the same, as a file's storm is opened; then it is said, over the map. */
+static void TellOffMap(HWND hWnd, LPCSTR szName, LPCSTR szRecord)
+{
+    char szExtent[MAP_EXTENT_CHARS];
+    float fWest, fNorth;
+
+    if (RecordPosition(szRecord, &fWest, &fNorth) && OnMap(fWest, fNorth))
+        return;
+    MapExtentInWords(szExtent);
+    wsprintf(szMessage, "%s's position of %.13s is not on this map (%s).", (LPSTR)szName, (LPSTR)szRecord,
+             (LPSTR)szExtent);
+    InvalidateRect(hWnd, NULL, TRUE);
+    TellFailure(hWnd, szMessage, NULL);
+}
+
 BOOL AddAdvisory(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cbBytes, BOOL bAsked)
 {
     static ADVISORY advisory;
@@ -125,6 +141,7 @@ BOOL AddAdvisory(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cbBytes, BOO
         StoreTrackSource(SOURCE_ADVISORY);
     else
         StoreTrackSource(NULL);
+    TellOffMap(hWnd, pRows->szName, pRows->szRecords[0]);
     return TRUE;
 }
 

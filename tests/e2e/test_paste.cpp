@@ -116,6 +116,17 @@ TEST_F(Paste, AnAdvisoryOnAnEmptyTrackIsDrawnAndNamesTheTrack) {
     run();
 }
 
+TEST_F(Paste, AnAdvisoryOffTheMapIsAddedAndThenTold) {
+    paste(replaced(sample("tcp-isaac-2012-16.txt"), "LOCATION...17.7N 72.5W", "LOCATION...10.0S 150.0E"));
+    answer({"Isaac 2012's position of 20120825 0300 is not on this map (100\u00b0 W to 60\u00b0 W, 14\u00b0 N to 40\u00b0 N)."},
+           QMessageBox::Ok);
+    script.onMain([] {
+        EXPECT_EQ(stored(), std::vector<std::string>{"20120825 0300 -150.0 -10.0 TS 60 990"});
+        EXPECT_STREQ(StormName(), "Isaac 2012");
+    });
+    run();
+}
+
 TEST_F(Paste, ADepressionsTrackTakesTheNameTheStormIsGiven) {
     for (bool withId : {true, false}) {
         SCOPED_TRACE(withId ? "the depression's advisory with its id" : "without its id");
