@@ -13,6 +13,8 @@
 #include "shell/MAPSEL.h"
 #include "track/track.h"
 
+#include <string.h>
+
 #define MAP_TIP_DELAY 500 /* milliseconds the pointer rests on a marker before its details show */
 
 /* The view options of the menu (MNU_MAP), each a check item kept in the settings file. */
@@ -20,13 +22,14 @@ typedef struct tagVIEWOPTION {
     UINT wId;
     BOOL* pbOption; /* the option it turns on and off */
     LPCSTR szKey;   /* its key in [view] */
+    BOOL bDefault;  /* what it is with no settings file, or with a value that is not its opposite */
 } VIEWOPTION;
 
 static const VIEWOPTION aViewOptions[] = {
-    { IDM_TRACKLINE, &mapView.bTrackLine, "TrackLine" },
-    { IDM_INTENSITY, &mapView.bIntensity, "IntensityColours" },
-    { IDM_DAILYLABELS, &mapView.bDailyLabels, "DailyLabels" },
-    { IDM_LEGEND, &mapView.bLegend, "Legend" },
+    { IDM_TRACKLINE, &mapView.bTrackLine, "TrackLine", FALSE },
+    { IDM_INTENSITY, &mapView.bIntensity, "IntensityColours", FALSE },
+    { IDM_DAILYLABELS, &mapView.bDailyLabels, "DailyLabels", FALSE },
+    { IDM_LEGEND, &mapView.bLegend, "Legend", FALSE },
 };
 #define VIEW_OPTIONS ((int)(sizeof(aViewOptions) / sizeof(aViewOptions[0])))
 
@@ -40,12 +43,20 @@ static int nHoverRow = -1; /* the marker under the pointer, or -1 */
 static POINT ptHover;      /* where the pointer rests */
 static BOOL bTipDismissed; /* a key or click put the details away until another marker */
 
+BOOL ReadViewChoice(LPCSTR szKey, BOOL bDefault)
+{
+    char szValue[3]; /* "1" or "0"; anything longer is neither */
+
+    GetPrivateProfileString(szViewSection, szKey, "", szValue, sizeof szValue, ZELKMAP_INI);
+    return bDefault ? strcmp(szValue, "0") != 0 : strcmp(szValue, "1") == 0;
+}
+
 void LoadViewOptions(void)
 {
     int i;
 
     for (i = 0; i < VIEW_OPTIONS; i++)
-        *aViewOptions[i].pbOption = GetPrivateProfileInt(szViewSection, aViewOptions[i].szKey, 0, ZELKMAP_INI) == 1;
+        *aViewOptions[i].pbOption = ReadViewChoice(aViewOptions[i].szKey, aViewOptions[i].bDefault);
     PrepareMapView();
 }
 
