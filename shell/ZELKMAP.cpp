@@ -206,6 +206,19 @@ static void ShowHelp(HWND hWnd, WPARAM wCommand)
 static void FrameCommand(HWND hWnd, WPARAM wCommand)
 {
     ForgetMapPointer(hWnd);
+    /* A paste still waiting for the clipboard gives up when the user goes on to a command that
+       may change the track or opens a window over it; the view options do neither. */
+    switch (wCommand) {
+    case IDM_PASTE:
+    case IDM_TRACKLINE:
+    case IDM_INTENSITY:
+    case IDM_DAILYLABELS:
+    case IDM_LEGEND:
+        break;
+    default:
+        CancelPaste();
+        break;
+    }
     switch (wCommand) {
     case IDM_QUIT:
         PostQuitMessage(0);
@@ -219,8 +232,7 @@ static void FrameCommand(HWND hWnd, WPARAM wCommand)
             RefreshClient(hWnd);
         break;
     case IDM_PASTE:
-        if (PasteAdvisory(hWnd))
-            RefreshClient(hWnd);
+        PasteAdvisory(hWnd); /* goes on at WM_CLIPBOARDREAD */
         break;
     case IDM_SAVE:
         SaveStormFile(hWnd, FALSE);
@@ -294,6 +306,7 @@ LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)
         /* a file handed over by a later start: in front first, then opened as File > Open does */
         if (!HandedFileName((const COPYDATASTRUCT*)lParam, szOpenName))
             return FALSE;
+        CancelPaste();
         if (IsIconic(hWnd))
             ShowWindow(hWnd, SW_RESTORE);
         BringWindowToTop(hWnd);
@@ -301,7 +314,13 @@ LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)
         return TRUE;
 
     case WM_CONTEXTMENU:
+        CancelPaste(); /* its commands act on the track as it stands */
         OpenMapMenu(hWnd, lParam);
+        return 0;
+
+    case WM_CLIPBOARDREAD:
+        if (PasteArrived(hWnd, wParam, lParam)) /* it says why when it adds nothing */
+            RefreshClient(hWnd);
         return 0;
 
     case WM_MOUSEMOVE:

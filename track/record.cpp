@@ -5,6 +5,7 @@
 #include "track/extent.h"
 #include "track/track.h"
 
+#include <cstdio>
 #include <cstring>
 
 BOOL AllDigits(const char* p, long cb)
@@ -172,4 +173,10 @@ int AppendTail(LPSTR szBuffer, int nLength, LPCSTR szTail)
 BOOL OnMap(double fWest, double fNorth)
 {
     return fWest >= MAP_EAST_EDGE && fWest <= MAP_WEST_EDGE && fNorth >= MAP_SOUTH_EDGE && fNorth <= MAP_NORTH_EDGE;
+}
+
+void MapExtentInWords(LPSTR szText)
+{
+    snprintf(szText, MAP_EXTENT_CHARS, "%d\260 W to %d\260 W, %d\260 N to %d\260 N", (int)MAP_WEST_EDGE,
+             (int)MAP_EAST_EDGE, (int)MAP_SOUTH_EDGE, (int)MAP_NORTH_EDGE);
 }

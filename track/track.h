@@ -166,6 +166,11 @@ LPCSTR MonthName(int nMonth);
  */
 BOOL TrackChanged(void);
 void MarkTrackSaved(void);
+/*
+ * How many writes the table has had since the start, each row stored, removed or cleared and
+ * the name: what acts on a row taken earlier (the map's menu) acts only while it is unchanged.
+ */
+DWORD TrackChangeCount(void);
 
 /* Reads the facts of rows nFirst to nLast again where their text changed (track/facts.h): each
    call here that writes a row calls it, so the facts are made when the track changes. */
