@@ -61,6 +61,7 @@ struct DeviceContext {
     Box clip = Box::everything();
     Surface own;  // a memory device context's initial 1 by 1 surface; a printer's page
     std::unique_ptr<PrintDevice> printer;
+    std::vector<PageText> pageTexts;  // a printer's page: its lines in the device's own font
     PrintJob job = PrintJob::None;
 };
 

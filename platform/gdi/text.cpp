@@ -72,6 +72,11 @@ BOOL TextOut(HDC hDC, int X, int Y, LPCSTR lpString, int nCount) {
     }
     if (g_renderer == nullptr) return FALSE;
     const int height = fontPixelHeight(hDC);
+    // a page keeps the device's own font as text, for the device to draw as its own
+    if (dc->type == DcType::Printer && dc->job == PrintJob::Page) {
+        dc->pageTexts.push_back(PageText{x, y, height, std::string(text)});
+        return TRUE;
+    }
     const POINT size = g_renderer->extent(text, height);
     fillBox(*s, Box{x, y, x + size.x, y + size.y}.intersect(clip), 0xFFFFFFFFu);
     if (!clip.empty()) g_renderer->draw(*s, clip, x, y, text, height);

@@ -140,11 +140,13 @@ struct COPYDATASTRUCT {
 
 /* ---- printing and pictures: types ----------------------------------------------------- */
 
-/* The printer and page chosen are kept by the layer for the run (and in the user's settings),
-   so the dialog takes no device-mode or device-names handle; it hands the names back. */
+/* The printer and page chosen are kept by the layer for the run (and in the user's settings);
+   the dialog takes a device mode only for the orientation the program proposes, and hands the
+   names back. */
 struct PRINTDLG {
     DWORD lStructSize;
     HWND hwndOwner;
+    HGLOBAL hDevMode;  /* in: 0, or a DEVMODE whose orientation the dialog starts with unless Page setup chose one */
     HGLOBAL hDevNames; /* out: the DEVNAMES chosen, which the caller frees with GlobalFree */
     HDC hDC; /* out: the printer device context, with PD_RETURNDC */
     DWORD Flags;
@@ -153,6 +155,15 @@ struct PRINTDLG {
     WORD nMinPage;
     WORD nMaxPage;
     WORD nCopies; /* out */
+};
+
+/* A device mode: of its fields only the orientation is read, when dmFields holds DM_ORIENTATION. */
+#define DM_ORIENTATION 0x00000001L
+#define DMORIENT_PORTRAIT 1
+#define DMORIENT_LANDSCAPE 2
+struct DEVMODE {
+    DWORD dmFields;
+    short dmOrientation;
 };
 
 /* Offsets from the block's start to the driver's, the device's and the output's names; the

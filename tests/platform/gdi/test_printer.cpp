@@ -22,6 +22,7 @@ constexpr Pixel kBlack = 0xFF000000u;
 struct DeviceLog {
     std::vector<std::string> calls;
     std::vector<Surface> pages;
+    std::vector<std::vector<PageText>> texts;
     bool destroyed = false;
 };
 
@@ -31,8 +32,9 @@ public:
     ~FakeDevice() override { log_.destroyed = true; }
     PageFormat format() const override { return format_; }
     bool begin(std::string_view name) override { return note("begin " + std::string(name), failBegin); }
-    bool page(const Surface& page) override {
+    bool page(const Surface& page, const std::vector<PageText>& texts) override {
         log_.pages.push_back(page);
+        log_.texts.push_back(texts);
         return note("page", failPage);
     }
     bool end() override { return note("end", failEnd); }
@@ -249,6 +251,22 @@ TEST(Text, TextOutFillsItsCellWhiteAndLetsTheRendererDrawInsideTheClip) {
     GetTextExtent(printer, "a", 1);
     EXPECT_EQ(renderer.lastHeight, 50) << "12 points at 300 dpi";
     EXPECT_FALSE(TextOut(printer, 0, 0, "a", 1)) << "no page to draw on";
+    // on a page the device's own font stays text, for the device to draw as its own; the page's
+    // pixels stay paper, and the next page starts with none
+    ASSERT_GT(StartDoc(printer, &kDoc), 0);
+    ASSERT_GT(StartPage(printer), 0);
+    EXPECT_TRUE(TextOut(printer, 3, 4, "Hurricane Ivan\xB7", 15));
+    EXPECT_GT(EndPage(printer), 0);
+    ASSERT_GT(StartPage(printer), 0);
+    EXPECT_GT(EndPage(printer), 0);
+    ASSERT_EQ(log.texts.size(), 2u);
+    ASSERT_EQ(log.texts[0].size(), 1u);
+    EXPECT_EQ(log.texts[0][0].x, 3);
+    EXPECT_EQ(log.texts[0][0].y, 4);
+    EXPECT_EQ(log.texts[0][0].pixelHeight, 50);
+    EXPECT_EQ(log.texts[0][0].text, "Hurricane Ivan\xB7");
+    EXPECT_TRUE(log.texts[1].empty());
+    EXPECT_TRUE(pixelsAre(log.pages[0], kBlack, kWhite, [](int, int) { return false; }));
     DeleteDC(printer);
     setTextRenderer(nullptr);
 }
