@@ -25,10 +25,10 @@ std::string ReadWhole(const char* path) {
 
 void ReadAdvisoryBench(benchmark::State& state) {
     const std::string text = ReadWhole(kFiles[state.range(0)]);
-    STORMROWS rows;
+    ADVISORY advisory;
     FILEERROR error;
     for (auto _ : state) {
-        const BOOL bRead = ReadAdvisory(text.data(), static_cast<long>(text.size()), &rows, NULL, &error);
+        const BOOL bRead = ReadAdvisory(text.data(), static_cast<long>(text.size()), &advisory, &error);
         benchmark::DoNotOptimize(bRead);
         if (!bRead) state.SkipWithError(error.szText);
     }

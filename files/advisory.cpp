@@ -2,17 +2,17 @@
  * advisory.cpp -- an NHC advisory read from its own words. The text is first made plain: one
  * character set (UTF-8 or Windows-1252), one line end, capitals, single blanks and no blanks at
  * either end of a line, HTML's &amp;, &lt; and &gt; undone; then the title line names the
- * product, and the lines after it, up to the product's end ("$$"), give its parts.
+ * product, and the lines after it, up to the product's end ("$$"), give its parts. Every piece
+ * of the text is a pointer and a length into the one plain copy.
  */
 #include "files/advisory.h"
+#include "files/forecastlines.h"
 #include "files/scan.h"
 #include "files/utf8.h"
 
-#include <cstdio>
-#include <cstring>
-#include <string>
-#include <string_view>
-#include <vector>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 
 #define PRODUCT_TCP 1 /* the public advisory: local time, mph, a SUMMARY block */
 #define PRODUCT_TCM 2 /* the forecast/advisory: UTC, knots, the centre's line */
@@ -21,12 +21,17 @@
 #define MAX_KNOTS 300   /* far above the strongest wind measured, about 185 knots */
 #define MAX_NUMBER 49   /* above the busiest season's last, Iota 2020, number 31 */
 #define NUMBER_CHARS 16 /* "TWENTY-SEVEN" and the terminator */
+#define ISSUANCE_WORDS 8
+
+/* cb characters from p of the plain text; a piece that is not there has cb 0 */
+typedef FIELD TEXT;
 
 typedef struct tagTITLE {
     int nProduct;
-    std::string_view sKind; /* "TROPICAL STORM" */
-    std::string_view sName; /* "ISAAC" */
+    TEXT kind; /* "TROPICAL STORM" */
+    TEXT name; /* "ISAAC" */
     char szStatus[TRACK_STATUS_CHARS];
+    int nNumber; /* the advisory's */
 } TITLE;
 
 /* a clock time and a calendar day, as the advisory's lines give them */
@@ -37,7 +42,7 @@ typedef struct tagWHEN {
 
 /* one line of the plain text, and where it stood in the original */
 typedef struct tagPART {
-    std::string_view s;
+    TEXT s;
     long nLine;
 } PART;
 
@@ -46,12 +51,14 @@ typedef struct tagPARTS {
     TITLE title;
     PART head; /* the title's line */
     PART id, issue, summary, location, wind, pressure, centre;
+    FORECASTSCAN scan; /* a forecast/advisory's forecast lines */
 } PARTS;
+
+/* the text made plain, never longer than what it was made from */
+static char achPlain[ADVISORY_MAX_BYTES + 1];
 
 /* ---- the text made plain ------------------------------------------------------------------ */
 
-
-/* Whether every byte belongs to a well-formed UTF-8 character. */
 static BOOL IsUtf8(const char* p, const char* pEnd)
 {
     char c;
@@ -155,67 +162,154 @@ static long MakePlain(const char* pBytes, long cbBytes, char* pOut)
     return cbOut;
 }
 
+
 /* The next line of the plain text into *pPart, as the files' line reader walks it. */
 static BOOL NextPart(LINE* pLine, PART* pPart)
 {
     if (!NextLine(pLine))
         return FALSE;
-    pPart->s = std::string_view(pLine->pStart, (size_t)(pLine->pEnd - pLine->pStart));
+    pPart->s.p = pLine->pStart;
+    pPart->s.cb = (long)(pLine->pEnd - pLine->pStart);
     pPart->nLine = pLine->nLine;
     return TRUE;
 }
 
+/* ---- pieces of text ----------------------------------------------------------------------- */
+
+static TEXT MakeText(const char* p, long cb)
+{
+    TEXT t;
+
+    t.p = p;
+    t.cb = cb > 0 ? cb : 0;
+    return t;
+}
+
+/* the piece from n on; empty when n is past its end */
+static TEXT From(TEXT t, long n)
+{
+    return n >= t.cb ? MakeText(t.p + t.cb, 0) : MakeText(t.p + n, t.cb - n);
+}
+
+/* its first n characters; all of it when n is negative (a search that found nothing) or past its end */
+static TEXT Before(TEXT t, long n)
+{
+    return n < 0 || n >= t.cb ? t : MakeText(t.p, n);
+}
+
+static BOOL TextIs(TEXT t, LPCSTR sz)
+{
+    long cb = (long)strlen(sz);
+
+    return t.cb == cb && memcmp(t.p, sz, (size_t)cb) == 0;
+}
+
+static BOOL StartsWith(TEXT t, LPCSTR sz)
+{
+    long cb = (long)strlen(sz);
+
+    return t.cb >= cb && memcmp(t.p, sz, (size_t)cb) == 0;
+}
+
+static BOOL EndsWith(TEXT t, LPCSTR sz)
+{
+    long cb = (long)strlen(sz);
+
+    return t.cb >= cb && memcmp(t.p + t.cb - cb, sz, (size_t)cb) == 0;
+}
+
+/* where sz (two characters or more) first starts in t, or -1; the two are tried first, as the
+   search runs over every line */
+static long FindText(TEXT t, LPCSTR sz)
+{
+    const long cb = (long)strlen(sz);
+    long i;
+
+    for (i = 0; i + cb <= t.cb; i++)
+        if (t.p[i] == sz[0] && t.p[i + 1] == sz[1] && memcmp(t.p + i + 2, sz + 2, (size_t)cb - 2) == 0)
+            return i;
+    return -1;
+}
+
+/* where sz (not empty) last starts in t, or -1 */
+static long FindLastText(TEXT t, LPCSTR sz)
+{
+    const long cb = (long)strlen(sz);
+    long i;
+
+    for (i = t.cb - cb; i >= 0; i--)
+        if (t.p[i] == sz[0] && (cb == 1 || t.p[i + 1] == sz[1]) && memcmp(t.p + i, sz, (size_t)cb) == 0)
+            return i;
+    return -1;
+}
+
+static char LastChar(TEXT t)
+{
+    return t.cb > 0 ? t.p[t.cb - 1] : 0;
+}
+
+static BOOL IsCapital(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+
+/* at most this many characters of the piece, for a message */
+static int Shown(TEXT t, int nMost)
+{
+    return t.cb < nMost ? (int)t.cb : nMost;
+}
+
 /* ---- words and numbers -------------------------------------------------------------------- */
 
-static BOOL IsDigits(std::string_view s, size_t nMin, size_t nMax)
+static BOOL IsDigits(TEXT t, long nMin, long nMax)
 {
-    return s.size() >= nMin && s.size() <= nMax && AllDigits(s.data(), (long)s.size());
+    return t.cb >= nMin && t.cb <= nMax && AllDigits(t.p, t.cb);
 }
 
-static int Number(std::string_view s)
+static int Number(TEXT t)
 {
-    return DigitsValue(s.data(), (int)s.size());
+    return DigitsValue(t.p, (int)t.cb);
 }
 
-/* The next blank-separated word of *ps, which loses it; empty at the end. */
-static std::string_view NextWord(std::string_view* ps)
+/* The next blank-separated word of *pt, which loses it; empty at the end. */
+static TEXT NextWord(TEXT* pt)
 {
-    size_t nBlank = ps->find(' ');
-    std::string_view sWord = ps->substr(0, nBlank);
+    const char* pBlank = (const char*)memchr(pt->p, ' ', (size_t)pt->cb);
+    TEXT word = MakeText(pt->p, pBlank ? (long)(pBlank - pt->p) : pt->cb);
 
-    ps->remove_prefix(nBlank == std::string_view::npos ? ps->size() : nBlank + 1);
-    return sWord;
+    *pt = From(*pt, pBlank ? word.cb + 1 : pt->cb);
+    return word;
 }
 
-/* The text before the first "..." of s (all of it when there is none). */
-static std::string_view BeforeDots(std::string_view s)
+/* The text before the first "..." of t (all of it when there is none). */
+static TEXT BeforeDots(TEXT t)
 {
-    return s.substr(0, s.find("..."));
+    return Before(t, FindText(t, "..."));
 }
 
-/* "AUG": a month's short name in capitals */
-static int MonthOf(std::string_view s)
+/* "AUG": a month's short name in capitals (the names are ASCII, a capital and small letters) */
+static int MonthOf(TEXT t)
 {
     LPCSTR szName;
     int i;
 
-    if (s.size() != 3)
+    if (t.cb != 3)
         return 0;
     for (i = 1; i <= 12; i++) {
         szName = MonthName(i);
-        if (Upper1252(szName[0]) == s[0] && Upper1252(szName[1]) == s[1] && Upper1252(szName[2]) == s[2])
+        if (szName[0] == t.p[0] && szName[1] - 'a' + 'A' == t.p[1] && szName[2] - 'a' + 'A' == t.p[2])
             return i;
     }
     return 0;
 }
 
-static BOOL IsDayName(std::string_view s)
+static BOOL IsDayName(TEXT t)
 {
     static const char* const aszDays[7] = { "SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT" };
     int i;
 
     for (i = 0; i < 7; i++)
-        if (s == aszDays[i])
+        if (TextIs(t, aszDays[i]))
             return TRUE;
     return FALSE;
 }
@@ -250,37 +344,67 @@ static void PreviousDay(WHEN* pWhen)
     pWhen->nDay = DaysIn(pWhen->nMonth, pWhen->nYear);
 }
 
+
 /* "1100" and "PM" as 2300; "11" alone is the hour. FALSE when it is no time of a 12-hour clock. */
-static BOOL TwelveHour(std::string_view sTime, std::string_view sHalf, int* pnHhmm)
+static BOOL TwelveHour(TEXT time, TEXT half, int* pnHhmm)
 {
     int nHour, nMinute;
 
-    if (!IsDigits(sTime, 1, 4) || (sHalf != "AM" && sHalf != "PM"))
+    if (!IsDigits(time, 1, 4) || (!TextIs(half, "AM") && !TextIs(half, "PM")))
         return FALSE;
-    nHour = sTime.size() <= 2 ? Number(sTime) : Number(sTime.substr(0, sTime.size() - 2));
-    nMinute = sTime.size() <= 2 ? 0 : Number(sTime.substr(sTime.size() - 2));
+    nHour = time.cb <= 2 ? Number(time) : Number(Before(time, time.cb - 2));
+    nMinute = time.cb <= 2 ? 0 : Number(From(time, time.cb - 2));
     if (nHour < 1 || nHour > 12 || nMinute > 59)
         return FALSE;
-    *pnHhmm = (nHour % 12 + (sHalf == "PM" ? 12 : 0)) * 100 + nMinute;
+    *pnHhmm = (nHour % 12 + (TextIs(half, "PM") ? 12 : 0)) * 100 + nMinute;
     return TRUE;
 }
 
-static BOOL IsTimeZone(std::string_view s)
+static BOOL IsTimeZone(TEXT t)
 {
-    size_t i;
+    long i;
 
-    if (s.size() < 3 || s.size() > 4)
+    if (t.cb < 3 || t.cb > 4)
         return FALSE;
-    for (i = 0; i < s.size(); i++)
-        if (s[i] < 'A' || s[i] > 'Z')
+    for (i = 0; i < t.cb; i++)
+        if (!IsCapital(t.p[i]))
             return FALSE;
     return TRUE;
 }
 
 /* ---- the lines of an advisory ------------------------------------------------------------- */
 
-/* "TROPICAL STORM ISAAC [SPECIAL|INTERMEDIATE] [FORECAST/]ADVISORY NUMBER 16[A][...CORRECTED]" */
-static BOOL IsTitle(std::string_view s, TITLE* pTitle)
+/* The title's number: "16", "16A", each perhaps CORRECTED after it. */
+static BOOL IsAdvisoryNumber(TEXT number)
+{
+    static const char* const aszCorrected[] = { "...CORRECTED", " CORRECTED" };
+    long cb;
+    int i;
+
+    /* a corrected advisory says so after its number */
+    for (i = 0; i < (int)(sizeof aszCorrected / sizeof aszCorrected[0]); i++) {
+        cb = (long)strlen(aszCorrected[i]);
+        if (number.cb > cb && EndsWith(number, aszCorrected[i]))
+            number.cb -= cb;
+    }
+    if (IsCapital(LastChar(number)))
+        number.cb--;
+    return IsDigits(number, 1, 3);
+}
+
+/* The advisory's number: the digits its mark is followed by. */
+static int AdvisoryNumber(TEXT number)
+{
+    int n = 0;
+    long i;
+
+    for (i = 0; i < number.cb && number.p[i] >= '0' && number.p[i] <= '9'; i++)
+        n = n * 10 + (number.p[i] - '0');
+    return n;
+}
+
+/* The storm's kind and name before the title's mark, the words SPECIAL or INTERMEDIATE left out. */
+static void KindAndName(TEXT head, TITLE* pTitle)
 {
     static const struct {
         const char* szKind;
@@ -291,87 +415,122 @@ static BOOL IsTitle(std::string_view s, TITLE* pTitle)
         { "SUBTROPICAL STORM ", "SS" },   { "POST-TROPICAL CYCLONE ", "LO" },
         { "REMNANTS OF ", "LO" },         { "POTENTIAL TROPICAL CYCLONE ", "DB" },
     };
-    const std::string_view sMark = "ADVISORY NUMBER ";
-    size_t nMark = s.rfind(sMark), i;
-    std::string_view sNumber, sHead;
+    static const char* const aszWords[] = { " SPECIAL", " INTERMEDIATE" };
+    long cb;
+    int i;
 
-    if (nMark == std::string_view::npos || nMark == 0)
-        return FALSE;
-    sNumber = s.substr(nMark + sMark.size());
-    /* a corrected advisory says so after its number */
-    for (const char* szMark : { "...CORRECTED", " CORRECTED" })
-        if (sNumber.size() > strlen(szMark) && sNumber.substr(sNumber.size() - strlen(szMark)) == szMark)
-            sNumber.remove_suffix(strlen(szMark));
-    if (!sNumber.empty() && sNumber.back() >= 'A' && sNumber.back() <= 'Z')
-        sNumber.remove_suffix(1);
-    if (!IsDigits(sNumber, 1, 3))
-        return FALSE;
-    sHead = s.substr(0, nMark);
-    pTitle->nProduct = PRODUCT_TCP;
-    if (sHead.size() >= 9 && sHead.substr(sHead.size() - 9) == "FORECAST/") {
-        pTitle->nProduct = PRODUCT_TCM;
-        sHead.remove_suffix(9);
+    for (i = 0; i < (int)(sizeof aszWords / sizeof aszWords[0]); i++) {
+        cb = (long)strlen(aszWords[i]);
+        if (head.cb > cb && EndsWith(head, aszWords[i]))
+            head.cb -= cb;
     }
-    /* the storm's kind and name come first, in letters */
-    if (sHead.empty() || sHead.back() != ' ' || sHead[0] < 'A' || sHead[0] > 'Z')
-        return FALSE;
-    sHead.remove_suffix(1);
-    for (const char* szWord : { " SPECIAL", " INTERMEDIATE" })
-        if (sHead.size() > strlen(szWord) && sHead.substr(sHead.size() - strlen(szWord)) == szWord)
-            sHead.remove_suffix(strlen(szWord));
-    pTitle->sKind = sHead;
-    pTitle->sName = std::string_view();
+    pTitle->kind = head;
+    pTitle->name = MakeText(head.p, 0);
     pTitle->szStatus[0] = 0;
-    for (i = 0; i < sizeof aKinds / sizeof aKinds[0]; i++) {
-        const std::string_view sKind = aKinds[i].szKind;
-        if (sHead.size() > sKind.size() && sHead.substr(0, sKind.size()) == sKind) {
-            pTitle->sKind = sHead.substr(0, sKind.size() - 1);
-            pTitle->sName = sHead.substr(sKind.size());
+    for (i = 0; i < (int)(sizeof aKinds / sizeof aKinds[0]); i++) {
+        cb = (long)strlen(aKinds[i].szKind);
+        if (head.cb > cb && StartsWith(head, aKinds[i].szKind)) {
+            pTitle->kind = Before(head, cb - 1);
+            pTitle->name = From(head, cb);
             strcpy(pTitle->szStatus, aKinds[i].szStatus);
             break;
         }
     }
+}
+
+/* "TROPICAL STORM ISAAC [SPECIAL|INTERMEDIATE] [FORECAST/]ADVISORY NUMBER 16[A][...CORRECTED]" */
+static BOOL IsTitle(TEXT s, TITLE* pTitle)
+{
+    static const char szMark[] = "ADVISORY NUMBER ";
+    long nMark = FindLastText(s, szMark);
+    TEXT head;
+
+    if (nMark <= 0 || !IsAdvisoryNumber(From(s, nMark + (long)strlen(szMark))))
+        return FALSE;
+    head = Before(s, nMark);
+    pTitle->nNumber = AdvisoryNumber(From(s, nMark + (long)strlen(szMark)));
+    pTitle->nProduct = PRODUCT_TCP;
+    if (EndsWith(head, "FORECAST/")) {
+        pTitle->nProduct = PRODUCT_TCM;
+        head.cb -= 9;
+    }
+    /* the storm's kind and name come first, in letters */
+    if (head.cb == 0 || LastChar(head) != ' ' || !IsCapital(head.p[0]))
+        return FALSE;
+    head.cb--;
+    KindAndName(head, pTitle);
     return TRUE;
 }
 
 /* "1100 PM EDT FRI AUG 24 2012" or "0300 UTC MON SEP 11 2023": the local or UTC time and the day */
-static BOOL IsIssuance(std::string_view s, WHEN* pWhen)
+static BOOL IsIssuance(TEXT s, WHEN* pWhen)
 {
-    std::string_view asWord[8];
+    TEXT aWord[ISSUANCE_WORDS];
     int nWords = 0, nAt;
 
-    while (!s.empty() && nWords < 8)
-        asWord[nWords++] = NextWord(&s);
-    if (!s.empty() || nWords < 6)
+    while (s.cb > 0 && nWords < ISSUANCE_WORDS)
+        aWord[nWords++] = NextWord(&s);
+    if (s.cb > 0 || nWords < 6)
         return FALSE;
-    if (nWords == 7 && TwelveHour(asWord[0], asWord[1], &pWhen->nHhmm) && IsTimeZone(asWord[2]))
+    if (nWords == 7 && TwelveHour(aWord[0], aWord[1], &pWhen->nHhmm) && IsTimeZone(aWord[2]))
         nAt = 3;
-    else if (nWords == 6 && IsDigits(asWord[0], 4, 4) && (asWord[1] == "UTC" || asWord[1] == "GMT"))
-        nAt = 2, pWhen->nHhmm = Number(asWord[0]);
+    else if (nWords == 6 && IsDigits(aWord[0], 4, 4) && (TextIs(aWord[1], "UTC") || TextIs(aWord[1], "GMT")))
+        nAt = 2, pWhen->nHhmm = Number(aWord[0]);
     else
         return FALSE;
-    if (!IsDayName(asWord[nAt]) || !MonthOf(asWord[nAt + 1]) || !IsDigits(asWord[nAt + 2], 1, 2) ||
-        !IsDigits(asWord[nAt + 3], 4, 4))
+    if (!IsDayName(aWord[nAt]) || !MonthOf(aWord[nAt + 1]) || !IsDigits(aWord[nAt + 2], 1, 2) ||
+        !IsDigits(aWord[nAt + 3], 4, 4))
         return FALSE;
-    pWhen->nMonth = MonthOf(asWord[nAt + 1]);
-    pWhen->nDay = Number(asWord[nAt + 2]);
-    pWhen->nYear = Number(asWord[nAt + 3]);
+    pWhen->nMonth = MonthOf(aWord[nAt + 1]);
+    pWhen->nDay = Number(aWord[nAt + 2]);
+    pWhen->nYear = Number(aWord[nAt + 3]);
     return TRUE;
 }
 
 /* "NWS NATIONAL HURRICANE CENTER MIAMI FL AL092012": the ATCF id ends the line */
-static BOOL IsIdLine(std::string_view s)
+static BOOL IsIdLine(TEXT s)
 {
-    size_t nBlank = s.rfind(' ');
-    std::string_view sId = nBlank == std::string_view::npos ? s : s.substr(nBlank + 1);
+    long nBlank = FindLastText(s, " ");
+    TEXT id = From(s, nBlank + 1);
 
-    return nBlank != std::string_view::npos && sId.size() == 8 && sId[0] >= 'A' && sId[0] <= 'Z' && sId[1] >= 'A' &&
-           sId[1] <= 'Z' && IsDigits(sId.substr(2), 6, 6);
+    return nBlank >= 0 && id.cb == 8 && IsCapital(id.p[0]) && IsCapital(id.p[1]) && IsDigits(From(id, 2), 6, 6);
 }
 
-static BOOL StartsWith(std::string_view s, std::string_view sStart)
+/* the ATCF id that ends the id line: "AL092012" */
+static TEXT IdOf(const PART* pId)
 {
-    return s.size() >= sStart.size() && s.substr(0, sStart.size()) == sStart;
+    return From(pId->s, pId->s.cb - 8);
+}
+
+/* The public advisory's parts: the SUMMARY block's lines, which end at a blank line. */
+static void FindTcpPart(const PART* pLine, BOOL* pbInSummary, PARTS* pParts)
+{
+    const TEXT s = pLine->s;
+
+    if (!pParts->summary.nLine && StartsWith(s, "SUMMARY OF ")) {
+        pParts->summary = *pLine;
+        *pbInSummary = TRUE;
+    }
+    if (*pbInSummary && !pParts->location.nLine && StartsWith(s, "LOCATION..."))
+        pParts->location = *pLine;
+    if (*pbInSummary && !pParts->wind.nLine && StartsWith(s, "MAXIMUM SUSTAINED WINDS..."))
+        pParts->wind = *pLine;
+    if (*pbInSummary && !pParts->pressure.nLine && StartsWith(s, "MINIMUM CENTRAL PRESSURE..."))
+        pParts->pressure = *pLine;
+}
+
+/* The forecast/advisory's parts: the centre's line, the wind and the pressure. */
+static void FindTcmPart(const PART* pLine, PARTS* pParts)
+{
+    const TEXT s = pLine->s;
+
+    if (!pParts->centre.nLine && FindText(s, "CENTER LOCATED NEAR ") >= 0)
+        pParts->centre = *pLine;
+    if (!pParts->wind.nLine && StartsWith(s, "MAX SUSTAINED WINDS "))
+        pParts->wind = *pLine;
+    if (!pParts->pressure.nLine &&
+        (StartsWith(s, "ESTIMATED MINIMUM CENTRAL PRESSURE ") || StartsWith(s, "MINIMUM CENTRAL PRESSURE ")))
+        pParts->pressure = *pLine;
 }
 
 /* Notes the first line of each part after the title, to the product's end. */
@@ -382,45 +541,30 @@ static void FindParts(LINE cursor, PART line, PARTS* pParts)
     WHEN when;
 
     while (NextPart(&cursor, &line)) {
-        const std::string_view s = line.s;
-        if (s == "$$" || IsTitle(s, &title))
+        if (TextIs(line.s, "$$") || IsTitle(line.s, &title))
             break;
-        if (s.empty()) {
+        if (line.s.cb == 0) {
             bInSummary = FALSE;
             continue;
         }
         /* the id stands between the title and the issuance line */
-        if (!pParts->id.nLine && !pParts->issue.nLine && IsIdLine(s))
+        if (!pParts->id.nLine && !pParts->issue.nLine && IsIdLine(line.s))
             pParts->id = line;
-        if (!pParts->issue.nLine && IsIssuance(s, &when))
+        if (!pParts->issue.nLine && IsIssuance(line.s, &when))
             pParts->issue = line;
-        if (pParts->title.nProduct == PRODUCT_TCP) {
-            if (!pParts->summary.nLine && StartsWith(s, "SUMMARY OF ")) {
-                pParts->summary = line;
-                bInSummary = TRUE;
-            }
-            if (bInSummary && !pParts->location.nLine && StartsWith(s, "LOCATION..."))
-                pParts->location = line;
-            if (bInSummary && !pParts->wind.nLine && StartsWith(s, "MAXIMUM SUSTAINED WINDS..."))
-                pParts->wind = line;
-            if (bInSummary && !pParts->pressure.nLine && StartsWith(s, "MINIMUM CENTRAL PRESSURE..."))
-                pParts->pressure = line;
-        } else {
-            if (!pParts->centre.nLine && s.find("CENTER LOCATED NEAR ") != std::string_view::npos)
-                pParts->centre = line;
-            if (!pParts->wind.nLine && StartsWith(s, "MAX SUSTAINED WINDS "))
-                pParts->wind = line;
-            if (!pParts->pressure.nLine &&
-                (StartsWith(s, "ESTIMATED MINIMUM CENTRAL PRESSURE ") || StartsWith(s, "MINIMUM CENTRAL PRESSURE ")))
-                pParts->pressure = line;
+        if (pParts->title.nProduct == PRODUCT_TCP)
+            FindTcpPart(&line, &bInSummary, pParts);
+        else {
+            FindTcmPart(&line, pParts);
+            NoteForecastLine(&pParts->scan, line.s.p, line.s.cb, line.nLine);
         }
     }
 }
 
-/* The first title line; FALSE when the text has none. */
-static BOOL FindTitle(std::string_view sText, LINE* pCursor, PART* pLine, TITLE* pTitle)
+/* The first title line of the cb characters at p; FALSE when the text has none. */
+static BOOL FindTitle(const char* p, long cb, LINE* pCursor, PART* pLine, TITLE* pTitle)
 {
-    StartLines(pCursor, sText.data(), sText.data() + sText.size(), 0);
+    StartLines(pCursor, p, p + cb, 0);
     while (NextPart(pCursor, pLine))
         if (IsTitle(pLine->s, pTitle))
             return TRUE;
@@ -430,51 +574,45 @@ static BOOL FindTitle(std::string_view sText, LINE* pCursor, PART* pLine, TITLE*
 /* ---- the parts checked and turned into the record ----------------------------------------- */
 
 /* "17.7N" or "72.5W": the record's text, west and north positive, and within the limit */
-static BOOL Coordinate(std::string_view sWord, char cPlus, char cMinus, double fLimit, LPSTR szOut)
+static BOOL Coordinate(TEXT word, char cPlus, char cMinus, double fLimit, LPSTR szOut)
 {
     double fValue;
 
-    if (sWord.size() < 2 || (sWord.back() != cPlus && sWord.back() != cMinus))
+    if (word.cb < 2 || (LastChar(word) != cPlus && LastChar(word) != cMinus))
         return FALSE;
-    return DegreesText(sWord.data(), (long)sWord.size() - 1, sWord.back() == cMinus, szOut, &fValue) &&
-           fValue <= fLimit && fValue >= -fLimit;
+    return DegreesText(word.p, word.cb - 1, LastChar(word) == cMinus, szOut, &fValue) && fValue <= fLimit &&
+           fValue >= -fLimit;
 }
 
 /* "17.7N 72.5W" into the record's two fields */
-static BOOL Position(std::string_view sWhere, const PART* pLine, LPSTR szLon, LPSTR szLat, FILEERROR* pError)
+static BOOL Position(TEXT where, const PART* pLine, LPSTR szLon, LPSTR szLat, FILEERROR* pError)
 {
-    std::string_view sRest = sWhere;
-    std::string_view sLat = NextWord(&sRest), sLon = NextWord(&sRest);
-    const int nShown = (int)(sWhere.size() < 40 ? sWhere.size() : 40);
+    TEXT rest = where;
+    TEXT lat = NextWord(&rest);
+    TEXT lon = NextWord(&rest);
 
-    if (sLat.size() < 2 || (sLat.back() != 'N' && sLat.back() != 'S') || sLon.size() < 2 ||
-        (sLon.back() != 'W' && sLon.back() != 'E')) {
-        SetError(pError, pLine->nLine,
-                 "The advisory's position \"%.*s\" is not a latitude and a longitude such as 17.7N 72.5W.", nShown,
-                 sWhere.data());
-        return FALSE;
-    }
-    if (!Coordinate(sLat, 'N', 'S', 90.0, szLat)) {
-        SetError(pError, pLine->nLine, "The advisory's latitude %.*s is not a number of degrees up to 90.",
-                 (int)(sLat.size() < 20 ? sLat.size() : 20), sLat.data());
-        return FALSE;
-    }
-    if (!Coordinate(sLon, 'W', 'E', 180.0, szLon)) {
-        SetError(pError, pLine->nLine, "The advisory's longitude %.*s is not a number of degrees up to 180.",
-                 (int)(sLon.size() < 20 ? sLon.size() : 20), sLon.data());
-        return FALSE;
-    }
+    if (lat.cb < 2 || (LastChar(lat) != 'N' && LastChar(lat) != 'S') || lon.cb < 2 ||
+        (LastChar(lon) != 'W' && LastChar(lon) != 'E'))
+        return SetError(pError, pLine->nLine,
+                        "The advisory's position \"%.*s\" is not a latitude and a longitude such as 17.7N 72.5W.",
+                        Shown(where, 40), where.p);
+    if (!Coordinate(lat, 'N', 'S', 90.0, szLat))
+        return SetError(pError, pLine->nLine, "The advisory's latitude %.*s is not a number of degrees up to 90.",
+                        Shown(lat, 20), lat.p);
+    if (!Coordinate(lon, 'W', 'E', 180.0, szLon))
+        return SetError(pError, pLine->nLine, "The advisory's longitude %.*s is not a number of degrees up to 180.",
+                        Shown(lon, 20), lon.p);
     return TRUE;
 }
 
 /* "70 MPH" or "105 KT": the number before the unit; FALSE when it is not a whole number */
-static BOOL Amount(std::string_view s, std::string_view sUnit, int* pnValue)
+static BOOL Amount(TEXT s, LPCSTR szUnit, int* pnValue)
 {
-    std::string_view sNumber = NextWord(&s);
+    TEXT number = NextWord(&s);
 
-    if (!IsDigits(sNumber, 1, 4) || NextWord(&s) != sUnit)
+    if (!IsDigits(number, 1, 4) || !TextIs(NextWord(&s), szUnit))
         return FALSE;
-    *pnValue = Number(sNumber);
+    *pnValue = Number(number);
     return TRUE;
 }
 
@@ -482,182 +620,177 @@ static BOOL Amount(std::string_view s, std::string_view sUnit, int* pnValue)
 static BOOL Wind(const PARTS* pParts, int* pnKnots, FILEERROR* pError)
 {
     const BOOL bTcp = pParts->title.nProduct == PRODUCT_TCP;
-    const std::string_view sStart = bTcp ? "MAXIMUM SUSTAINED WINDS..." : "MAX SUSTAINED WINDS ";
-    std::string_view s;
+    const char* szStart = bTcp ? "MAXIMUM SUSTAINED WINDS..." : "MAX SUSTAINED WINDS ";
+    TEXT s;
     int nValue;
 
     *pnKnots = 0;
     if (!pParts->wind.nLine)
         return TRUE;
-    s = pParts->wind.s.substr(sStart.size());
+    s = From(pParts->wind.s, (long)strlen(szStart));
     s = bTcp ? BeforeDots(s) : s;
-    if (!Amount(s, bTcp ? "MPH" : "KT", &nValue)) {
-        SetError(pError, pParts->wind.nLine, "The advisory's maximum sustained winds \"%.*s\" are not a number of %s.",
-                 (int)(s.size() < 30 ? s.size() : 30), s.data(), bTcp ? "mph" : "knots");
-        return FALSE;
-    }
+    if (!Amount(s, bTcp ? "MPH" : "KT", &nValue))
+        return SetError(pError, pParts->wind.nLine,
+                        "The advisory's maximum sustained winds \"%.*s\" are not a number of %s.", Shown(s, 30), s.p,
+                        bTcp ? "mph" : "knots");
     *pnKnots = bTcp ? KnotsFromMph(nValue) : nValue;
-    if (*pnKnots > MAX_KNOTS) {
-        SetError(pError, pParts->wind.nLine,
-                 "The advisory's maximum sustained winds of %d %s are more than any storm's.", nValue,
-                 bTcp ? "mph" : "knots");
-        return FALSE;
-    }
+    if (*pnKnots > MAX_KNOTS)
+        return SetError(pError, pParts->wind.nLine,
+                        "The advisory's maximum sustained winds of %d %s are more than any storm's.", nValue,
+                        bTcp ? "mph" : "knots");
     return TRUE;
 }
 
 /* "...990 MB..." or " 950 MB": the pressure in mb; 0 and TRUE for no pressure line */
 static BOOL Pressure(const PARTS* pParts, int* pnMb, FILEERROR* pError)
 {
-    std::string_view s = pParts->pressure.s;
-    size_t nStart;
+    TEXT s = pParts->pressure.s;
 
     *pnMb = 0;
     if (!pParts->pressure.nLine)
         return TRUE;
-    nStart = s.find("PRESSURE") + strlen("PRESSURE");
-    s = s.substr(nStart);
-    s = StartsWith(s, "...") ? BeforeDots(s.substr(3)) : s.substr(s.empty() ? 0 : 1);
-    if (!Amount(s, "MB", pnMb) || *pnMb == 0) {
-        SetError(pError, pParts->pressure.nLine,
-                 "The advisory's minimum central pressure \"%.*s\" is not a number of mb.",
-                 (int)(s.size() < 30 ? s.size() : 30), s.data());
-        return FALSE;
-    }
+    s = From(s, FindText(s, "PRESSURE") + (long)strlen("PRESSURE"));
+    s = StartsWith(s, "...") ? BeforeDots(From(s, 3)) : From(s, s.cb == 0 ? 0 : 1);
+    if (!Amount(s, "MB", pnMb) || *pnMb == 0)
+        return SetError(pError, pParts->pressure.nLine,
+                        "The advisory's minimum central pressure \"%.*s\" is not a number of mb.", Shown(s, 30), s.p);
     return TRUE;
 }
 
 /* the issuance line's day, which must be one of its month */
 static BOOL IssueDay(const PARTS* pParts, WHEN* pIssue, FILEERROR* pError)
 {
-    if (!pParts->issue.nLine) {
-        SetError(
+    if (!pParts->issue.nLine)
+        return SetError(
             pError, 0,
             "This text is an NHC advisory, but it has no line with the time and date it was issued, such as \"%s\".",
             pParts->title.nProduct == PRODUCT_TCP ? "1100 PM EDT FRI AUG 24 2012" : "0300 UTC MON SEP 11 2023");
-        return FALSE;
-    }
     IsIssuance(pParts->issue.s, pIssue);
-    if (pIssue->nYear < FIRST_YEAR) {
-        SetError(pError, pParts->issue.nLine, "The advisory's date is in the year %d, before any advisory of NHC's.",
-                 pIssue->nYear);
-        return FALSE;
-    }
-    if (pIssue->nDay < 1 || pIssue->nDay > DaysIn(pIssue->nMonth, pIssue->nYear)) {
-        SetError(pError, pParts->issue.nLine, "The advisory's date is day %d of %s %d, which has no such day.",
-                 pIssue->nDay, MonthName(pIssue->nMonth), pIssue->nYear);
-        return FALSE;
-    }
+    if (pIssue->nYear < FIRST_YEAR)
+        return SetError(pError, pParts->issue.nLine,
+                        "The advisory's date is in the year %d, before any advisory of NHC's.", pIssue->nYear);
+    if (pIssue->nDay < 1 || pIssue->nDay > DaysIn(pIssue->nMonth, pIssue->nYear))
+        return SetError(pError, pParts->issue.nLine, "The advisory's date is day %d of %s %d, which has no such day.",
+                        pIssue->nDay, MonthName(pIssue->nMonth), pIssue->nYear);
     return TRUE;
+}
+
+/* "0300 UTC": the summary's UTC time */
+static BOOL IsUtcTime(TEXT utc)
+{
+    return utc.cb == 8 && TextIs(From(utc, 4), " UTC") && IsDigits(Before(utc, 4), 4, 4) &&
+           Number(Before(utc, 2)) <= 23 && Number(From(Before(utc, 4), 2)) <= 59;
 }
 
 /* The public advisory's position and time: the SUMMARY block's, in UTC. */
 static BOOL TcpPosition(const PARTS* pParts, WHEN* pWhen, LPSTR szLon, LPSTR szLat, FILEERROR* pError)
 {
-    std::string_view s, sLocal, sUtc;
-    int nLocal;
+    TEXT s, local, utc, rest, time, half;
+    int nLocal, nHhmm;
 
-    if (!pParts->summary.nLine) {
-        SetError(pError, 0, "This text is an NHC advisory, but it has no SUMMARY block.");
-        return FALSE;
-    }
+    if (!pParts->summary.nLine)
+        return SetError(pError, 0, "This text is an NHC advisory, but it has no SUMMARY block.");
     /* "SUMMARY OF 1100 PM EDT...0300 UTC...INFORMATION" */
-    s = pParts->summary.s.substr(strlen("SUMMARY OF "));
-    sLocal = BeforeDots(s);
-    sUtc = sLocal.size() < s.size() ? BeforeDots(s.substr(sLocal.size() + 3)) : std::string_view();
-    if (sUtc.size() != 8 || sUtc.substr(4) != " UTC" || !IsDigits(sUtc.substr(0, 4), 4, 4) ||
-        Number(sUtc.substr(0, 2)) > 23 || Number(sUtc.substr(2, 2)) > 59) {
-        SetError(pError, pParts->summary.nLine,
-                 "This text is an NHC advisory, but its SUMMARY line gives no UTC time such as 0300 UTC.");
-        return FALSE;
-    }
+    s = From(pParts->summary.s, (long)strlen("SUMMARY OF "));
+    local = BeforeDots(s);
+    utc = local.cb < s.cb ? BeforeDots(From(s, local.cb + 3)) : MakeText(s.p, 0);
+    if (!IsUtcTime(utc))
+        return SetError(pError, pParts->summary.nLine,
+                        "This text is an NHC advisory, but its SUMMARY line gives no UTC time such as 0300 UTC.");
     /* the summary's own local time, else the issuance's: the UTC day is a day later when its
        hour comes earlier in the day than the local one */
     nLocal = pWhen->nHhmm;
-    {
-        std::string_view sRest = sLocal;
-        std::string_view sTime = NextWord(&sRest), sHalf = NextWord(&sRest);
-        int nHhmm;
-        if (TwelveHour(sTime, sHalf, &nHhmm))
-            nLocal = nHhmm;
-    }
-    pWhen->nHhmm = Number(sUtc.substr(0, 4));
+    rest = local;
+    time = NextWord(&rest);
+    half = NextWord(&rest);
+    if (TwelveHour(time, half, &nHhmm))
+        nLocal = nHhmm;
+    pWhen->nHhmm = Number(Before(utc, 4));
     if (pWhen->nHhmm < nLocal)
         NextDay(pWhen);
-    if (!pParts->location.nLine) {
-        SetError(pError, 0, "This text is an NHC advisory, but its SUMMARY block has no LOCATION line.");
-        return FALSE;
-    }
-    return Position(pParts->location.s.substr(strlen("LOCATION...")), &pParts->location, szLon, szLat, pError);
+    if (!pParts->location.nLine)
+        return SetError(pError, 0, "This text is an NHC advisory, but its SUMMARY block has no LOCATION line.");
+    return Position(From(pParts->location.s, (long)strlen("LOCATION...")), &pParts->location, szLon, szLat, pError);
+}
+
+/* "11/0300Z": the centre's day of the month and UTC time */
+static BOOL IsCentreTime(TEXT at)
+{
+    return at.cb == 8 && at.p[2] == '/' && at.p[7] == 'Z' && IsDigits(Before(at, 2), 2, 2) &&
+           IsDigits(MakeText(at.p + 3, 4), 4, 4) && Number(MakeText(at.p + 3, 2)) <= 23 &&
+           Number(MakeText(at.p + 5, 2)) <= 59;
 }
 
 /* The forecast/advisory's position and time: "CENTER LOCATED NEAR 22.6N 62.2W AT 11/0300Z". */
 static BOOL TcmPosition(const PARTS* pParts, WHEN* pWhen, LPSTR szLon, LPSTR szLat, FILEERROR* pError)
 {
-    const std::string_view sMark = "CENTER LOCATED NEAR ";
-    std::string_view s, sAt;
+    static const char szMark[] = "CENTER LOCATED NEAR ";
+    TEXT s, at;
     WHEN before;
+    long nAt;
     int nDay;
 
-    if (!pParts->centre.nLine) {
-        SetError(
+    if (!pParts->centre.nLine)
+        return SetError(
             pError, 0,
             "This text is an NHC forecast/advisory, but it has no line with the CENTER LOCATED NEAR its position.");
-        return FALSE;
-    }
-    s = pParts->centre.s.substr(pParts->centre.s.find(sMark) + sMark.size());
-    sAt = s.find(" AT ") == std::string_view::npos ? std::string_view() : s.substr(s.find(" AT ") + 4);
-    if (sAt.size() != 8 || sAt[2] != '/' || sAt[7] != 'Z' || !IsDigits(sAt.substr(0, 2), 2, 2) ||
-        !IsDigits(sAt.substr(3, 4), 4, 4) || Number(sAt.substr(3, 2)) > 23 || Number(sAt.substr(5, 2)) > 59) {
-        SetError(pError, pParts->centre.nLine,
-                 "The advisory's CENTER LOCATED NEAR line gives no time such as AT 11/0300Z.");
-        return FALSE;
-    }
+    s = From(pParts->centre.s, FindText(pParts->centre.s, szMark) + (long)strlen(szMark));
+    nAt = FindText(s, " AT ");
+    at = nAt < 0 ? MakeText(s.p, 0) : From(s, nAt + 4);
+    if (!IsCentreTime(at))
+        return SetError(pError, pParts->centre.nLine,
+                        "The advisory's CENTER LOCATED NEAR line gives no time such as AT 11/0300Z.");
     /* the centre's time is that of the issuance or a little before it, so the day is the
        issuance day or the one before, perhaps in the month before */
-    nDay = Number(sAt.substr(0, 2));
+    nDay = Number(Before(at, 2));
     before = *pWhen;
     PreviousDay(&before);
-    if (nDay == before.nDay && nDay != pWhen->nDay) {
+    if (nDay == before.nDay && nDay != pWhen->nDay)
         *pWhen = before;
-    } else if (nDay < 1 || nDay > DaysIn(pWhen->nMonth, pWhen->nYear)) {
-        SetError(pError, pParts->centre.nLine,
-                 "The advisory's centre is given on day %d of %s %d, which has no such day.", nDay,
-                 MonthName(pWhen->nMonth), pWhen->nYear);
-        return FALSE;
-    } else if (nDay != pWhen->nDay) {
-        SetError(pError, pParts->centre.nLine, "The advisory's centre is given on day %d, but it was issued on %s %d.",
-                 nDay, MonthName(pWhen->nMonth), pWhen->nDay);
-        return FALSE;
+    else if (nDay < 1 || nDay > DaysIn(pWhen->nMonth, pWhen->nYear))
+        return SetError(pError, pParts->centre.nLine,
+                        "The advisory's centre is given on day %d of %s %d, which has no such day.", nDay,
+                        MonthName(pWhen->nMonth), pWhen->nYear);
+    else if (nDay != pWhen->nDay)
+        return SetError(pError, pParts->centre.nLine,
+                        "The advisory's centre is given on day %d, but it was issued on %s %d.", nDay,
+                        MonthName(pWhen->nMonth), pWhen->nDay);
+    pWhen->nHhmm = Number(MakeText(at.p + 3, 4));
+    return Position(Before(s, nAt), &pParts->centre, szLon, szLat, pError);
+}
+
+/* a name's characters: capitals, digits, '-', '\'', blanks and the accented letters above 0xC0 */
+static BOOL IsNameText(TEXT name)
+{
+    unsigned char c;
+    long i;
+
+    for (i = 0; i < name.cb; i++) {
+        c = (unsigned char)name.p[i];
+        if (!(IsCapital((char)c) || (c >= '0' && c <= '9') || c == '-' || c == '\'' || c == ' ' || c >= 0xC0))
+            return FALSE;
     }
-    pWhen->nHhmm = Number(sAt.substr(3, 4));
-    return Position(s.substr(0, s.find(" AT ")), &pParts->centre, szLon, szLat, pError);
+    return TRUE;
 }
 
 /* the storm's name and year as the other readers give them: "Isaac 2012" */
 static BOOL StormName(const PARTS* pParts, const WHEN* pIssue, LPSTR szName, FILEERROR* pError)
 {
-    const std::string_view sName = pParts->title.sName;
-    std::string_view sId;
-    size_t i;
+    const TEXT name = pParts->title.name;
+    TEXT id = MakeText(NULL, 0);
     int nYear = pIssue->nYear;
 
-    for (i = 0; i < sName.size(); i++) {
-        const unsigned char c = (unsigned char)sName[i];
-        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '\'' || c == ' ' || c >= 0xC0)) {
-            SetError(pError, pParts->head.nLine, "The advisory's storm name \"%.*s\" is not a name.",
-                     (int)(sName.size() < 30 ? sName.size() : 30), sName.data());
-            return FALSE;
-        }
-    }
+    if (!IsNameText(name))
+        return SetError(pError, pParts->head.nLine, "The advisory's storm name \"%.*s\" is not a name.",
+                        Shown(name, 30), name.p);
     /* the storm's year is its id's, which a storm that lasts into January keeps; an id of
        another year is not this advisory's */
     if (pParts->id.nLine) {
-        sId = pParts->id.s.substr(pParts->id.s.size() - 8);
-        if (Number(sId.substr(4)) == nYear - 1)
+        id = IdOf(&pParts->id);
+        if (Number(From(id, 4)) == nYear - 1)
             nYear--;
     }
-    NameRow(sName.data(), (long)sName.size(), sId.data(), (long)sId.size(), nYear, szName);
+    NameRow(name.p, name.cb, id.p, id.cb, nYear, szName);
     return TRUE;
 }
 
@@ -681,15 +814,18 @@ static BOOL SpellNumber(int nNumber, char* szOut)
 
 /* The number a name in capitals spells, an east or central Pacific "-E" or "-C" after it; 0 for
    a name that is no number. */
-static int SpelledNumber(std::string_view sName)
+
+/* The number a name in capitals spells, an east or central Pacific "-E" or "-C" after it; 0 for
+   a name that is no number. */
+static int SpelledNumber(TEXT name)
 {
     char szNumber[NUMBER_CHARS];
     int n;
 
-    if (sName.size() > 2 && sName[sName.size() - 2] == '-' && sName.back() >= 'A' && sName.back() <= 'Z')
-        sName.remove_suffix(2);
+    if (name.cb > 2 && name.p[name.cb - 2] == '-' && IsCapital(LastChar(name)))
+        name.cb -= 2;
     for (n = 1; n <= MAX_NUMBER; n++)
-        if (SpellNumber(n, szNumber) && sName == szNumber)
+        if (SpellNumber(n, szNumber) && TextIs(name, szNumber))
             return n;
     return 0;
 }
@@ -697,16 +833,16 @@ static int SpelledNumber(std::string_view sName)
 /* the storm's number in its season: its id's when the id is of this season, else its title's */
 static int StormNumber(const PARTS* pParts, const WHEN* pIssue)
 {
-    std::string_view sId;
+    TEXT id;
     int nYear;
 
     if (pParts->id.nLine) {
-        sId = pParts->id.s.substr(pParts->id.s.size() - 8);
-        nYear = Number(sId.substr(4));
+        id = IdOf(&pParts->id);
+        nYear = Number(From(id, 4));
         if (nYear == pIssue->nYear || nYear == pIssue->nYear - 1)
-            return Number(sId.substr(2, 2));
+            return Number(MakeText(id.p + 2, 2));
     }
-    return SpelledNumber(pParts->title.sName);
+    return SpelledNumber(pParts->title.name);
 }
 
 static void WriteRecord(const WHEN* pWhen, LPCSTR szLon, LPCSTR szLat, LPCSTR szStatus, int nKnots, int nMb,
@@ -728,6 +864,51 @@ static void WriteRecord(const WHEN* pWhen, LPCSTR szLon, LPCSTR szLat, LPCSTR sz
     strcpy(szRow, szBuffer);
 }
 
+/* The forecast/advisory's forecast, with its advisory's id, name, number, position and wind. */
+static BOOL Forecast(const PARTS* pParts, const WHEN* pWhen, LPCSTR szLon, LPCSTR szLat, int nKnots, FORECAST* pf,
+                     FILEERROR* pError)
+{
+    const TEXT name = pParts->title.name;
+
+    if (!FinishForecast(&pParts->scan, pWhen->nYear, pWhen->nMonth, pWhen->nDay, pWhen->nHhmm, pf, pError))
+        return FALSE;
+    if (pParts->id.nLine)
+        snprintf(pf->szId, sizeof pf->szId, "%.8s", pParts->id.s.p + pParts->id.s.cb - 8);
+    snprintf(pf->szName, sizeof pf->szName, "%.*s", (int)name.cb, name.p);
+    pf->nAdvisory = pParts->title.nNumber;
+    pf->fLon = (float)atof(szLon);
+    pf->fLat = (float)atof(szLat);
+    pf->nWind = nKnots;
+    return TRUE;
+}
+
+/* The position, its intensity and the name from the parts found; FALSE, having said why, when
+   a part is missing or wrong. */
+static BOOL ReadParts(const PARTS* pParts, ADVISORY* pAdvisory, FILEERROR* pError)
+{
+    char szLon[TRACK_FIELD_CHARS], szLat[TRACK_FIELD_CHARS];
+    WHEN when, issue;
+    int nKnots, nMb;
+    BOOL bRead;
+
+    if (!IssueDay(pParts, &issue, pError))
+        return FALSE;
+    when = issue;
+    bRead = pParts->title.nProduct == PRODUCT_TCP ? TcpPosition(pParts, &when, szLon, szLat, pError)
+                                                  : TcmPosition(pParts, &when, szLon, szLat, pError);
+    if (!bRead || !Wind(pParts, &nKnots, pError) || !Pressure(pParts, &nMb, pError))
+        return FALSE;
+    memset(pAdvisory, 0, sizeof(*pAdvisory));
+    if (!StormName(pParts, &issue, pAdvisory->rows.szName, pError))
+        return FALSE;
+    WriteRecord(&when, szLon, szLat, pParts->title.szStatus, nKnots, nMb, pAdvisory->rows.szRecords[0]);
+    pAdvisory->rows.nRecords = 1;
+    pAdvisory->nNumber = StormNumber(pParts, &issue);
+    if (pParts->title.nProduct == PRODUCT_TCM)
+        return Forecast(pParts, &when, szLon, szLat, nKnots, &pAdvisory->rows.forecast, pError);
+    return TRUE;
+}
+
 /* ---- the reader --------------------------------------------------------------------------- */
 
 int KnotsFromMph(int nMph)
@@ -745,89 +926,78 @@ int KnotsFromMph(int nMph)
 BOOL LooksLikeAdvisory(const char* pBytes, long cbBytes)
 {
     const long cbRead = cbBytes < ADVISORY_MAX_BYTES ? cbBytes : ADVISORY_MAX_BYTES;
-    std::vector<char> plain((size_t)(cbRead > 0 ? cbRead : 0) + 1);
     TITLE title;
     PART line;
     LINE cursor;
 
     if (pBytes == NULL || cbBytes <= 0)
         return FALSE;
-    const std::string_view sText(plain.data(), (size_t)MakePlain(pBytes, cbRead, plain.data()));
-    return FindTitle(sText, &cursor, &line, &title);
+    return FindTitle(achPlain, MakePlain(pBytes, cbRead, achPlain), &cursor, &line, &title);
 }
 
-BOOL ReadAdvisory(const char* pBytes, long cbBytes, STORMROWS* pRows, int* pnNumber, FILEERROR* pError)
+BOOL ReadAdvisory(const char* pBytes, long cbBytes, ADVISORY* pAdvisory, FILEERROR* pError)
 {
-    static STORMROWS rows;
-    char szLon[TRACK_FIELD_CHARS], szLat[TRACK_FIELD_CHARS];
-    PARTS parts = {};
-    WHEN when, issue;
+    static ADVISORY advisory;
+    PARTS parts;
     PART line;
     LINE cursor;
-    int nKnots, nMb;
-    BOOL bRead;
 
     if (pBytes == NULL || cbBytes < 0)
         cbBytes = 0;
-    if (cbBytes > ADVISORY_MAX_BYTES) {
-        SetError(pError, 0, "This text is longer than %ld KiB, far longer than an NHC advisory.",
-                 ADVISORY_MAX_BYTES / 1024);
-        return FALSE;
-    }
-    std::vector<char> plain((size_t)cbBytes + 1);
-    const std::string_view sText(plain.data(), (size_t)(cbBytes > 0 ? MakePlain(pBytes, cbBytes, plain.data()) : 0));
-    if (!FindTitle(sText, &cursor, &line, &parts.title)) {
-        SetError(pError, 0,
-                 "This text is not an NHC advisory: it has no title line such as \"Tropical Storm Isaac Advisory "
-                 "Number 16\".");
-        return FALSE;
-    }
+    if (cbBytes > ADVISORY_MAX_BYTES)
+        return SetError(pError, 0, "This text is longer than %ld KiB, far longer than an NHC advisory.",
+                        ADVISORY_MAX_BYTES / 1024);
+    memset(&parts, 0, sizeof(parts));
+    StartForecastScan(&parts.scan);
+    if (!FindTitle(achPlain, cbBytes > 0 ? MakePlain(pBytes, cbBytes, achPlain) : 0, &cursor, &line, &parts.title))
+        return SetError(pError, 0,
+                        "This text is not an NHC advisory: it has no title line such as \"Tropical Storm Isaac "
+                        "Advisory Number 16\".");
     parts.head = line;
-    if (!parts.title.szStatus[0] || parts.title.sName.empty()) {
-        SetError(
+    if (!parts.title.szStatus[0] || parts.title.name.cb == 0)
+        return SetError(
             pError, line.nLine,
             "The advisory's title names no storm of a kind NHC advises on (Tropical Storm Isaac, Hurricane Ian...).");
-        return FALSE;
-    }
     FindParts(cursor, line, &parts);
-    if (!IssueDay(&parts, &issue, pError))
+    if (!ReadParts(&parts, &advisory, pError))
         return FALSE;
-    when = issue;
-    bRead = parts.title.nProduct == PRODUCT_TCP ? TcpPosition(&parts, &when, szLon, szLat, pError)
-                                                : TcmPosition(&parts, &when, szLon, szLat, pError);
-    if (!bRead || !Wind(&parts, &nKnots, pError) || !Pressure(&parts, &nMb, pError))
+    *pAdvisory = advisory;
+    return TRUE;
+}
+
+/* "Nine 2012": the name before the year, in capitals; FALSE when the name does not end in a year
+   of four digits after a blank. */
+static BOOL NameBeforeYear(LPCSTR szName, TEXT year, char* szOut, int nOut)
+{
+    TEXT name = MakeText(szName, (long)strlen(szName));
+    long i;
+
+    while (name.cb > 0 && name.p[0] == ' ')
+        name = From(name, 1);
+    while (name.cb > 0 && LastChar(name) == ' ')
+        name.cb--;
+    if (!IsDigits(year, 4, 4) || name.cb <= year.cb + 1 ||
+        memcmp(name.p + name.cb - year.cb, year.p, (size_t)year.cb) != 0 || name.p[name.cb - year.cb - 1] != ' ')
         return FALSE;
-    memset(&rows, 0, sizeof rows);
-    if (!StormName(&parts, &issue, rows.szName, pError))
+    name.cb -= year.cb + 1;
+    if (name.cb >= nOut)
         return FALSE;
-    WriteRecord(&when, szLon, szLat, parts.title.szStatus, nKnots, nMb, rows.szRecords[0]);
-    rows.nRecords = 1;
-    *pRows = rows;
-    if (pnNumber)
-        *pnNumber = StormNumber(&parts, &issue);
+    /* the name in any case, as the same name is */
+    for (i = 0; i < name.cb; i++)
+        szOut[i] = Upper1252(name.p[i]);
+    szOut[name.cb] = 0;
     return TRUE;
 }
 
 BOOL IsNumberName(LPCSTR szTrackName, LPCSTR szStormName, int nNumber)
 {
-    std::string_view sTrack = szTrackName, sStorm = szStormName, sYear, sSpelled;
     char szNumber[NUMBER_CHARS];
-    size_t i;
+    char szSpelled[TRACK_NAME_CHARS];
+    TEXT storm = MakeText(szStormName, (long)strlen(szStormName));
+    long nBlank = FindLastText(storm, " ");
 
-    if (!SpellNumber(nNumber, szNumber))
+    if (!SpellNumber(nNumber, szNumber) ||
+        !NameBeforeYear(szTrackName, From(storm, nBlank + 1), szSpelled, (int)sizeof(szSpelled)))
         return FALSE;
-    while (!sTrack.empty() && sTrack.front() == ' ')
-        sTrack.remove_prefix(1);
-    while (!sTrack.empty() && sTrack.back() == ' ')
-        sTrack.remove_suffix(1);
-    sYear = sStorm.substr(sStorm.rfind(' ') == std::string_view::npos ? 0 : sStorm.rfind(' ') + 1);
-    if (!IsDigits(sYear, 4, 4) || sTrack.size() <= sYear.size() + 1 ||
-        sTrack.substr(sTrack.size() - sYear.size()) != sYear || sTrack[sTrack.size() - sYear.size() - 1] != ' ')
-        return FALSE;
-    sSpelled = sTrack.substr(0, sTrack.size() - sYear.size() - 1);
-    /* the name in any case, as the same name is */
-    std::string sUpper(sSpelled);
-    for (i = 0; i < sUpper.size(); i++)
-        sUpper[i] = Upper1252(sUpper[i]);
-    return SpelledNumber(sUpper) == nNumber;
+    return SpelledNumber(MakeText(szSpelled, (long)strlen(szSpelled))) == nNumber;
 }

@@ -15,13 +15,18 @@
 /* a line such as "Tropical Storm Isaac Advisory Number 16" among its first ADVISORY_MAX_BYTES */
 BOOL LooksLikeAdvisory(const char* pBytes, long cbBytes);
 
+/* What an advisory gives, in fixed storage; what a forecast/advisory forecasts may join it. */
+typedef struct tagADVISORY {
+    STORMROWS rows; /* the storm's name and one record: its position at the advisory's time */
+    int nNumber;    /* the storm's number in its season, 9 for AL092012, from the id or else from a
+                       depression's spelled title ("Nine"); 0 when neither gives it */
+} ADVISORY;
+
 /*
- * Reads the advisory in the cbBytes bytes at pBytes into *pRows: one record and the name, and
- * into *pnNumber (when not NULL) the storm's number in its season, 9 for AL092012, from the id
- * or else from a depression's spelled title ("Nine"), 0 when neither gives it. FALSE, with
- * *pError saying what the text lacks or holds wrongly, when it gives no whole position.
+ * Reads the advisory in the cbBytes bytes at pBytes into *pAdvisory. FALSE, with *pError saying
+ * what the text lacks or holds wrongly, when it gives no whole position; *pAdvisory stays as it was.
  */
-BOOL ReadAdvisory(const char* pBytes, long cbBytes, STORMROWS* pRows, int* pnNumber, FILEERROR* pError);
+BOOL ReadAdvisory(const char* pBytes, long cbBytes, ADVISORY* pAdvisory, FILEERROR* pError);
 
 /* Whether szTrackName is the name storm nNumber had before it was named, its number spelled out
    and the year of szStormName: "Nine 2012" for 9 and "Isaac 2012", "Two-E 2012" for 2 and "Bud 2012". */

@@ -132,84 +132,131 @@ static BOOL IsBestTrack(const DECKLINE* pDeckLine)
            (FieldIs(pHour, "0") || FieldIs(pHour, "00") || FieldIs(pHour, "000"));
 }
 
+/* What the walk over the deck keeps from line to line. */
+typedef struct tagDECKWALK {
+    DECK deck;
+    long nPositions;  /* one for each new time */
+    int nFewest;      /* fields of the shortest line so far */
+    RECORDTIME last;  /* the time of the last position */
+    POSITION position; /* the line's position, once its line is checked */
+    double fWest, fNorth;
+} DECKWALK;
+
+/* The line's fields as a b-deck's; a last line shorter than every line before it is a file cut short. */
+static BOOL CheckFields(const LINE* pLine, const DECKLINE* pDeckLine, DECKWALK* pWalk, FILEERROR* pError)
+{
+    const FIELD* aField = pDeckLine->aField;
+
+    /* lines differ in length, but a last line without its line feed that is shorter than
+       every line before it is a file cut short */
+    if (!pLine->bEnded && pWalk->nFewest > 0 && pDeckLine->nFields < pWalk->nFewest)
+        return SetError(pError, pLine->nLine,
+                        "The file ends in the middle of this line: it has %d fields, and every line before it "
+                        "at least %d.",
+                        pDeckLine->nFields, pWalk->nFewest);
+    if (pWalk->nFewest == 0 || pDeckLine->nFields < pWalk->nFewest)
+        pWalk->nFewest = pDeckLine->nFields;
+    if (pDeckLine->nFields < DECK_FIELDS_NEEDED || !IsBasin(aField[0].p, aField[0].cb) || !IsAlnum(&aField[1]) ||
+        aField[1].cb != 2)
+        return SetError(pError, pLine->nLine,
+                        "Not a b-deck line (basin, number, date, minutes, technique, hour, latitude, longitude...).");
+    return TRUE;
+}
+
+/* The storm's name: the last one the deck gives, for it changes as the storm grows (INVEST, NINE, IKE). */
+static BOOL CheckName(const DECKLINE* pDeckLine, long nLine, DECK* pDeck, FILEERROR* pError)
+{
+    const FIELD* pName = &pDeckLine->aField[DECK_NAME_FIELD];
+    char cControl;
+
+    if (pDeckLine->nFields <= DECK_NAME_FIELD)
+        return TRUE;
+    if (HasZeroByte(pName->p, pName->cb))
+        return SetError(pError, nLine, "The storm's name holds a zero byte, which text does not hold.");
+    if (HasControl(pName->p, pName->cb, &cControl))
+        return SetError(pError, nLine, "The storm's name holds the control character 0x%02X, which no name holds.",
+                        (unsigned)(unsigned char)cControl);
+    if (pName->cb > 0)
+        pDeck->name = *pName;
+    return TRUE;
+}
+
 /*
- * Checks every best-track line of the deck and counts its positions, one for each new time, in
+ * Checks a best-track line: its time, its latitude and longitude into pWalk->position, that it
+ * is of the deck's storm, and its name; FALSE, having said why, when any is wrong.
+ */
+static BOOL CheckPositionLine(const DECKLINE* pDeckLine, long nLine, DECKWALK* pWalk, FILEERROR* pError)
+{
+    const FIELD* aField = pDeckLine->aField;
+    DECK* pDeck = &pWalk->deck;
+    POSITION* pPosition = &pWalk->position;
+
+    if (!ParseTime(pDeckLine, nLine, pPosition, pError) ||
+        !ParseTenths(&aField[6], 'N', 'S', 90.0, "latitude", nLine, pPosition->szLat, &pWalk->fNorth, pError) ||
+        !ParseTenths(&aField[7], 'W', 'E', 180.0, "longitude", nLine, pPosition->szLon, &pWalk->fWest, pError))
+        return FALSE;
+    if (pWalk->nPositions == 0) {
+        pDeck->basin = aField[0];
+        pDeck->number = aField[1];
+        pDeck->nYear = SeasonYear(&pDeck->basin, pPosition->szDate);
+    } else if (!SameField(&aField[0], &pDeck->basin) || !SameField(&aField[1], &pDeck->number)) {
+        return SetError(pError, nLine, "Storm %.*s %.*s in the b-deck of storm %.*s %.*s.", (int)aField[0].cb,
+                        aField[0].p, (int)aField[1].cb, aField[1].p, (int)pDeck->basin.cb, pDeck->basin.p,
+                        (int)pDeck->number.cb, pDeck->number.p);
+    }
+    return CheckName(pDeckLine, nLine, pDeck, pError);
+}
+
+/* The checked line's position, with its tail, unless it is another wind threshold of the last
+   time; counted, and with pTrack put into it. */
+static void AddDeckPosition(const DECKLINE* pDeckLine, DECKWALK* pWalk, STORMTRACK* pTrack)
+{
+    const FIELD* aField = pDeckLine->aField;
+    POSITION* pPosition = &pWalk->position;
+    RECORDTIME time;
+
+    /* one line for each wind threshold of the same time: one position */
+    ReadRecordDate(pPosition->szDate, 8, &time);
+    ReadRecordTime(pPosition->szTime, 4, &time);
+    if (pWalk->nPositions > 0 && CompareTimes(&time, &pWalk->last) == 0)
+        return;
+    pWalk->last = time;
+    pPosition->bOnMap = OnMap(pWalk->fWest, pWalk->fNorth);
+    /* VMAX, MSLP and TY: a short line or a 0 (not known) ends the tail there */
+    MakeTail(pPosition, pDeckLine->nFields > DECK_STATUS_FIELD ? &aField[DECK_STATUS_FIELD] : NULL,
+             pDeckLine->nFields > DECK_WIND_FIELD ? &aField[DECK_WIND_FIELD] : NULL,
+             pDeckLine->nFields > DECK_PRESSURE_FIELD ? &aField[DECK_PRESSURE_FIELD] : NULL);
+    pWalk->nPositions++;
+    if (pTrack)
+        AddPosition(pTrack, pPosition);
+}
+
+/*
+ * Checks every line of the deck and counts its positions, one for each new time, in
  * *pnPositions; with pTrack, puts them into it as well.
  */
 static BOOL ReadDeck(const char* pBytes, long cbBytes, DECK* pDeck, long* pnPositions, STORMTRACK* pTrack,
                      FILEERROR* pError)
 {
+    DECKWALK walk;
     DECKLINE deckLine;
-    const FIELD* aField = deckLine.aField;
-    RECORDTIME last, time;
-    POSITION position;
-    double fNorth;
-    double fWest;
-    int nFewest = 0; /* fields of the shortest line so far */
-    char cControl;
     LINE line;
 
-    memset(pDeck, 0, sizeof(*pDeck));
-    memset(&last, 0, sizeof(last));
-    *pnPositions = 0;
+    memset(&walk, 0, sizeof(walk));
     StartLines(&line, pBytes + ByteOrderMark(pBytes, cbBytes), pBytes + cbBytes, 0);
     while (NextFilledLine(&line)) {
         Split(&line, &deckLine);
-        /* lines differ in length, but a last line without its line feed that is shorter than
-           every line before it is a file cut short */
-        if (!line.bEnded && nFewest > 0 && deckLine.nFields < nFewest)
-            return SetError(pError, line.nLine,
-                            "The file ends in the middle of this line: it has %d fields, and every line before it "
-                            "at least %d.",
-                            deckLine.nFields, nFewest);
-        if (nFewest == 0 || deckLine.nFields < nFewest)
-            nFewest = deckLine.nFields;
-        if (deckLine.nFields < DECK_FIELDS_NEEDED || !IsBasin(aField[0].p, aField[0].cb) || !IsAlnum(&aField[1]) ||
-            aField[1].cb != 2)
-            return SetError(pError, line.nLine,
-                            "Not a b-deck line (basin, number, date, minutes, technique, hour, latitude, "
-                            "longitude...).");
+        if (!CheckFields(&line, &deckLine, &walk, pError))
+            return FALSE;
         if (!IsBestTrack(&deckLine))
             continue;
-        if (!ParseTime(&deckLine, line.nLine, &position, pError) ||
-            !ParseTenths(&aField[6], 'N', 'S', 90.0, "latitude", line.nLine, position.szLat, &fNorth, pError) ||
-            !ParseTenths(&aField[7], 'W', 'E', 180.0, "longitude", line.nLine, position.szLon, &fWest, pError))
+        if (!CheckPositionLine(&deckLine, line.nLine, &walk, pError))
             return FALSE;
-        if (*pnPositions == 0) {
-            pDeck->basin = aField[0];
-            pDeck->number = aField[1];
-            pDeck->nYear = SeasonYear(&pDeck->basin, position.szDate);
-        } else if (!SameField(&aField[0], &pDeck->basin) || !SameField(&aField[1], &pDeck->number)) {
-            return SetError(pError, line.nLine, "Storm %.*s %.*s in the b-deck of storm %.*s %.*s.", (int)aField[0].cb,
-                            aField[0].p, (int)aField[1].cb, aField[1].p, (int)pDeck->basin.cb, pDeck->basin.p,
-                            (int)pDeck->number.cb, pDeck->number.p);
-        }
-        if (deckLine.nFields > DECK_NAME_FIELD && HasZeroByte(aField[DECK_NAME_FIELD].p, aField[DECK_NAME_FIELD].cb))
-            return SetError(pError, line.nLine, "The storm's name holds a zero byte, which text does not hold.");
-        if (deckLine.nFields > DECK_NAME_FIELD &&
-            HasControl(aField[DECK_NAME_FIELD].p, aField[DECK_NAME_FIELD].cb, &cControl))
-            return SetError(pError, line.nLine,
-                            "The storm's name holds the control character 0x%02X, which no name holds.",
-                            (unsigned)(unsigned char)cControl);
-        /* the name changes as the storm grows (INVEST, NINE, IKE): the last one is its name */
-        if (deckLine.nFields > DECK_NAME_FIELD && aField[DECK_NAME_FIELD].cb > 0)
-            pDeck->name = aField[DECK_NAME_FIELD];
-        /* one line for each wind threshold of the same time: one position */
-        ReadRecordDate(position.szDate, 8, &time);
-        ReadRecordTime(position.szTime, 4, &time);
-        if (*pnPositions > 0 && CompareTimes(&time, &last) == 0)
-            continue;
-        last = time;
-        position.bOnMap = OnMap(fWest, fNorth);
-        /* VMAX, MSLP and TY: a short line or a 0 (not known) ends the tail there */
-        MakeTail(&position, deckLine.nFields > DECK_STATUS_FIELD ? &aField[DECK_STATUS_FIELD] : NULL,
-                 deckLine.nFields > DECK_WIND_FIELD ? &aField[DECK_WIND_FIELD] : NULL,
-                 deckLine.nFields > DECK_PRESSURE_FIELD ? &aField[DECK_PRESSURE_FIELD] : NULL);
-        ++*pnPositions;
-        if (pTrack)
-            AddPosition(pTrack, &position);
+        AddDeckPosition(&deckLine, &walk, pTrack);
     }
-    if (*pnPositions == 0)
+    *pDeck = walk.deck;
+    *pnPositions = walk.nPositions;
+    if (walk.nPositions == 0)
         return SetError(pError, line.nLine, "The file holds no best-track position.");
     return TRUE;
 }

@@ -4,6 +4,7 @@
 // it holds no entity), or with CR LF line ends, gives the same. A refusal is a sentence about a line of the text, and
 // leaves the rows as they were.
 #include "files/advisory.h"
+#include "files/forecastblock.h"
 #include "fuzz/check.h"
 #include "track/track.h"
 
@@ -21,6 +22,31 @@ bool digits(const char* p, int n) {
     for (int i = 0; i < n; ++i)
         if (p[i] < '0' || p[i] > '9') return false;
     return true;
+}
+
+// A forecast's points come after its advisory in time, each after the one before, within range;
+// the track file's block gives it back whole.
+void checkForecast(const FORECAST& f) {
+    if (!f.bHeld) return;
+    ZELK_CHECK(f.nPoints >= 0 && f.nPoints <= FORECAST_POINTS);
+    long before = MinutesOf(&f.tmAdvisory);
+    for (int i = 0; i < f.nPoints; ++i) {
+        const FORECASTPOINT& p = f.aPoint[i];
+        ZELK_CHECK(MinutesOf(&p.tmValid) > before);
+        ZELK_CHECK(p.tmValid.nDay >= 1 && p.tmValid.nDay <= DaysInMonth(p.tmValid.nYear, p.tmValid.nMonth));
+        ZELK_CHECK(std::fabs(p.fLat) <= 90.0f && std::fabs(p.fLon) <= 180.0f && p.nWind >= 0 && p.nWind <= 250);
+        ZELK_CHECK(p.nHour > 0);
+        before = MinutesOf(&p.tmValid);
+    }
+    char block[FORECAST_BLOCK_MAX_WRITE];
+    const long cb = WriteForecastBlock(&f, block, sizeof block);
+    ZELK_CHECK(cb > 0);
+    FORECAST back;
+    FILEERROR error{};
+    LINE line;
+    StartLines(&line, block, block + cb, 0);
+    ZELK_CHECK(ReadForecastBlock(&line, &back, &error));
+    ZELK_CHECK(back.nPoints == f.nPoints && MinutesOf(&back.tmAdvisory) == MinutesOf(&f.tmAdvisory));
 }
 
 void checkRows(const STORMROWS& rows) {
@@ -55,6 +81,7 @@ void checkRows(const STORMROWS& rows) {
     ZELK_CHECK(terminatedWithin(rows.szName, TRACK_NAME_CHARS));
     const std::size_t n = std::strlen(rows.szName);
     ZELK_CHECK(n >= 6 && rows.szName[n - 5] == ' ' && digits(rows.szName + n - 4, 4));
+    checkForecast(rows.forecast);
 }
 
 bool same(const STORMROWS& a, const STORMROWS& b) {
@@ -66,24 +93,25 @@ bool same(const STORMROWS& a, const STORMROWS& b) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<char> bytes(data, data + size);  // exactly the input, so a read past it is seen
     const long cb = static_cast<long>(bytes.size());
-    static STORMROWS rows, sentinel, again;
+    static ADVISORY advisory, sentinel, againAdvisory;
+    const STORMROWS& rows = advisory.rows;
+    const STORMROWS& again = againAdvisory.rows;
     std::memset(&sentinel, 0x5A, sizeof sentinel);
-    rows = sentinel;
+    advisory = sentinel;
     FILEERROR error{};
-    int number = -1, numberAgain = -1;
     const bool looks = LooksLikeAdvisory(bytes.data(), cb);
-    if (!ReadAdvisory(bytes.data(), cb, &rows, &number, &error)) {
+    if (!ReadAdvisory(bytes.data(), cb, &advisory, &error)) {
         ZELK_CHECK(terminatedWithin(error.szText, FILE_ERROR_CHARS));
         const std::size_t n = std::strlen(error.szText);
         ZELK_CHECK(n > 1 && error.szText[0] >= 'A' && error.szText[0] <= 'Z' && error.szText[n - 1] == '.');
         long lines = 1;
         for (char c : bytes) lines += c == '\n' || c == '\r';
         ZELK_CHECK(error.nLine >= 0 && error.nLine <= lines);
-        ZELK_CHECK(std::memcmp(&rows, &sentinel, sizeof rows) == 0);
-        ZELK_CHECK(number == -1);
+        ZELK_CHECK(std::memcmp(&advisory, &sentinel, sizeof advisory) == 0);
         return 0;
     }
     checkRows(rows);
+    const int number = advisory.nNumber;
     ZELK_CHECK(number >= 0 && number <= 99);
     ZELK_CHECK(looks);
 
@@ -92,14 +120,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string lower(bytes.begin(), bytes.end());
     for (char& c : lower)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    ZELK_CHECK(ReadAdvisory(lower.data(), static_cast<long>(lower.size()), &again, &numberAgain, &error) &&
-               same(rows, again) && numberAgain == number);
+    ZELK_CHECK(ReadAdvisory(lower.data(), static_cast<long>(lower.size()), &againAdvisory, &error) &&
+               same(rows, again) && againAdvisory.nNumber == number);
 
     if (std::memchr(bytes.data(), '\r', bytes.size()) != nullptr) return 0;
     std::string crlf;
     for (char c : bytes) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     if (crlf.size() > static_cast<std::size_t>(ADVISORY_MAX_BYTES)) return 0;
-    ZELK_CHECK(ReadAdvisory(crlf.data(), static_cast<long>(crlf.size()), &again, &numberAgain, &error) &&
-               same(rows, again) && numberAgain == number);
+    ZELK_CHECK(ReadAdvisory(crlf.data(), static_cast<long>(crlf.size()), &againAdvisory, &error) &&
+               same(rows, again) && againAdvisory.nNumber == number);
     return 0;
 }

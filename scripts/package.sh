@@ -18,7 +18,11 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELK_BUILD_TESTS=OFF 
   -DCMAKE_C_FLAGS="$cflags" -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" "$@" >/dev/null
 cmake --build "$dir" -j "$(zelk_jobs)"
 rm -f "$dir"/zelkmap_*.deb
-(cd "$dir" && cpack -G DEB >/dev/null)
+# CPack's progress stays in its log unless it fails.
+if ! (cd "$dir" && cpack -G DEB > cpack.log 2>&1); then
+  cat "$dir/cpack.log" >&2
+  exit 1
+fi
 deb="$(ls "$dir"/zelkmap_*_amd64.deb)"
 
 echo "== appstreamcli"

@@ -66,13 +66,6 @@ static void FormatLeftOut(LPSTR szHow, LPSTR szWhich, LPCSTR szName, int nPositi
              (LONG)TRACK_RECORD_ROWS);
 }
 
-/* The map's extent as the program names it: "100\260 W to 60\260 W, 14\260 N to 40\260 N". */
-static void FormatMapExtent(LPSTR szText)
-{
-    wsprintf(szText, "%ld\260 W to %ld\260 W, %ld\260 N to %ld\260 N", (LONG)MAP_WEST_EDGE, (LONG)MAP_EAST_EDGE,
-             (LONG)MAP_SOUTH_EDGE, (LONG)MAP_NORTH_EDGE);
-}
-
 /* How many of the table's positions lie on the map; a record whose place cannot be read does not. */
 static int PositionsOnMap(void)
 {
@@ -88,12 +81,12 @@ static int PositionsOnMap(void)
 /* That none of the storm's positions is on the map; empty when one is, or it has none. */
 static void FormatNoneOnMap(LPSTR szText, LPCSTR szName, int nPositions)
 {
-    char szExtent[64];
+    char szExtent[MAP_EXTENT_CHARS];
 
     szText[0] = 0;
     if (nPositions == 0 || PositionsOnMap() > 0)
         return;
-    FormatMapExtent(szExtent);
+    MapExtentInWords(szExtent);
     if (nPositions == 1)
         wsprintf(szText, "%s's only position is not on this map (%s).", szName[0] ? szName : "The track",
                  (LPSTR)szExtent);

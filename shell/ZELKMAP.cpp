@@ -10,6 +10,7 @@
 #include "shell/DOCUMENT.h"
 #include "shell/FILECMDS.h"
 #include "shell/MAPMENU.h"
+#include "shell/MAPSEL.h"
 #include "shell/PASTE.h"
 #include "shell/PRINTCMD.h"
 #include "track/track.h"
@@ -209,6 +210,19 @@ static void ShowHelp(HWND hWnd, WPARAM wCommand)
 static void FrameCommand(HWND hWnd, WPARAM wCommand)
 {
     ForgetMapPointer(hWnd);
+    /* A paste still waiting for the clipboard gives up when the user goes on to a command that
+       may change the track or opens a window over it; the view options do neither. */
+    switch (wCommand) {
+    case IDM_PASTE:
+    case IDM_TRACKLINE:
+    case IDM_INTENSITY:
+    case IDM_DAILYLABELS:
+    case IDM_LEGEND:
+        break;
+    default:
+        CancelPaste();
+        break;
+    }
     switch (wCommand) {
     case IDM_QUIT:
         PostQuitMessage(0);
@@ -224,8 +238,7 @@ static void FrameCommand(HWND hWnd, WPARAM wCommand)
             RefreshClient(hWnd);
         break;
     case IDM_PASTE:
-        if (PasteAdvisory(hWnd))
-            RefreshClient(hWnd);
+        PasteAdvisory(hWnd); /* goes on at WM_CLIPBOARDREAD */
         break;
     case IDM_SAVE:
         SaveStormFile(hWnd, FALSE);
@@ -281,18 +294,25 @@ LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)
         return 0;
 
     case WM_DESTROY:
-        /* the help window goes with the program */
+        /* the help window and the position chosen on the map go with the program */
         WinHelp(hWnd, ZELKMAP_HLP, HELP_QUIT, 0L);
+        ForgetMapSelection();
         PostQuitMessage(0);
         return 0;
 
     case WM_PAINT:
+        CheckMapSelection(hWnd);
         return PaintMap(hWnd);
+
+    case WM_SIZE:
+        MapSelectionSized(hWnd);
+        break;
 
     case WM_COPYDATA:
         /* a file handed over by a later start: in front first, then opened as File > Open does */
         if (!HandedFileName((const COPYDATASTRUCT*)lParam, szOpenName))
             return FALSE;
+        CancelPaste();
         if (IsIconic(hWnd))
             ShowWindow(hWnd, SW_RESTORE);
         BringWindowToTop(hWnd);
@@ -300,7 +320,13 @@ LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)
         return TRUE;
 
     case WM_CONTEXTMENU:
+        CancelPaste(); /* its commands act on the track as it stands */
         OpenMapMenu(hWnd, lParam);
+        return 0;
+
+    case WM_CLIPBOARDREAD:
+        if (PasteArrived(hWnd, wParam, lParam)) /* it says why when it adds nothing */
+            RefreshClient(hWnd);
         return 0;
 
     case WM_MOUSEMOVE:
@@ -325,10 +351,16 @@ LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)
         return 0;
 
     case WM_KEYDOWN:
+        DismissMapTip(hWnd);
+        if (MapSelectionKey(hWnd, wParam))
+            return 0;
+        break; /* on to default processing, which opens the context menu from the keyboard */
+
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
         DismissMapTip(hWnd);
-        break; /* on to default processing, which opens the context menu from the keyboard */
+        MapSelectionClick(hWnd, (short)LOWORD(lParam), (short)HIWORD(lParam));
+        break;
 
     case WM_COMMAND:
         FrameCommand(hWnd, wParam);

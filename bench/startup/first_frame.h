@@ -1,4 +1,4 @@
-// The first-frame hook: called once the first frame that holds the program's own pixels is shown.
+// The first-frame hook: called as the first frame that holds the program's own pixels is painted.
 #pragma once
 
 extern "C" void zelk_first_frame_shown();

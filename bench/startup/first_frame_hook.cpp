@@ -1,12 +1,17 @@
 // Linked only into start-up benchmark builds: reports the moment of the first painted frame
 // as CLOCK_MONOTONIC nanoseconds, one decimal line, then ends the process at once with status 0.
+// The moment is the end of the paint pass that drew it: the whole window painted and handed to
+// the window system, whatever order the window paints its parts in.
 #include "first_frame.h"
+
+#include <QTimer>
 
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 namespace {
 
@@ -28,9 +33,7 @@ void writeAll(int fd, const char* data, std::size_t size) {
     }
 }
 
-}  // namespace
-
-extern "C" void zelk_first_frame_shown() {
+void report() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     const long long ns = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
@@ -39,4 +42,13 @@ extern "C" void zelk_first_frame_shown() {
     writeAll(reportDescriptor(), line, static_cast<std::size_t>(len));
     // No destructor runs: the window system's teardown is not part of start-up.
     _exit(0);
+}
+
+}  // namespace
+
+extern "C" void zelk_first_frame_shown() {
+    static bool s_asked = false;
+    if (std::exchange(s_asked, true)) return;
+    // Runs as soon as the event loop is back, after the paint pass and its flush.
+    QTimer::singleShot(0, report);
 }

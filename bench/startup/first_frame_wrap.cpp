@@ -1,6 +1,6 @@
 // Linked only into ZELKMAP's start-up benchmark build, with the linker's --wrap on the back end's
 // question for the frame it shows: the first frame the program has wholly painted is reported
-// as the client widget draws it.
+// once the client widget has drawn it and the window's paint pass has ended.
 #include "first_frame.h"
 
 #include "platform/user/backend.h"

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -62,22 +63,82 @@ std::optional<Layout> readLayout(Bytes dib, int heightOverride) {
 
 Pixel fromBgr(const std::uint8_t* p) { return 0xFF000000u | p[2] << 16 | p[1] << 8 | p[0]; }
 
-// One stored row into pixels; false when an index lies past the colour table.
-bool decodeRow(const std::uint8_t* row, const Layout& l, const std::array<Pixel, 256>& table, Pixel* out) {
-    if (l.bits >= 24) {
-        std::size_t step = static_cast<std::size_t>(l.bits / 8);
-        for (int x = 0; x < l.width; ++x) out[x] = fromBgr(row + x * step);
-        return true;
+using ColourTable = std::array<Pixel, 256>;
+
+const std::uint8_t* storedRow(Bytes dib, const Layout& l, int r) {
+    return dib.data() + l.pixelOffset + l.stride * static_cast<std::uint64_t>(l.bottomUp ? l.rows - 1 - r : r);
+}
+
+// The pixel of the index at place k (0 the leftmost) of a byte; false past the colour table.
+template <int Bits>
+bool indexedPixel(unsigned byte, int k, const Layout& l, const ColourTable& table, Pixel& out) {
+    const unsigned index = byte >> (8 - Bits * (k + 1)) & ((1u << Bits) - 1);  // leftmost in the high bits
+    if (index >= l.colours) return false;
+    out = table[index];
+    return true;
+}
+
+// Every byte's pixels at once for a depth below 8: most of a row is whole bytes.
+template <int Bits>
+struct ByteTable {
+    static constexpr int kPerByte = 8 / Bits;
+    std::array<std::array<Pixel, kPerByte>, 256> pixels{};
+    std::array<bool, 256> valid{};  // every index in the byte lies in the colour table
+
+    ByteTable(const Layout& l, const ColourTable& table) {
+        for (unsigned b = 0; b < 256; ++b) {
+            bool all = true;
+            for (int k = 0; k < kPerByte; ++k) all = indexedPixel<Bits>(b, k, l, table, pixels[b][k]) && all;
+            valid[b] = all;
+        }
     }
-    int perByte = 8 / l.bits;
-    unsigned mask = (1u << l.bits) - 1;
-    for (int x = 0; x < l.width; ++x) {
-        int shift = 8 - l.bits * (x % perByte + 1);  // the leftmost pixel sits in the high bits
-        unsigned index = row[x / perByte] >> shift & mask;
-        if (index >= l.colours) return false;
-        out[x] = table[index];
+};
+
+// The rows of indices into top-down pixels; false when an index lies past the colour table.
+template <int Bits>
+bool decodeIndexed(Bytes dib, const Layout& l, const ColourTable& table, Surface& out) {
+    if constexpr (Bits == 8) {
+        for (int r = 0; r < l.rows; ++r) {
+            const std::uint8_t* row = storedRow(dib, l, r);
+            Pixel* to = out.row(r);
+            for (int x = 0; x < l.width; ++x)
+                if (!indexedPixel<8>(row[x], 0, l, table, to[x])) return false;
+        }
+    } else {
+        constexpr int kPerByte = ByteTable<Bits>::kPerByte;
+        const ByteTable<Bits> bytes(l, table);
+        const int whole = l.width / kPerByte;
+        for (int r = 0; r < l.rows; ++r) {
+            const std::uint8_t* row = storedRow(dib, l, r);
+            Pixel* to = out.row(r);
+            for (int i = 0; i < whole; ++i, to += kPerByte) {
+                if (!bytes.valid[row[i]]) return false;
+                std::memcpy(to, bytes.pixels[row[i]].data(), sizeof bytes.pixels[row[i]]);
+            }
+            for (int k = 0; k < l.width - whole * kPerByte; ++k)
+                if (!indexedPixel<Bits>(row[whole], k, l, table, to[k])) return false;
+        }
     }
     return true;
+}
+
+bool decodeDirect(Bytes dib, const Layout& l, Surface& out) {
+    const std::size_t step = static_cast<std::size_t>(l.bits / 8);
+    for (int r = 0; r < l.rows; ++r) {
+        const std::uint8_t* row = storedRow(dib, l, r);
+        Pixel* to = out.row(r);
+        for (int x = 0; x < l.width; ++x) to[x] = fromBgr(row + x * step);
+    }
+    return true;
+}
+
+bool decodePixels(Bytes dib, const Layout& l, const ColourTable& table, Surface& out) {
+    switch (l.bits) {
+    case 1: return decodeIndexed<1>(dib, l, table, out);
+    case 4: return decodeIndexed<4>(dib, l, table, out);
+    case 8: return decodeIndexed<8>(dib, l, table, out);
+    default: return decodeDirect(dib, l, out);
+    }
 }
 
 }  // namespace
@@ -86,14 +147,11 @@ bool decodeDib(std::span<const std::uint8_t> dib, Surface& out, int heightOverri
     std::optional<Layout> layout = readLayout(dib, heightOverride);
     if (!layout) return false;
     const Layout& l = *layout;
-    std::array<Pixel, 256> table{};
+    ColourTable table{};
     for (std::uint32_t i = 0; i < l.colours && l.bits <= 8; ++i) table[i] = fromBgr(dib.data() + l.tableOffset + 4 * i);
     Surface decoded;
     decoded.resize(l.width, l.rows);
-    for (int r = 0; r < l.rows; ++r) {
-        const std::uint8_t* row = dib.data() + l.pixelOffset + l.stride * static_cast<std::uint64_t>(r);
-        if (!decodeRow(row, l, table, decoded.row(l.bottomUp ? l.rows - 1 - r : r))) return false;
-    }
+    if (!decodePixels(dib, l, table, decoded)) return false;
     out = std::move(decoded);
     return true;
 }

@@ -1,28 +1,36 @@
 #include "platform/qt/handover.h"
 
 #include "platform/qt/instance_lock.h"
+#include "platform/qt/unique_fd.h"
 #include "platform/user/peer.h"
 
-#include <QByteArray>
-#include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QObject>
+#include <QSocketNotifier>
 #include <QTimer>
 
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <list>
+#include <span>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 namespace zelk::qt {
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kMagicBytes = sizeof kCopyMagic - 1;
 static_assert(sizeof kCopyWithIdMagic == sizeof kCopyMagic);
@@ -31,13 +39,14 @@ constexpr std::size_t kMaxMessageBytes =
 // Clients waited for at once; a newer one takes the place of the oldest, so a crowd of silent
 // ones costs little and turns no real start away.
 constexpr std::size_t kMaxClients = 8;
+constexpr int kBacklog = 16;
 constexpr int kConnectForMs = 1000;
 constexpr int kAnswerWithinMs = 3000;
 
 struct Message {
     std::string className;
     DWORD dwData = 0;
-    QByteArray bytes;
+    std::span<const char> bytes;
     user::Activation activation;
 };
 
@@ -49,8 +58,8 @@ DWORD readDword(const char* p) {
     return v;
 }
 
-void appendDword(QByteArray& out, DWORD v) {
-    for (int i = 0; i < 4; ++i) out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+void appendDword(std::vector<char>& out, DWORD v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
 // The activation id after "ZELKCOPI": its kind, length and bytes; `at` goes past them.
@@ -67,9 +76,9 @@ Parsed parseActivation(const char* p, std::size_t n, std::size_t& at, user::Acti
     return Parsed::Whole;
 }
 
-Parsed parse(const QByteArray& in, Message& out) {
-    const std::size_t n = static_cast<std::size_t>(in.size());
-    const char* p = in.constData();
+Parsed parse(std::span<const char> in, Message& out) {
+    const std::size_t n = in.size();
+    const char* p = in.data();
     // The two magics differ only in their last byte.
     if (std::memcmp(p, kCopyMagic, std::min(n, kMagicBytes - 1)) != 0) return Parsed::Bad;
     if (n < kMagicBytes) return Parsed::NeedMore;
@@ -91,15 +100,44 @@ Parsed parse(const QByteArray& in, Message& out) {
     if (n > head + cbData) return Parsed::Bad;  // one message a connection
     out.className.assign(p + at + 1, classBytes);
     out.dwData = readDword(p + head - 8);
-    out.bytes = in.mid(static_cast<qsizetype>(head), static_cast<qsizetype>(cbData));
+    out.bytes = in.subspan(head, cbData);
     return Parsed::Whole;
 }
 
-bool sameUser(const QLocalSocket& socket) {
+// The socket's address; false when the path does not fit one.
+bool addressOf(const std::string& path, sockaddr_un& address) {
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, path.data(), path.size());
+    return true;
+}
+
+const sockaddr* asSockaddr(const sockaddr_un& address) { return reinterpret_cast<const sockaddr*>(&address); }
+
+bool sameUser(int fd) {
     struct ucred cred {};
     socklen_t size = sizeof cred;
-    const int fd = static_cast<int>(socket.socketDescriptor());
-    return fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) == 0 && cred.uid == ::getuid();
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) == 0 && cred.uid == ::getuid();
+}
+
+// Whether the client has closed its end: a later start that gave up waiting for the answer has
+// already said the hand-over failed, so its message must not be acted on after all.
+bool clientGaveUp(int fd) {
+    pollfd p{fd, POLLRDHUP, 0};
+    return ::poll(&p, 1, 0) == 1 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
+// Waits for the descriptor to be ready for `events` until the deadline; false when it is not.
+bool waitFor(int fd, short events, Clock::time_point deadline) {
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return false;
+        pollfd p{fd, events, 0};
+        const int ready = ::poll(&p, 1, static_cast<int>(left));
+        if (ready > 0) return true;
+        if (ready < 0 && errno != EINTR) return false;
+    }
 }
 
 class Receiver;
@@ -110,45 +148,48 @@ using Waiting = std::list<Receiver*>;
 // and a client that is slow or silent is dropped when its time is up.
 class Receiver final : public QObject {
 public:
-    Receiver(QLocalSocket* socket, Waiting& waiting) : QObject(socket), socket_(socket), waiting_(waiting) {
+    Receiver(UniqueFd fd, Waiting& waiting, QObject* owner)
+        : QObject(owner), fd_(std::move(fd)), notifier_(fd_.get(), QSocketNotifier::Read), waiting_(waiting) {
         place_ = waiting_.insert(waiting_.end(), this);
         timer_.setSingleShot(true);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] { drop(); });
-        QObject::connect(socket_, &QLocalSocket::readyRead, this, [this] { read(); });
-        QObject::connect(socket_, &QLocalSocket::disconnected, socket_, &QObject::deleteLater);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { finish(); });
+        QObject::connect(&notifier_, &QSocketNotifier::activated, this, [this] { read(); });
         timer_.start(kReceiveTimeoutMs);
         read();
     }
     ~Receiver() override { leaveWaiting(); }
 
-    void drop() {
-        finish();
-        socket_->abort();
-        socket_->deleteLater();
+    // Ends the connection; the answer written, if any, stays for the client to read.
+    void finish() {
+        done_ = true;
+        timer_.stop();
+        leaveWaiting();
+        notifier_.setEnabled(false);
+        fd_.reset();
+        deleteLater();
     }
 
 private:
     void read() {
         if (done_) return;
-        const qint64 room = static_cast<qint64>(kMaxMessageBytes) - buffer_.size() + 1;
-        buffer_.append(socket_->read(room));
-        if (buffer_.size() > static_cast<qsizetype>(kMaxMessageBytes)) return drop();
+        const std::size_t had = buffer_.size();
+        buffer_.resize(kMaxMessageBytes + 1);
+        const ssize_t n = ::recv(fd_.get(), buffer_.data() + had, buffer_.size() - had, 0);
+        buffer_.resize(had + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
+        if (n <= 0 || buffer_.size() > kMaxMessageBytes) return finish();  // gone, failed or too long
         Message m;
         switch (parse(buffer_, m)) {
         case Parsed::NeedMore: return;
-        case Parsed::Bad: return drop();
+        case Parsed::Bad: return finish();
         case Parsed::Whole: break;
         }
-        finish();
-        const bool taken = user::receiveCopyData(
-            m.className, m.dwData, std::span<const char>(m.bytes.constData(), m.bytes.size()), std::move(m.activation));
-        if (taken) socket_->write("Y", 1);
-        socket_->disconnectFromServer();
-    }
-    void finish() {
         done_ = true;
-        timer_.stop();
         leaveWaiting();
+        if (clientGaveUp(fd_.get())) return finish();
+        if (user::receiveCopyData(m.className, m.dwData, m.bytes, std::move(m.activation)))
+            ::send(fd_.get(), "Y", 1, MSG_NOSIGNAL);
+        finish();
     }
     void leaveWaiting() {
         if (place_ == waiting_.end()) return;
@@ -156,11 +197,12 @@ private:
         place_ = waiting_.end();
     }
 
-    QLocalSocket* socket_;
+    UniqueFd fd_;
+    QSocketNotifier notifier_;
     Waiting& waiting_;
     Waiting::iterator place_;
     QTimer timer_;
-    QByteArray buffer_;
+    std::vector<char> buffer_;
     bool done_ = false;
 };
 
@@ -180,18 +222,22 @@ user::Activation activationFromEnvironment() {
 
 class SocketLink final : public user::PeerLink {
 public:
-    explicit SocketLink(QString path) : path_(std::move(path)), activation_(activationFromEnvironment()) {}
+    explicit SocketLink(std::string path) : path_(std::move(path)), activation_(activationFromEnvironment()) {}
 
     bool reachable() override {
-        if (socket_.state() == QLocalSocket::ConnectedState) return true;
-        if (path_.isEmpty()) return false;  // no socket name the system could take
+        if (socket_.valid()) return true;
+        sockaddr_un address;
+        if (!addressOf(path_, address)) return false;
         // The running instance may still be starting: its lock is taken before it listens.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnectForMs);
+        const auto until = Clock::now() + std::chrono::milliseconds(kConnectForMs);
         for (;;) {
-            socket_.connectToServer(path_);
-            if (socket_.waitForConnected(kConnectForMs)) return true;
-            socket_.abort();
-            if (std::chrono::steady_clock::now() >= until) return false;
+            UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+            if (!fd.valid()) return false;
+            if (::connect(fd.get(), asSockaddr(address), sizeof address) == 0) {
+                socket_ = std::move(fd);
+                return true;
+            }
+            if (Clock::now() >= until) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
@@ -199,35 +245,57 @@ public:
     bool sendCopyData(std::string_view className, DWORD dwData, std::span<const char> bytes) override {
         if (className.empty() || className.size() > 255 || bytes.size() > user::kMaxCopyDataBytes) return false;
         if (!reachable()) return false;
-        QByteArray out;
+        std::vector<char> out;
         if (activation_.kind == user::Activation::Kind::None) {
-            out.append(kCopyMagic, static_cast<qsizetype>(kMagicBytes));
+            out.assign(kCopyMagic, kCopyMagic + kMagicBytes);
         } else {
-            out.append(kCopyWithIdMagic, static_cast<qsizetype>(kMagicBytes));
-            out.append(static_cast<char>(activation_.kind));
-            out.append(static_cast<char>(activation_.id.size()));
-            out.append(activation_.id.data(), static_cast<qsizetype>(activation_.id.size()));
+            out.assign(kCopyWithIdMagic, kCopyWithIdMagic + kMagicBytes);
+            out.push_back(static_cast<char>(activation_.kind));
+            out.push_back(static_cast<char>(activation_.id.size()));
+            out.insert(out.end(), activation_.id.begin(), activation_.id.end());
         }
-        out.append(static_cast<char>(className.size()));
-        out.append(className.data(), static_cast<qsizetype>(className.size()));
+        out.push_back(static_cast<char>(className.size()));
+        out.insert(out.end(), className.begin(), className.end());
         appendDword(out, dwData);
         appendDword(out, static_cast<DWORD>(bytes.size()));
-        out.append(bytes.data(), static_cast<qsizetype>(bytes.size()));
-        socket_.write(out);
-        while (socket_.bytesToWrite() > 0)
-            if (!socket_.waitForBytesWritten(kAnswerWithinMs)) return false;
-        while (socket_.bytesAvailable() < 1)
-            if (!socket_.waitForReadyRead(kAnswerWithinMs)) return false;
-        char answer = 0;
-        const bool taken = socket_.read(&answer, 1) == 1 && answer == 'Y';
-        socket_.disconnectFromServer();
-        return taken;
+        out.insert(out.end(), bytes.begin(), bytes.end());
+        // One message a connection, whatever its end.
+        const UniqueFd fd = std::move(socket_);
+        return writeAll(fd.get(), out) && answeredYes(fd.get());
     }
 
 private:
-    QString path_;
+    static bool writeAll(int fd, std::span<const char> out) {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(kAnswerWithinMs);
+        while (!out.empty()) {
+            const ssize_t n = ::send(fd, out.data(), out.size(), MSG_NOSIGNAL);
+            if (n > 0) {
+                out = out.subspan(static_cast<std::size_t>(n));
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                if (!waitFor(fd, POLLOUT, deadline)) return false;
+            } else {
+                return false;
+            }
+        }
+        return true;
+    }
+    static bool answeredYes(int fd) {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(kAnswerWithinMs);
+        for (;;) {
+            char answer = 0;
+            const ssize_t n = ::recv(fd, &answer, 1, 0);
+            if (n == 1) return answer == 'Y';
+            if (n == 0) return false;
+            if (errno == EINTR) continue;
+            if ((errno != EAGAIN && errno != EWOULDBLOCK) || !waitFor(fd, POLLIN, deadline)) return false;
+        }
+    }
+
+    std::string path_;
     user::Activation activation_;
-    QLocalSocket socket_;
+    UniqueFd socket_;
 };
 
 }  // namespace
@@ -250,40 +318,57 @@ std::string handOverSocketPath(const std::string& directory, const std::string& 
 }
 
 struct HandOverServer::Impl {
-    Waiting waiting;  // before the server, whose sockets' receivers leave it as they go
-    QLocalServer server;
+    Waiting waiting;  // before the receivers, which leave it as they go
+    QObject receivers;
+    std::string path;
+    UniqueFd listener;
+    std::unique_ptr<QSocketNotifier> notifier;
+
+    void acceptAll() {
+        for (;;) {
+            UniqueFd client(::accept4(listener.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+            if (!client.valid()) {
+                if (errno == EINTR) continue;
+                return;
+            }
+            if (!sameUser(client.get())) continue;  // turned away by closing it
+            while (waiting.size() >= kMaxClients) waiting.front()->finish();
+            new Receiver(std::move(client), waiting, &receivers);
+        }
+    }
 };
 
 HandOverServer::HandOverServer(const std::string& path) : impl_(std::make_unique<Impl>()) {
-    if (path.empty()) return;
-    const QString name = QFile::decodeName(QByteArray::fromStdString(path));
+    sockaddr_un address;
+    if (!addressOf(path, address)) return;
+    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!fd.valid()) return;
     // Only an instance that ended can have left a socket there: the caller holds the lock.
-    QLocalServer::removeServer(name);
-    impl_->server.setSocketOptions(QLocalServer::UserAccessOption);
+    ::unlink(path.c_str());
+    if (::bind(fd.get(), asSockaddr(address), sizeof address) != 0) return;
+    // The folder is private already; the socket itself is for this user alone all the same.
+    if (::chmod(path.c_str(), 0600) != 0 || ::listen(fd.get(), kBacklog) != 0) {
+        ::unlink(path.c_str());
+        return;
+    }
+    impl_->path = path;
+    impl_->listener = std::move(fd);
+    impl_->notifier = std::make_unique<QSocketNotifier>(impl_->listener.get(), QSocketNotifier::Read);
     Impl* impl = impl_.get();
-    QObject::connect(&impl->server, &QLocalServer::newConnection, [impl] {
-        while (QLocalSocket* socket = impl->server.nextPendingConnection()) {
-            if (!sameUser(*socket)) {
-                socket->abort();
-                socket->deleteLater();
-                continue;
-            }
-            while (impl->waiting.size() >= kMaxClients) impl->waiting.front()->drop();
-            new Receiver(socket, impl->waiting);
-        }
-    });
-    impl_->server.listen(name);
+    QObject::connect(impl->notifier.get(), &QSocketNotifier::activated, [impl] { impl->acceptAll(); });
 }
 
 HandOverServer::~HandOverServer() {
-    // Receivers belong to their sockets, and the sockets to the server, which goes first.
-    impl_->server.close();
+    if (!impl_->listener.valid()) return;
+    impl_->notifier.reset();
+    impl_->listener.reset();
+    ::unlink(impl_->path.c_str());
 }
 
-bool HandOverServer::listening() const { return impl_->server.isListening(); }
+bool HandOverServer::listening() const { return impl_->listener.valid(); }
 
 void linkToRunningInstance(const std::string& path) {
-    static SocketLink link(QFile::decodeName(QByteArray::fromStdString(path)));
+    static SocketLink link(path);
     user::setPeerLink(&link);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/qt/instance_lock.h"
 
+#include "platform/qt/unique_fd.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -10,25 +12,6 @@
 namespace zelk::qt {
 namespace {
 
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    int release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_;
-};
-
 // Only a directory of ours that nobody else may enter is a safe place for the lock.
 bool isPrivateDirectory(int fd) {
     struct stat st {};
@@ -36,7 +19,7 @@ bool isPrivateDirectory(int fd) {
 }
 
 int openPrivateDirectory(const std::string& path) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (fd.get() < 0 || !isPrivateDirectory(fd.get())) return -1;
     return fd.release();
 }
@@ -66,7 +49,7 @@ bool isOurRegularFile(int fd) {
 
 std::string privateFallbackDirectory(std::string_view name, const std::string& fallbackRoot) {
     std::string path;
-    Fd dir(openFallbackDirectory(name, fallbackRoot, path));
+    UniqueFd dir(openFallbackDirectory(name, fallbackRoot, path));
     return dir.get() < 0 ? std::string() : path;
 }
 
@@ -76,11 +59,11 @@ InstanceLock InstanceLock::acquire(std::string_view name) {
 
 InstanceLock InstanceLock::acquireIn(std::string_view name, const char* runtimeDir, const std::string& fallbackRoot) {
     std::string path;
-    Fd dir(openLockDirectory(name, runtimeDir, fallbackRoot, path));
+    UniqueFd dir(openLockDirectory(name, runtimeDir, fallbackRoot, path));
     if (dir.get() < 0) return {InstanceState::Unknown, -1, {}};
     const std::string file = std::string(name) + ".lock";
     // Close-on-exec, so no program started from here keeps the lock after this process ends.
-    Fd lock(::openat(dir.get(), file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    UniqueFd lock(::openat(dir.get(), file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (lock.get() < 0 || !isOurRegularFile(lock.get())) return {InstanceState::Unknown, -1, {}};
     if (::flock(lock.get(), LOCK_EX | LOCK_NB) == 0) return {InstanceState::First, lock.release(), path};
     if (errno == EWOULDBLOCK) return {InstanceState::Another, -1, path};

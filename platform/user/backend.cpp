@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace zelk::user {
 namespace {
@@ -75,7 +76,11 @@ void resized(HWND hwnd, int clientWidth, int clientHeight) {
 }
 
 void exposed(HWND hwnd, RECT rect) {
-    if (Window* w = findWindow(hwnd)) core::invalidate(*w, &rect, false);
+    Window* w = findWindow(hwnd);
+    if (!w) return;
+    // The exposure a show brings is the show's own: the show made the whole client invalid.
+    if (std::exchange(w->shownUnexposed, false)) return;
+    core::invalidate(*w, &rect, false);
 }
 
 void menuCommand(HWND hwnd, WORD id) {

@@ -46,15 +46,22 @@ bool takePosted(MSG& out, HWND hwnd, UINT min, UINT max) {
     return false;
 }
 
-bool takePaint(MSG& out, HWND hwnd, UINT min, UINT max) {
-    for (const Window& w : core::windowSlots()) {
-        if (!w.handle || !w.hasUpdate || !w.visible) continue;
+bool takePaint(MSG& out, HWND hwnd, UINT min, UINT max, bool firstOnly = false) {
+    for (Window& w : core::windowSlots()) {
+        if (!w.handle || !w.hasUpdate || !w.visible || (firstOnly && w.paintTaken)) continue;
         const MSG m = makeMessage(w.handle, WM_PAINT, 0, 0);
         if (!passes(m, hwnd, min, max)) continue;
+        w.paintTaken = true;
         out = m;
         return true;
     }
     return false;
+}
+
+// A window's first paint, when nothing is posted, comes before the window system is asked for
+// its events: the first frame it shows is then the painted client, not its background alone.
+bool takeFirstPaint(MSG& out, HWND hwnd, UINT min, UINT max) {
+    return g_queue.posted.size() == 0 && !g_queue.quit && takePaint(out, hwnd, min, max, true);
 }
 
 // Signed, so a clock that wrapped around still orders the times.
@@ -105,6 +112,7 @@ bool takeMessage(MSG& msg, HWND hwnd, UINT min, UINT max) {
 }
 
 bool pumpOne(MSG& msg, HWND hwnd, UINT min, UINT max) {
+    if (takeFirstPaint(msg, hwnd, min, max)) return true;
     for (;;) {
         backend().processEvents();
         // A command already posted (a menu's choice) acts on the track it was chosen for, first.

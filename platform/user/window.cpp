@@ -281,6 +281,7 @@ bool showWindow(HWND hwnd, int nCmdShow) {
     if (!w) return false;
     const bool wasVisible = w->visible;
     w->visible = nCmdShow != SW_HIDE;
+    w->shownUnexposed = w->visible && (!wasVisible || w->shownUnexposed);
     if (w->backend) backend().showWindow(w->backend, nCmdShow);
     // What comes into view is invalid, as on the screen; it is painted through the queue.
     if (!wasVisible && w->visible) core::invalidate(*w, nullptr, true);

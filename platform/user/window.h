@@ -80,6 +80,8 @@ struct Window {
     RECT update{};                // bounding rectangle of the update region
     bool hasUpdate = false;
     bool erase = false;
+    bool paintTaken = false;      // a WM_PAINT of it has left the queue
+    bool shownUnexposed = false;  // shown, and the window system has not told its exposure yet
     BackendWindow backend = 0;
     std::vector<kernel::MenuItemTemplate> menu;
     HICON icon = 0;

@@ -16,6 +16,7 @@
 #include <sys/un.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -535,6 +536,8 @@ TEST_F(InstancesOnX11, ASecondStartThatCannotHandItsFileOverSaysSoAndEndsWithTwo
         for (const xcb_window_t box : boxes) requestClose(c.get(), box);
         EXPECT_EQ(second.wait(), 2);
         k.after();
+        // A first that wakes up finds the message of a start that gave up, and leaves it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         EXPECT_EQ(title(c.get(), w), "") << "nothing opened";
     }
 
@@ -550,6 +553,154 @@ TEST_F(InstancesOnX11, ASecondStartThatCannotHandItsFileOverSaysSoAndEndsWithTwo
     Process handed(ZELK_PROGRAM, {trk.string()}, env());
     EXPECT_EQ(handed.wait(), 0) << "once it can, the hand-over goes through";
     EXPECT_TRUE(eventually([&] { return title(c.get(), w) == "Andrew"; }));
+    requestClose(c.get(), w);
+    EXPECT_EQ(first.wait(), 1);
+}
+
+// Under a real window manager: openbox, whose focus-stealing prevention keeps a window from
+// taking the focus when the user has worked in another one since the request's time.
+class InstancesUnderOpenbox : public InstancesOnX11 {
+protected:
+    std::unique_ptr<Process> wm;
+
+    void SetUp() override {
+        InstancesOnX11::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        for (const char* tool : {"/usr/bin/openbox", "/usr/bin/xdotool"})
+            if (!fs::exists(tool)) GTEST_SKIP() << tool << " is not installed";
+        fs::create_directories(runtime / "config");
+        wm = std::make_unique<Process>("/usr/bin/openbox", std::vector<std::string>{"--sm-disable"},
+                                       std::vector<std::string>{"DISPLAY=" + display, "HOME=" + runtime.string(),
+                                                                "XDG_CONFIG_HOME=" + (runtime / "config").string()});
+        ASSERT_TRUE(eventually([&] { return !clients().empty() || property(c.get(), root, atom(c.get(), "_NET_SUPPORTING_WM_CHECK")); }))
+            << "openbox runs";
+    }
+    void TearDown() override {
+        wm.reset();
+        InstancesOnX11::TearDown();
+    }
+
+    std::vector<xcb_window_t> windowList(const char* name) {
+        std::vector<xcb_window_t> out;
+        const auto value = property(c.get(), root, atom(c.get(), name));
+        if (!value) return out;
+        out.resize(value->size() / 4);
+        std::memcpy(out.data(), value->data(), out.size() * 4);
+        return out;
+    }
+    // The windows openbox manages, bottom to top.
+    std::vector<xcb_window_t> clients() { return windowList("_NET_CLIENT_LIST_STACKING"); }
+    xcb_window_t active() {
+        const std::vector<xcb_window_t> a = windowList("_NET_ACTIVE_WINDOW");
+        return a.empty() ? 0 : a.front();
+    }
+    xcb_window_t programClient() {
+        for (const xcb_window_t w : clients()) {
+            const auto cls = property(c.get(), w, XCB_ATOM_WM_CLASS);
+            if (cls && *cls == std::string("ZELKMAP\0ZELKMAP\0", 16)) return w;
+        }
+        return 0;
+    }
+    // A window of another program, which the user clicks: openbox gives it the focus and
+    // notes the click's time as the user's last.
+    xcb_window_t clickedWindow() {
+        const xcb_window_t w = xcb_generate_id(c.get());
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c.get())).data;
+        xcb_create_window(c.get(), XCB_COPY_FROM_PARENT, w, root, 0, 0, 800, 600, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          screen->root_visual, 0, nullptr);
+        xcb_map_window(c.get(), w);
+        xcb_flush(c.get());
+        if (!eventually([&] { return !clients().empty() && clients().back() == w; })) return 0;
+        Process click("/usr/bin/xdotool", {"mousemove", "300", "300", "click", "1"},
+                      {"DISPLAY=" + display});
+        EXPECT_EQ(click.wait(), 0);
+        eventually([&] { return active() == w && inputFocus() == w; });
+        return w;
+    }
+    // The server's time now, read off a property change of a window of the test's own.
+    xcb_timestamp_t serverTime() {
+        const xcb_window_t w = xcb_generate_id(c.get());
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(c.get(), XCB_COPY_FROM_PARENT, w, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+        xcb_change_property(c.get(), XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 1, "t");
+        xcb_flush(c.get());
+        xcb_timestamp_t time = 0;
+        while (!time) {
+            auto e = own(xcb_wait_for_event(c.get()));
+            if (!e) break;
+            if ((e->response_type & 0x7F) == XCB_PROPERTY_NOTIFY)
+                time = reinterpret_cast<xcb_property_notify_event_t*>(e.get())->time;
+        }
+        xcb_destroy_window(c.get(), w);
+        xcb_flush(c.get());
+        return time;
+    }
+};
+
+// A desktop's "open with" launches a start with a startup id made at the user's click: the
+// running window ends that launch's notification, asks openbox to activate it as an
+// application with the launch's time, and takes the focus on top of the window the user left.
+TEST_F(InstancesUnderOpenbox, AHandOverWithAStartupIdRaisesTheWindowAndGivesItTheFocus) {
+    const fs::path trk = runtime / "andrew.trk";
+    const fs::path bob = runtime / "bob.trk";
+    std::ofstream(trk) << kAndrew;
+    std::ofstream(bob) << "ZELKMAP track 1\nBob\n";
+    Process first(ZELK_PROGRAM, {}, env());
+    xcb_window_t w = 0;
+    ASSERT_TRUE(eventually([&] { return (w = programClient()) != 0 && title(c.get(), w).empty(); }));
+    // What the program sends to the root window: startup notifications and activation requests.
+    const uint32_t rootMask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c.get(), root, XCB_CW_EVENT_MASK, &rootMask);
+    const xcb_atom_t begin = atom(c.get(), "_NET_STARTUP_INFO_BEGIN"), more = atom(c.get(), "_NET_STARTUP_INFO");
+    const xcb_atom_t activate = atom(c.get(), "_NET_ACTIVE_WINDOW");
+
+    const struct {
+        const char* file;
+        const char* title;
+        std::string prefix;  // the id is this and the launch's time
+        std::string removed;  // the id as the notification spells it, with that time
+    } cases[] = {
+        {trk.c_str(), "Andrew", "files-1234-host-xdg_open_TIME", "files-1234-host-xdg_open_TIME"},
+        {bob.c_str(), "Bob", "odd\"id\\_TIME", "\"odd\\\"id\\\\_TIME"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.prefix);
+        const xcb_window_t other = clickedWindow();
+        ASSERT_NE(other, 0u);
+        ASSERT_EQ(active(), other);
+        const std::string time = std::to_string(serverTime());
+        std::vector<std::string> launched = env();
+        launched.push_back("DESKTOP_STARTUP_ID=" + k.prefix + time);
+        Process second(ZELK_PROGRAM, {k.file}, launched);
+        EXPECT_EQ(second.wait(), 0);
+        EXPECT_TRUE(eventually([&] { return title(c.get(), w) == k.title; })) << "the first opened the file";
+
+        std::string notice;
+        std::vector<std::string> requests;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < end && (notice.empty() || notice.back() != '\0' || requests.empty())) {
+            auto e = own(xcb_poll_for_event(c.get()));
+            if (!e) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                continue;
+            }
+            if ((e->response_type & 0x7F) != XCB_CLIENT_MESSAGE) continue;
+            const auto* m = reinterpret_cast<xcb_client_message_event_t*>(e.get());
+            if (m->type == begin) notice.clear();
+            if (m->type == begin || m->type == more) notice.append(reinterpret_cast<const char*>(m->data.data8), 20);
+            if (m->type == activate && m->window == w)
+                requests.push_back(std::to_string(m->data.data32[0]) + " " + std::to_string(m->data.data32[1]));
+        }
+        std::string expected = "remove: ID=" + k.removed + time;
+        if (k.removed.front() == '"') expected += '"';
+        EXPECT_EQ(std::string(notice.c_str()), expected) << "the launch's notification ends";
+        EXPECT_EQ(requests, std::vector<std::string>{"1 " + time}) << "an application's request at the launch's time";
+        EXPECT_TRUE(eventually([&] { return active() == w && inputFocus() == w; })) << "it takes the focus";
+        EXPECT_EQ(clients().back(), w) << "on top";
+        xcb_destroy_window(c.get(), other);
+        xcb_flush(c.get());
+    }
     requestClose(c.get(), w);
     EXPECT_EQ(first.wait(), 1);
 }

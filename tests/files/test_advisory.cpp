@@ -21,16 +21,17 @@ struct Read {
 };
 
 Read read(const std::string& text) {
-    STORMROWS rows{};
-    std::snprintf(rows.szName, TRACK_NAME_CHARS, "Untouched");
+    ADVISORY advisory{};
+    const STORMROWS& rows = advisory.rows;
+    std::snprintf(advisory.rows.szName, TRACK_NAME_CHARS, "Untouched");
+    advisory.nNumber = -1;
     FILEERROR error{};
-    int number = -1;
-    if (!ReadAdvisory(text.data(), static_cast<long>(text.size()), &rows, &number, &error)) {
+    if (!ReadAdvisory(text.data(), static_cast<long>(text.size()), &advisory, &error)) {
         EXPECT_STREQ(rows.szName, "Untouched") << "a refusal leaves the rows as they were";
-        return {false, error.szText, "", error.nLine, number};
+        return {false, error.szText, "", error.nLine, advisory.nNumber};
     }
     EXPECT_EQ(rows.nRecords, 1);
-    return {true, rows.szRecords[0], rows.szName, 0, number};
+    return {true, rows.szRecords[0], rows.szName, 0, advisory.nNumber};
 }
 
 std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
@@ -282,7 +283,9 @@ TEST(Advisory, TheUtcDayIsTheNextOneWhenItsHourComesEarlierThanTheLocalOne) {
 }
 
 TEST(Advisory, TheForecastAdvisorysCentreDayMayBeTheDayBeforeItsIssuance) {
-    const std::string lee = fixture("tcm-lee-2023-23.txt");
+    // Lee's centre moved to another day; its forecast points, which would then lie weeks ahead, left out
+    const std::string whole = fixture("tcm-lee-2023-23.txt");
+    const std::string lee = whole.substr(0, whole.find("FORECAST VALID")) + "$$\n";
     const std::string octFirst = replaceAll(replaceAll(lee, "0300 UTC MON SEP 11 2023", "0300 UTC SUN OCT 01 2023"),
                                             "AT 11/0300Z", "AT 30/2100Z");
     EXPECT_EQ(read(octFirst).record, "20230930 2100 62.2 22.6 HU 105 950");

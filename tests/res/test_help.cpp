@@ -127,7 +127,16 @@ TEST(HelpFile, MapsEveryRequestOfTheProgramToATopicThatExists) {
     EXPECT_EQ(got, expected);
     EXPECT_TRUE(resolves(file.contents));
     EXPECT_TRUE(resolves(file.helpOnHelp));
-    for (const auto& [context, topic] : got) EXPECT_TRUE(resolves(topic)) << context;
+    for (const auto& [context, topic] : got) {
+        EXPECT_TRUE(resolves(topic)) << context;
+        // The anchor is also its heading's id, for a reader of the topic outside the help window.
+        const std::string anchor = after(topic, '#');
+        if (!anchor.empty()) {
+            EXPECT_TRUE(std::regex_search(topicText(before(topic, '#')),
+                                          std::regex("<h[1-6] id=\"" + anchor + "\"><a name=\"" + anchor + "\">")))
+                << topic;
+        }
+    }
 }
 
 TEST(Topics, EveryPageOfTheManualIsEmbeddedWholeAndReachableFromTheContents) {
@@ -153,6 +162,19 @@ TEST(Topics, EveryPageOfTheManualIsEmbeddedWholeAndReachableFromTheContents) {
         if (f != helpFile().contents) {
             EXPECT_TRUE(direct.count(f)) << f << " is missing from the contents";
         }
+    }
+}
+
+// The manual reads on its own too (GitHub, a web reader): its pages link each other's Markdown files.
+TEST(Manual, PagesLinkEachOthersMarkdownFiles) {
+    for (const auto& entry : fs::directory_iterator(manualDir())) {
+        if (entry.path().extension() != ".md") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        const std::string page = readFile(entry.path());
+        for (const std::string& link : captures(page, std::regex("\\]\\(([^)]*)\\)")))
+            EXPECT_EQ(link.find(".html"), std::string::npos) << link << ": name the page's .md file";
+        for (const std::string& link : linksOf(page))
+            EXPECT_EQ(link.find(".html"), std::string::npos) << link << ": name the page's .md file";
     }
 }
 

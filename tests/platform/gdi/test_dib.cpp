@@ -79,6 +79,9 @@ const DepthCase kDepths[] = {
      3,
      2,
      {px(kRed), px(kGreen), px(kBlue), px(kBlue), px(kGreen), px(kRed)}},
+    // 4 bits, 3 by 1, two colours: the low nibble of the last byte holds no pixel and is not read
+    {"4 bit, a row's last byte half used", {3, 1, 4, {kRed, kGreen}, {0x01, 0x1F, 0, 0}, 40, 0, 2}, 0, 3, 1,
+     {px(kRed), px(kGreen), px(kGreen)}},
     // 8 bits, bottom-up, 2 by 2, three colours used
     {"8 bit",
      {2, 2, 8, {kRed, kGreen, kBlue}, {2, 1, 0, 0, 0, 1, 0, 0}, 40, 0, 3},
@@ -160,6 +163,12 @@ TEST(DecodeDib, MalformedHeadersAreRefusedAndLeaveTheSurface) {
         {"most negative height", [](Dib& d) { d.height = INT32_MIN; }, 0},
         {"more colours than the depth", [](Dib& d) { d.used = 17; }, 0},
         {"index past the colours", [](Dib& d) { d.rows[0] = 0x03; }, 0},
+        {"index past the colours in a row's last byte",
+         [](Dib& d) {
+             d.width = 3;
+             d.rows[1] = 0x20;
+         },
+         0},
         {"huge colour count",
          [](Dib& d) {
              d.bits = 24;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ public:
     std::vector<RECT> presented;
     int frameWidth = 0;   // taken from each side of the outer size
     int frameHeight = 0;  // caption and menu bar
+    std::function<void()> onEvents;  // what the window system does when asked for its events
 
     user::BackendWindow createWindow(const user::NativeWindowDesc& desc) override {
         windows.push_back({desc});
@@ -45,7 +47,9 @@ public:
         return {d.width - 2 * frameWidth, d.height - frameHeight};
     }
     void present(user::BackendWindow, RECT r) override { presented.push_back(r); }
-    void processEvents() override {}
+    void processEvents() override {
+        if (onEvents) onEvents();
+    }
     bool waitForEvents() override { return false; }
 
     Native& at(user::BackendWindow w) { return windows.at(w - 1); }

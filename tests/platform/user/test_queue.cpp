@@ -85,6 +85,38 @@ TEST_F(QueueTest, ShowingAHiddenWindowMakesItInvalidWithErase) {
     EXPECT_TRUE(drain().empty()) << "showing a visible window again changes nothing";
 }
 
+// The window system tells a shown window's exposure only once asked for its events; by then the
+// first paint has been drawn, and the exposure, which the show already made invalid, asks for none.
+TEST_F(QueueTest, AShownWindowIsPaintedBeforeTheWindowSystemIsAskedAndItsExposureAsksNoMore) {
+    const HWND fresh = create("C");
+    std::vector<std::string> order;
+    native.onEvents = [&] {
+        order.push_back("events");
+        for (HWND h : {hwnd, fresh}) user::events::exposed(h, RECT{0, 0, 40, 30});
+    };
+    g_react = [](HWND h, UINT msg, WPARAM w, LPARAM l) -> LONG { return DefWindowProc(h, msg, w, l); };
+    ShowWindow(fresh, SW_SHOWNORMAL);
+    MSG msg;
+    ASSERT_TRUE(GetMessage(&msg, 0, 0, 0));
+    EXPECT_EQ(msg.message, WM_PAINT);
+    EXPECT_EQ(msg.hwnd, fresh);
+    EXPECT_TRUE(order.empty()) << "painted before the window system was asked";
+    DispatchMessage(&msg);
+    user::testing::pumpWindowSystem();
+    RECT region;
+    for (HWND h : {hwnd, fresh}) EXPECT_FALSE(user::testing::updateRegion(h, region)) << "the show's own exposure";
+    user::testing::pumpWindowSystem();
+    for (HWND h : {hwnd, fresh}) EXPECT_TRUE(user::testing::updateRegion(h, region)) << "uncovered later";
+
+    PostMessage(hwnd, WM_COMMAND, 7, 0);
+    ShowWindow(fresh, SW_HIDE);
+    ShowWindow(fresh, SW_SHOW);
+    order.clear();
+    ASSERT_TRUE(GetMessage(&msg, 0, 0, 0));
+    EXPECT_EQ(msg.message, WM_COMMAND) << "what is posted still comes first";
+    EXPECT_EQ(order.size(), 1u);
+}
+
 TEST_F(QueueTest, AnInvalidatedWindowGetsExactlyOnePaintAndTwoInvalidationsMerge) {
     const RECT a{0, 0, 5, 5};
     const RECT b{20, 10, 30, 20};
