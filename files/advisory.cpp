@@ -6,10 +6,12 @@
  * of the text is a pointer and a length into the one plain copy.
  */
 #include "files/advisory.h"
+#include "files/forecastlines.h"
 #include "files/scan.h"
 #include "files/utf8.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #define PRODUCT_TCP 1 /* the public advisory: local time, mph, a SUMMARY block */
@@ -29,6 +31,7 @@ typedef struct tagTITLE {
     TEXT kind; /* "TROPICAL STORM" */
     TEXT name; /* "ISAAC" */
     char szStatus[TRACK_STATUS_CHARS];
+    int nNumber; /* the advisory's */
 } TITLE;
 
 /* a clock time and a calendar day, as the advisory's lines give them */
@@ -48,6 +51,7 @@ typedef struct tagPARTS {
     TITLE title;
     PART head; /* the title's line */
     PART id, issue, summary, location, wind, pressure, centre;
+    FORECASTSCAN scan; /* a forecast/advisory's forecast lines */
 } PARTS;
 
 /* the text made plain, never longer than what it was made from */
@@ -388,6 +392,17 @@ static BOOL IsAdvisoryNumber(TEXT number)
     return IsDigits(number, 1, 3);
 }
 
+/* The advisory's number: the digits its mark is followed by. */
+static int AdvisoryNumber(TEXT number)
+{
+    int n = 0;
+    long i;
+
+    for (i = 0; i < number.cb && number.p[i] >= '0' && number.p[i] <= '9'; i++)
+        n = n * 10 + (number.p[i] - '0');
+    return n;
+}
+
 /* The storm's kind and name before the title's mark, the words SPECIAL or INTERMEDIATE left out. */
 static void KindAndName(TEXT head, TITLE* pTitle)
 {
@@ -433,6 +448,7 @@ static BOOL IsTitle(TEXT s, TITLE* pTitle)
     if (nMark <= 0 || !IsAdvisoryNumber(From(s, nMark + (long)strlen(szMark))))
         return FALSE;
     head = Before(s, nMark);
+    pTitle->nNumber = AdvisoryNumber(From(s, nMark + (long)strlen(szMark)));
     pTitle->nProduct = PRODUCT_TCP;
     if (EndsWith(head, "FORECAST/")) {
         pTitle->nProduct = PRODUCT_TCM;
@@ -538,8 +554,10 @@ static void FindParts(LINE cursor, PART line, PARTS* pParts)
             pParts->issue = line;
         if (pParts->title.nProduct == PRODUCT_TCP)
             FindTcpPart(&line, &bInSummary, pParts);
-        else
+        else {
             FindTcmPart(&line, pParts);
+            NoteForecastLine(&pParts->scan, line.s.p, line.s.cb, line.nLine);
+        }
     }
 }
 
@@ -872,6 +890,24 @@ static void WriteRecord(const WHEN* pWhen, LPCSTR szLon, LPCSTR szLat, LPCSTR sz
     strcpy(szRow, szBuffer);
 }
 
+/* The forecast/advisory's forecast, with its advisory's id, name, number, position and wind. */
+static BOOL Forecast(const PARTS* pParts, const WHEN* pWhen, LPCSTR szLon, LPCSTR szLat, int nKnots, FORECAST* pf,
+                     FILEERROR* pError)
+{
+    const TEXT name = pParts->title.name;
+
+    if (!FinishForecast(&pParts->scan, pWhen->nYear, pWhen->nMonth, pWhen->nDay, pWhen->nHhmm, pf, pError))
+        return FALSE;
+    if (pParts->id.nLine)
+        snprintf(pf->szId, sizeof pf->szId, "%.8s", pParts->id.s.p + pParts->id.s.cb - 8);
+    snprintf(pf->szName, sizeof pf->szName, "%.*s", (int)name.cb, name.p);
+    pf->nAdvisory = pParts->title.nNumber;
+    pf->fLon = (float)atof(szLon);
+    pf->fLat = (float)atof(szLat);
+    pf->nWind = nKnots;
+    return TRUE;
+}
+
 /* The position, its intensity and the name from the parts found; FALSE, having said why, when
    a part is missing or wrong. */
 static BOOL ReadParts(const PARTS* pParts, ADVISORY* pAdvisory, FILEERROR* pError)
@@ -899,6 +935,8 @@ static BOOL ReadParts(const PARTS* pParts, ADVISORY* pAdvisory, FILEERROR* pErro
     WriteRecord(&when, szLon, szLat, pParts->title.szStatus, nKnots, nMb, pAdvisory->rows.szRecords[0]);
     pAdvisory->rows.nRecords = 1;
     pAdvisory->nNumber = StormNumber(pParts, &issue);
+    if (pParts->title.nProduct == PRODUCT_TCM)
+        return Forecast(pParts, &when, szLon, szLat, nKnots, &pAdvisory->rows.forecast, pError);
     return TRUE;
 }
 
@@ -941,6 +979,7 @@ BOOL ReadAdvisory(const char* pBytes, long cbBytes, ADVISORY* pAdvisory, FILEERR
         return SetError(pError, 0, "This text is longer than %ld KiB, far longer than an NHC advisory.",
                         ADVISORY_MAX_BYTES / 1024);
     memset(&parts, 0, sizeof(parts));
+    StartForecastScan(&parts.scan);
     if (!FindTitle(achPlain, cbBytes > 0 ? MakePlain(pBytes, cbBytes, achPlain) : 0, &cursor, &line, &parts.title))
         return SetError(pError, 0,
                         "This text is not an NHC advisory: it has no title line such as \"Tropical Storm Isaac "

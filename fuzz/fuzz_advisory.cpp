@@ -4,6 +4,7 @@
 // it holds no entity), or with CR LF line ends, gives the same. A refusal is a sentence about a line of the text, and
 // leaves the rows as they were.
 #include "files/advisory.h"
+#include "files/forecastblock.h"
 #include "fuzz/check.h"
 #include "track/track.h"
 
@@ -22,6 +23,31 @@ bool digits(const char* p, int n) {
     for (int i = 0; i < n; ++i)
         if (p[i] < '0' || p[i] > '9') return false;
     return true;
+}
+
+// A forecast's points come after its advisory in time, each after the one before, within range;
+// the track file's block gives it back whole.
+void checkForecast(const FORECAST& f) {
+    if (!f.bHeld) return;
+    ZELK_CHECK(f.nPoints >= 0 && f.nPoints <= FORECAST_POINTS);
+    long before = MinutesOf(&f.tmAdvisory);
+    for (int i = 0; i < f.nPoints; ++i) {
+        const FORECASTPOINT& p = f.aPoint[i];
+        ZELK_CHECK(MinutesOf(&p.tmValid) > before);
+        ZELK_CHECK(p.tmValid.nDay >= 1 && p.tmValid.nDay <= DaysInMonth(p.tmValid.nYear, p.tmValid.nMonth));
+        ZELK_CHECK(std::fabs(p.fLat) <= 90.0f && std::fabs(p.fLon) <= 180.0f && p.nWind >= 0 && p.nWind <= 250);
+        ZELK_CHECK(p.nHour > 0);
+        before = MinutesOf(&p.tmValid);
+    }
+    char block[FORECAST_BLOCK_MAX_WRITE];
+    const long cb = WriteForecastBlock(&f, block, sizeof block);
+    ZELK_CHECK(cb > 0);
+    FORECAST back;
+    FILEERROR error{};
+    LINE line;
+    StartLines(&line, block, block + cb, 0);
+    ZELK_CHECK(ReadForecastBlock(&line, &back, &error));
+    ZELK_CHECK(back.nPoints == f.nPoints && MinutesOf(&back.tmAdvisory) == MinutesOf(&f.tmAdvisory));
 }
 
 void checkRows(const STORMROWS& rows) {
@@ -58,6 +84,7 @@ void checkRows(const STORMROWS& rows) {
     ZELK_CHECK(terminatedWithin(rows.szName, TRACK_NAME_CHARS));
     const std::size_t n = std::strlen(rows.szName);
     ZELK_CHECK(n >= 6 && rows.szName[n - 5] == ' ' && digits(rows.szName + n - 4, 4));
+    checkForecast(rows.forecast);
 }
 
 bool same(const STORMROWS& a, const STORMROWS& b) {

@@ -133,17 +133,13 @@ void checkEdit(const char* row) {
     const std::string ownTail = tail;
     ZELK_CHECK(ReplaceRecord(0, date, time, lon, lat, ownTail.c_str()));
     ZELK_CHECK(stored == szData[0]);
-    // a new latitude either fits the row with the tail whole, or leaves the row as it was
-    if (ReplaceRecord(0, date, time, lon, "1.5", ownTail.c_str())) {
-        // an empty field shifts the later texts, as in any record
-        char lat2[TRACK_ROW_CHARS];
-        const bool whole = *date && *time && *lon;
-        ZELK_CHECK(SplitRecord(0, date, time, lon, lat2, &tail));
-        ZELK_CHECK(!whole || (std::strcmp(lat2, "1.5") == 0 && ownTail == tail));
-        ZELK_CHECK(std::strstr(szData[0], "1.5") != nullptr);
-    } else {
+    // a new latitude either fits the row with the tail whole, or leaves the row as it was (a
+    // latitude of "1.5" already is no new one: the same texts leave the row, blanks and all)
+    if (std::strcmp(lat, "1.5") != 0 && ReplaceRecord(0, date, time, lon, "1.5", ownTail.c_str()))
+        ZELK_CHECK(std::string(szData[0]).find(" 1.5" + std::string(ownTail.empty() ? "" : " ") + ownTail) !=
+                   std::string::npos);
+    else
         ZELK_CHECK(stored == szData[0]);
-    }
     ZELK_CHECK(std::strlen(szData[0]) <= TRACK_ROW_CHARS - 1 && IsRecord(0) && !IsRecord(1));
     ZELK_CHECK(RemoveRecord(0));
     ZELK_CHECK(!IsRecord(0) && std::strcmp(StormName(), "name") == 0);

@@ -366,14 +366,17 @@ TEST_F(MapMenu, AMenuCommandActsOnWhatItWasOpenedOnAndAHandOverWaitsForIt) {
     const std::vector<std::string> withAdded = {kRows[0], kRows[1], kRows[2], kRows[3], added};
     const struct {
         const char* what;
+        bool keyboard;  // the row chosen by keyboard, the menu by Shift+F10; else a right click
         bool handOver;  // else the table changes while the menu is open
         QMessageBox::StandardButton answer;  // to the question the hand-over asks
         std::vector<std::string> rows;
         const char* title;
     } cases[] = {
-        {"a hand-over, then No", true, QMessageBox::No, bobRows, "Bob"},
-        {"a hand-over, then Cancel", true, QMessageBox::Cancel, withoutRow1, "Katrina 2005"},
-        {"a change to the table", false, QMessageBox::NoButton, withAdded, "Katrina 2005"},
+        {"a hand-over, then No", false, true, QMessageBox::No, bobRows, "Bob"},
+        {"a hand-over, then Cancel", false, true, QMessageBox::Cancel, withoutRow1, "Katrina 2005"},
+        {"by keyboard, a hand-over, then No", true, true, QMessageBox::No, bobRows, "Bob"},
+        {"a change to the table", false, false, QMessageBox::NoButton, withAdded, "Katrina 2005"},
+        {"by keyboard, a change to the table", true, false, QMessageBox::NoButton, withAdded, "Katrina 2005"},
     };
     for (const auto& k : cases) {
         script.onMain([] {
@@ -383,7 +386,15 @@ TEST_F(MapMenu, AMenuCommandActsOnWhatItWasOpenedOnAndAHandOverWaitsForIt) {
             MarkTrackSaved();
             InvalidateRect(hWndMain, nullptr, TRUE);
         });
-        script.onMain([] { QTest::mouseClick(clientWidget(), Qt::RightButton, Qt::NoModifier, markerOf(1)); });
+        script.onMain([&k] {
+            if (!k.keyboard) {
+                QTest::mouseClick(clientWidget(), Qt::RightButton, Qt::NoModifier, markerOf(1));
+                return;
+            }
+            mainKey(Qt::Key_Right);
+            mainKey(Qt::Key_Right);
+            mainKey(Qt::Key_F10, Qt::ShiftModifier);
+        });
         script.onPopup([&k, bob, added] {
             if (k.handOver) {
                 ASSERT_TRUE(user::receiveCopyData("ZELKMAP", CD_OPENFILE,

@@ -158,6 +158,37 @@ TEST_F(Printing, ThePageHoldsTheWindowsMapEnlargedCentredUnderItsHeading) {
     run();
 }
 
+// A storm read from an NHC file prints on the page that fits the map, wider than tall, under its
+// heading and source as text a reader can select; Page setup's portrait comes before that.
+TEST_F(Printing, TheHeadingAndSourceAreTextOnTheOrientationThatFitsTheMap) {
+    const std::string deck = std::string(std::getenv("ZELK_SOURCE_DIR")) + "/tests/data/bal122005.dat";
+    script.onMain([deck] { EXPECT_TRUE(OpenStormFile(hWndMain, deck.c_str())); });
+    const QString pdf = file("katrina.pdf");
+    printTo(pdf);
+    script.onMain([&] {
+        const QImage page = pdfPage(pdf);
+        ASSERT_FALSE(page.isNull());
+        EXPECT_GT(page.width(), page.height()) << "landscape for a map wider than tall";
+        const QString text = pdfText(pdf);
+        EXPECT_TRUE(text.contains(QString::fromUtf8("Hurricane Katrina \u00B7 23 August \u2013 31 August 2005 (UTC)")) ||
+                    text.contains(QString::fromUtf8("Hurricane Katrina \u00B7 23\u201331 August 2005 (UTC)")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("positions on the map"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Source: NHC ATCF b-deck"))) << text.toStdString();
+    });
+    chooseFileItem("Page se&tup...");
+    script.onCommon([] { setUpPage(QStringLiteral("A4"), false, QMarginsF(10, 10, 10, 10)); });
+    const QString portrait = file("portrait.pdf");
+    printTo(portrait);
+    script.onMain([&] {
+        const QImage page = pdfPage(portrait);
+        ASSERT_FALSE(page.isNull());
+        EXPECT_LT(page.width(), page.height()) << "Page setup chose portrait";
+        requestClose(hWndMain);
+    });
+    run();
+}
+
 TEST_F(Printing, AnEmptyTrackStillPrintsTheMap) {
     const QString pdf = file("empty.pdf");
     printTo(pdf);

@@ -283,7 +283,9 @@ TEST(Advisory, TheUtcDayIsTheNextOneWhenItsHourComesEarlierThanTheLocalOne) {
 }
 
 TEST(Advisory, TheForecastAdvisorysCentreDayMayBeTheDayBeforeItsIssuance) {
-    const std::string lee = fixture("tcm-lee-2023-23.txt");
+    // Lee's centre moved to another day; its forecast points, which would then lie weeks ahead, left out
+    const std::string whole = fixture("tcm-lee-2023-23.txt");
+    const std::string lee = whole.substr(0, whole.find("FORECAST VALID")) + "$$\n";
     const std::string octFirst = replaceAll(replaceAll(lee, "0300 UTC MON SEP 11 2023", "0300 UTC SUN OCT 01 2023"),
                                             "AT 11/0300Z", "AT 30/2100Z");
     EXPECT_EQ(read(octFirst).record, "20230930 2100 62.2 22.6 HU 105 950");
@@ -429,11 +431,11 @@ TEST(Advisory, TheRecordsLimitsThemselvesAreRead) {
         {"850 mb", replaceAll(lee, " 950 MB", " 850 MB"), "20230911 0300 62.2 22.6 HU 105 850"},
         {"1100 mb", replaceAll(isaac, "990 MB\\.\\.\\.", "1100 MB..."), "20120825 0300 72.5 17.7 TS 60 1100"},
         {"the first day of 1851",
-         replaceAll(replaceAll(lee, "0300 UTC MON SEP 11 2023", "0300 UTC WED JAN 01 1851"), "AT 11/0300Z", "AT 01/0300Z"),
-         "18510101 0300 62.2 22.6 HU 105 950"},
-        {"the last evening of 2100 in UTC", replaceAll(replaceAll(lee, "0300 UTC MON SEP 11 2023", "2100 UTC FRI DEC 31 2100"),
-                                                       "AT 11/0300Z", "AT 31/2100Z"),
-         "21001231 2100 62.2 22.6 HU 105 950"},
+         replaceAll(replaceAll(isaac, "1100 PM EDT FRI AUG 24 2012", "1100 AM EDT WED JAN 01 1851"),
+                    "SUMMARY OF 1100 PM EDT\\.\\.\\.0300 UTC", "SUMMARY OF 1100 AM EDT...1500 UTC"),
+         "18510101 1500 72.5 17.7 TS 60 990"},
+        {"the last day of 2100 in UTC", replaceAll(isaac, "FRI AUG 24 2012", "THU DEC 30 2100"),
+         "21001231 0300 72.5 17.7 TS 60 990"},
     };
     for (const Case& c : cases) {
         const Read r = read(c.text);
