@@ -108,6 +108,7 @@ public:
         topLevelOf(w)->setWindowIcon(QIcon(QPixmap::fromImage(iconImage(icon))));
     }
     void raise(user::BackendWindow w) override { bringToFront(*topLevelOf(w)); }
+    void openMenuBar(user::BackendWindow w) override { topLevelOf(w)->openMenuBar(); }
     bool isMinimized(user::BackendWindow w) override { return topLevelOf(w)->isMinimized(); }
     void setEnabled(user::BackendWindow w, bool enabled) override { topLevelOf(w)->setInputEnabled(enabled); }
     user::ClientSize clientSize(user::BackendWindow w) override {
