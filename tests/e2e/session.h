@@ -173,10 +173,12 @@ private:
     QObject context_;
 };
 
-// The menu bar and its pop-ups of the main window, as a user works them.
+// The menu bar and its pop-ups of the main window, as a user works them. An item is found by
+// its whole text or by its label, what stands before the tab and its key.
 inline QAction* findAction(const QList<QAction*>& actions, const char* text) {
+    const QString wanted = QString::fromLatin1(text);
     for (QAction* a : actions)
-        if (a->text() == QString::fromLatin1(text)) return a;
+        if (a->text() == wanted || a->text().section(QLatin1Char('\t'), 0, 0) == wanted) return a;
     return nullptr;
 }
 

@@ -503,7 +503,7 @@ TEST_F(InstancesOnX11, TheFirstExistingFileOnTheCommandLineIsOpened) {
 }
 
 TEST_F(InstancesOnX11, ArgumentsThatNameNoFileAreIgnored) {
-    Process first(ZELK_PROGRAM, {(runtime / "missing.trk").string(), runtime.string(), "--help"}, env());
+    Process first(ZELK_PROGRAM, {(runtime / "missing.trk").string(), runtime.string(), "--verbose"}, env());
     const xcb_window_t w = paintedWindow();
     ASSERT_NE(w, 0u) << "an empty track: the painted window's title is empty";
     requestClose(c.get(), w);
