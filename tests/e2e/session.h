@@ -292,7 +292,12 @@ protected:
     static void SetUpTestSuite() { qt::start(); }
     static void TearDownTestSuite() { qt::stop(); }
 
+    // The settings of each test's own, so that what a test keeps (the Open dialog's folder, say)
+    // reaches neither the user's file nor the next test; a test may point it elsewhere.
+    TempFolder settings{"e2e-settings"};
+
     void SetUp() override {
+        ::setenv("XDG_CONFIG_HOME", settings.path().c_str(), 1);
         StartNewTrack();
         calls::clear();
     }
