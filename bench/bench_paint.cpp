@@ -119,6 +119,28 @@ void PaintPassAllOptions(benchmark::State& state) {
     DestroyWindow(hwnd);
 }
 
+// The same pass when a record changes before every paint, so the layers are made again each
+// time (which positions show, their symbols, the labels' places, the legend's corner): what a
+// paint costs after an edit, against the repaint of an unchanged track above.
+void PaintPassAllOptionsAfterAnEdit(benchmark::State& state) {
+    const Size size = kSizes[state.range(0)];
+    const HWND hwnd = OpenMapWindow(size);
+    FillTrackWithIntensity();
+    mapView = MAPVIEW{TRUE, TRUE, TRUE, TRUE};
+    PrepareMapView();
+    const std::size_t nLast = std::strlen(szData[50]) - 1;
+    for (auto _ : state) {
+        szData[50][nLast] = szData[50][nLast] == '1' ? '2' : '1';  // the pressure's last digit
+        InvalidateRect(hwnd, nullptr, FALSE);
+        PaintMap(hwnd);
+        benchmark::ClobberMemory();
+    }
+    mapView = MAPVIEW{};
+    FillTrack();
+    state.SetLabel(std::to_string(size.width) + "x" + std::to_string(size.height));
+    DestroyWindow(hwnd);
+}
+
 // The same records with one option on at a time: 0 the track line, 1 the intensity colours,
 // 2 the daily labels, 3 the colours with their legend.
 void PaintPassOneOption(benchmark::State& state) {
@@ -229,6 +251,8 @@ void PaintPassPortable(benchmark::State& state) {
 BENCHMARK(PaintPass)->Arg(0);
 BENCHMARK(PlainCopy)->Arg(0);
 BENCHMARK(PaintPassAllOptions)->Arg(0);
+BENCHMARK(PlainCopy)->Arg(0);
+BENCHMARK(PaintPassAllOptionsAfterAnEdit)->Arg(0);
 BENCHMARK(PlainCopy)->Arg(0);
 BENCHMARK(PaintPass)->Arg(1);
 BENCHMARK(PlainCopy)->Arg(1);

@@ -49,11 +49,6 @@ static char szOldTail[TRACK_ROW_CHARS];  /* the row's tail when it is no intensi
 static char szShown[3][TRACK_ROW_CHARS]; /* the intensity fields as the dialog first showed them */
 static char szMessage[EDIT_MESSAGE_CHARS];
 
-static BOOL IsDigitChar(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 /* A control character, a zero byte among them: a record holds none of them. */
 static BOOL HasControl(int i)
 {
@@ -68,15 +63,9 @@ static BOOL HasControl(int i)
 /* 1 to 4 digits and nothing else, between nLow and nHigh */
 static BOOL IsWholeIn(LPCSTR sz, int nLow, int nHigh)
 {
-    int nValue = 0;
-    int n;
+    int n = (int)strnlen(sz, 5);
 
-    for (n = 0; sz[n] != 0; n++) {
-        if (!IsDigitChar(sz[n]) || n >= 4)
-            return FALSE;
-        nValue = nValue * 10 + (sz[n] - '0');
-    }
-    return n > 0 && nValue >= nLow && nValue <= nHigh;
+    return n <= 4 && AllDigits(sz, n) && DigitsValue(sz, n) >= nLow && DigitsValue(sz, n) <= nHigh;
 }
 
 static BOOL IsStatus(LPCSTR sz)

@@ -5,19 +5,11 @@
 #ifndef ZELK_PAINT_H
 #define ZELK_PAINT_H
 
+#include "map/layers.h"
 #include "platform.h"
 
 #define MAP_WIDTH 565 /* the base map's own size in pixels */
 #define MAP_HEIGHT 375
-
-/* The map's optional layers, each drawn by DrawMap on every device context. */
-typedef struct tagMAPVIEW {
-    BOOL bTrackLine;   /* "Track &line" */
-    BOOL bIntensity;   /* "&Intensity colours" */
-    BOOL bDailyLabels; /* "&Daily labels" */
-    BOOL bLegend;      /* "L&egend", drawn only while bIntensity */
-} MAPVIEW;
-extern MAPVIEW mapView; /* all FALSE at start: the map as it always was */
 
 extern HDC hDcMemory; /* holds the base map from the first paint to the end of the run */
 extern HBITMAP hBmZelkMap;

@@ -4,6 +4,7 @@
  */
 #include "map/ring.h"
 
+
 #include "map/marker.h"
 
 #include <string.h>
@@ -62,6 +63,13 @@ static void AddRow(POINT pt, int dy, int nRight, int nBottom)
     }
 }
 
+static DWORD dwRingChange; /* one more at each ring made, so a picture kept of the map knows its ring */
+
+DWORD MapRingChange(void)
+{
+    return dwRingChange;
+}
+
 void PrepareMapRing(const RECT* prcClient, int nRow)
 {
     POINT pt;
@@ -69,6 +77,7 @@ void PrepareMapRing(const RECT* prcClient, int nRow)
 
     memset(anRuns, 0, sizeof(anRuns));
     memset(&rectRing, 0, sizeof(rectRing));
+    dwRingChange++;
     if (prcClient == NULL || nRow < 0 || !MarkerCentre(prcClient, nRow, &pt))
         return;
     rectRing = *prcClient;

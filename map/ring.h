@@ -13,6 +13,8 @@
 void PrepareMapRing(const RECT* prcClient, int nRow);
 /* Strokes the ring made for lpRect; nothing on a rectangle of another size. */
 void DrawMapRing(HDC hDc, const RECT* lpRect);
+/* A count that changes whenever a ring is made: what a picture kept of the map compares. */
+DWORD MapRingChange(void);
 /* Deletes the ring's pens. */
 void CloseMapRing(void);
 

@@ -32,18 +32,6 @@ static char szSaveAsFilter[] = "ZELKMAP tracks (*.trk)\0*.trk\0PNG picture (*.pn
 static char szWhat[MESSAGE_CHARS];
 static char szWhy[MESSAGE_CHARS];
 
-/* The storm's rows into the table, replacing all of it. */
-static void StoreRows(const STORMROWS* pRows)
-{
-    int i;
-
-    ClearTrack();
-    for (i = 0; i < pRows->nRecords; i++)
-        StoreRecord(i, pRows->szRecords[i]);
-    StoreStormName(pRows->szName);
-    StoreTrackSource(RowsKey(pRows, TRACKKEY_SOURCE));
-}
-
 /* ---- the official best tracks: HURDAT2 archives and ATCF b-decks ---- */
 
 FARPROC fpPickProc;
@@ -78,13 +66,6 @@ static void FormatLeftOut(LPSTR szHow, LPSTR szWhich, LPCSTR szName, int nPositi
              (LONG)TRACK_RECORD_ROWS);
 }
 
-/* The map's extent as the program names it: "100\260 W to 60\260 W, 14\260 N to 40\260 N". */
-static void FormatMapExtent(LPSTR szText)
-{
-    wsprintf(szText, "%ld\260 W to %ld\260 W, %ld\260 N to %ld\260 N", (LONG)MAP_WEST_EDGE, (LONG)MAP_EAST_EDGE,
-             (LONG)MAP_SOUTH_EDGE, (LONG)MAP_NORTH_EDGE);
-}
-
 /* How many of the table's positions lie on the map; a record whose place cannot be read does not. */
 static int PositionsOnMap(void)
 {
@@ -100,12 +81,12 @@ static int PositionsOnMap(void)
 /* That none of the storm's positions is on the map; empty when one is, or it has none. */
 static void FormatNoneOnMap(LPSTR szText, LPCSTR szName, int nPositions)
 {
-    char szExtent[64];
+    char szExtent[MAP_EXTENT_CHARS];
 
     szText[0] = 0;
     if (nPositions == 0 || PositionsOnMap() > 0)
         return;
-    FormatMapExtent(szExtent);
+    MapExtentInWords(szExtent);
     if (nPositions == 1)
         wsprintf(szText, "%s's only position is not on this map (%s).", szName[0] ? szName : "The track",
                  (LPSTR)szExtent);
@@ -170,7 +151,7 @@ static BOOL LoadBestTrack(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cbB
         TellFileError(hWnd, "open", szFile, &error);
         return FALSE;
     }
-    StoreRows(&track.rows);
+    StoreTrackRows(&track.rows);
     StoreTrackSource(nKind == FILE_BDECK ? SOURCE_BDECK : SOURCE_HURDAT2);
     TrackOpened(NULL);
     TellMissing(hWnd, track.rows.szName, track.nPositions, track.nOffMap, track.nPastLimit);
@@ -203,7 +184,7 @@ static BOOL LoadStormBytes(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cb
         TellFileError(hWnd, "open", szFile, &error);
         return FALSE;
     }
-    StoreRows(&rows);
+    StoreTrackRows(&rows);
     TrackOpened(szFile);
     TellMissing(hWnd, rows.szName, rows.nRecords, 0, 0);
     return TRUE;

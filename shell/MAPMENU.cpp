@@ -6,11 +6,14 @@
 #include "shell/MAPMENU.h"
 
 #include "dialogs/DIALOGS.h"
+#include "map/layers.h"
 #include "map/marker.h"
 #include "map/paint.h"
 #include "res/zelkmap_ids.h"
 #include "shell/MAPSEL.h"
 #include "track/track.h"
+
+#include <string.h>
 
 #define MAP_TIP_DELAY 500 /* milliseconds the pointer rests on a marker before its details show */
 
@@ -19,13 +22,14 @@ typedef struct tagVIEWOPTION {
     UINT wId;
     BOOL* pbOption; /* the option it turns on and off */
     LPCSTR szKey;   /* its key in [view] */
+    BOOL bDefault;  /* what it is with no settings file, or with a value that is not its opposite */
 } VIEWOPTION;
 
 static const VIEWOPTION aViewOptions[] = {
-    { IDM_TRACKLINE, &mapView.bTrackLine, "TrackLine" },
-    { IDM_INTENSITY, &mapView.bIntensity, "IntensityColours" },
-    { IDM_DAILYLABELS, &mapView.bDailyLabels, "DailyLabels" },
-    { IDM_LEGEND, &mapView.bLegend, "Legend" },
+    { IDM_TRACKLINE, &mapView.bTrackLine, "TrackLine", FALSE },
+    { IDM_INTENSITY, &mapView.bIntensity, "IntensityColours", FALSE },
+    { IDM_DAILYLABELS, &mapView.bDailyLabels, "DailyLabels", FALSE },
+    { IDM_LEGEND, &mapView.bLegend, "Legend", FALSE },
 };
 #define VIEW_OPTIONS ((int)(sizeof(aViewOptions) / sizeof(aViewOptions[0])))
 
@@ -34,16 +38,25 @@ static char szViewSection[] = "view";
 static FARPROC fpEditProc;
 
 static int nMenuRow = -1;  /* the marker the menu was opened on, or -1 */
+static DWORD dwMenuTrack;  /* the table's change count when it was opened */
 static int nHoverRow = -1; /* the marker under the pointer, or -1 */
 static POINT ptHover;      /* where the pointer rests */
 static BOOL bTipDismissed; /* a key or click put the details away until another marker */
+
+BOOL ReadViewChoice(LPCSTR szKey, BOOL bDefault)
+{
+    char szValue[3]; /* "1" or "0"; anything longer is neither */
+
+    GetPrivateProfileString(szViewSection, szKey, "", szValue, sizeof szValue, ZELKMAP_INI);
+    return bDefault ? strcmp(szValue, "0") != 0 : strcmp(szValue, "1") == 0;
+}
 
 void LoadViewOptions(void)
 {
     int i;
 
     for (i = 0; i < VIEW_OPTIONS; i++)
-        *aViewOptions[i].pbOption = GetPrivateProfileInt(szViewSection, aViewOptions[i].szKey, 0, ZELKMAP_INI) == 1;
+        *aViewOptions[i].pbOption = ReadViewChoice(aViewOptions[i].szKey, aViewOptions[i].bDefault);
     PrepareMapView();
 }
 
@@ -58,6 +71,8 @@ static void ShowMenuState(HMENU hPopup, BOOL bOnMarker)
                       MF_BYCOMMAND | (*aViewOptions[i].pbOption ? MF_CHECKED : MF_UNCHECKED));
     EnableMenuItem(hPopup, IDM_EDITPOSITION, fMarker);
     EnableMenuItem(hPopup, IDM_REMOVEPOSITION, fMarker);
+    /* a legend with nothing to explain would draw nothing */
+    EnableMenuItem(hPopup, IDM_LEGEND, MF_BYCOMMAND | (LegendHasItems() ? MF_ENABLED : MF_GRAYED));
 }
 
 void OpenMapMenu(HWND hWnd, LPARAM lParam)
@@ -78,6 +93,7 @@ void OpenMapMenu(HWND hWnd, LPARAM lParam)
         nMenuRow = MarkerAt(&rc, pt.x, pt.y);
         ClientToScreen(hWnd, &pt);
     }
+    dwMenuTrack = TrackChangeCount();
     ForgetMapPointer(hWnd);
     hMenu = LoadMenu((HINSTANCE)GetWindowWord(hWnd, GWW_HINSTANCE), MNU_MAP);
     hPopup = hMenu ? GetSubMenu(hMenu, 0) : 0;
@@ -116,6 +132,9 @@ void MapMenuCommand(HWND hWnd, WPARAM wParam)
         }
     }
     ForgetMapPointer(hWnd);
+    /* row nMenuRow is the one clicked only while the table is as it was when the menu opened */
+    if (TrackChangeCount() != dwMenuTrack)
+        nMenuRow = -1;
     if (wParam == IDM_EDITPOSITION)
         EditPosition(hWnd);
     else if (wParam == IDM_REMOVEPOSITION)

@@ -11,6 +11,9 @@
 
 /* Reads the view options from the settings file's [view] group; each is off unless it is 1. */
 void LoadViewOptions(void);
+/* A view option's key in [view] as the file spells it: one off by default is on only for "1",
+   one on by default is off only for "0"; any other value, or none, leaves it as its default. */
+BOOL ReadViewChoice(LPCSTR szKey, BOOL bDefault);
 /* WM_CONTEXTMENU: the menu at the screen point in lParam, or at the window's centre for -1. */
 void OpenMapMenu(HWND hWnd, LPARAM lParam);
 /* A view option or a position command of the menu; the map is then to be drawn again. */

@@ -11,6 +11,7 @@
 #include "files/scan.h"
 #include "files/trackfile.h"
 #include "shell/DOCUMENT.h"
+#include "track/extent.h"
 #include "track/track.h"
 
 #include <string.h>
@@ -19,6 +20,8 @@ static char szMessage[MESSAGE_CHARS];
 static char szWhy[MESSAGE_CHARS];
 /* the clipboard's text, one byte more than an advisory may hold so a longer one is told */
 static char szPasted[ADVISORY_MAX_BYTES + 2];
+/* Ctrl+V has asked for the clipboard's text, which has not come yet */
+static BOOL bReading;
 
 /* The names compare in any case and without blanks around them. */
 static BOOL SameName(LPCSTR szA, LPCSTR szB)
@@ -80,6 +83,21 @@ static int PlaceInTime(const RECORDTIME* pTime, int nRecords)
     return nRecords;
 }
 
+/* A position off the map is added all the same, as a file's storm is opened; then it is said, over the map. */
+static void TellOffMap(HWND hWnd, LPCSTR szName, LPCSTR szRecord)
+{
+    char szExtent[MAP_EXTENT_CHARS];
+    float fWest, fNorth;
+
+    if (RecordPosition(szRecord, &fWest, &fNorth) && OnMap(fWest, fNorth))
+        return;
+    MapExtentInWords(szExtent);
+    wsprintf(szMessage, "%s's position of %.13s is not on this map (%s).", (LPSTR)szName, (LPSTR)szRecord,
+             (LPSTR)szExtent);
+    InvalidateRect(hWnd, NULL, TRUE);
+    TellFailure(hWnd, szMessage, NULL);
+}
+
 BOOL AddAdvisory(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cbBytes, BOOL bAsked)
 {
     static ADVISORY advisory;
@@ -123,26 +141,66 @@ BOOL AddAdvisory(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cbBytes, BOO
         StoreTrackSource(SOURCE_ADVISORY);
     else
         StoreTrackSource(NULL);
+    TellOffMap(hWnd, pRows->szName, pRows->szRecords[0]);
     return TRUE;
 }
 
-BOOL PasteAdvisory(HWND hWnd)
+void PasteAdvisory(HWND hWnd)
+{
+    if (bReading)
+        return; /* the text asked for is still on its way */
+    if (!RequestClipboardData(hWnd, CF_TEXT)) {
+        TellFailure(hWnd, "The clipboard cannot be read just now.", "Try again in a moment.");
+        return;
+    }
+    bReading = TRUE;
+}
+
+void CancelPaste(void)
+{
+    if (!bReading)
+        return;
+    CancelClipboardRequest();
+    bReading = FALSE;
+}
+
+/* The clipboard's text into szPasted with its lines ended by LF, as the owner most likely sent
+   them, so it is never longer than what the owner sent; at most one byte past an advisory. */
+static LONG TakeText(const char* pText)
+{
+    LONG cb = 0;
+
+    while (cb <= ADVISORY_MAX_BYTES && *pText) {
+        if (pText[0] == '\r' && pText[1] == '\n')
+            pText++;
+        szPasted[cb++] = *pText++;
+    }
+    return cb;
+}
+
+BOOL PasteArrived(HWND hWnd, WPARAM wResult, LPARAM lSent)
 {
     HANDLE hText;
     const char* pText;
     LONG cbText;
 
+    if (!bReading)
+        return FALSE; /* given up since */
+    bReading = FALSE;
+    if (wResult == CLIPREAD_NOANSWER) {
+        TellFailure(hWnd, "The program holding the clipboard did not answer.",
+                    "Copy the advisory again, then press Ctrl+V on the map.");
+        return FALSE;
+    }
     if (!OpenClipboard(hWnd)) {
         TellFailure(hWnd, "The clipboard cannot be read just now.", "Try again in a moment.");
         return FALSE;
     }
-    hText = GetClipboardData(CF_TEXT);
+    hText = wResult == CLIPREAD_TEXT ? GetClipboardData(CF_TEXT) : 0;
     pText = hText ? (const char*)GlobalLock(hText) : NULL;
     cbText = 0;
     if (pText) {
-        while (cbText <= ADVISORY_MAX_BYTES && pText[cbText])
-            cbText++;
-        memcpy(szPasted, pText, (size_t)cbText);
+        cbText = TakeText(pText);
         GlobalUnlock(hText);
     }
     /* the clipboard is not kept open while a message waits for the user */
@@ -150,6 +208,12 @@ BOOL PasteAdvisory(HWND hWnd)
     if (cbText == 0) {
         TellFailure(hWnd, "The clipboard holds no text.", "Copy an NHC advisory, then press Ctrl+V on the map.");
         return FALSE;
+    }
+    /* The limit is on what the owner sent: more than an advisory holds is refused by its length,
+       as the reader refuses any text too long, even when the 8-bit text came out shorter. */
+    if (lSent > ADVISORY_MAX_BYTES && cbText <= ADVISORY_MAX_BYTES) {
+        memset(szPasted + cbText, ' ', (size_t)(ADVISORY_MAX_BYTES + 1 - cbText));
+        cbText = ADVISORY_MAX_BYTES + 1;
     }
     return AddAdvisory(hWnd, NULL, szPasted, cbText, FALSE);
 }

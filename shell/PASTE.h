@@ -7,8 +7,16 @@
 
 #include "platform.h"
 
-/* The clipboard's advisory; FALSE when nothing was added, having said why. */
-BOOL PasteAdvisory(HWND hWnd);
+/* Ctrl+V: asks for the clipboard's text, which comes in its own time with WM_CLIPBOARDREAD;
+   the window goes on meanwhile. A second Ctrl+V while the text is on its way does nothing. */
+void PasteAdvisory(HWND hWnd);
+
+/* WM_CLIPBOARDREAD: the clipboard's advisory added; FALSE when nothing was added, having said
+   why, or when the paste was given up before the text came. lSent: the bytes the owner sent. */
+BOOL PasteArrived(HWND hWnd, WPARAM wResult, LPARAM lSent);
+
+/* The user has gone on to something else: a paste still waiting for its text gives up. */
+void CancelPaste(void);
 
 /*
  * The advisory in the cbBytes bytes at pBytes, from the file szFile (NULL for the clipboard).

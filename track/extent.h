@@ -16,5 +16,8 @@
 
 /* Whether a position, in degrees west and north, lies on the map, its edges included. */
 BOOL OnMap(double fWest, double fNorth);
+/* The extent as the program names it to the user: "100\260 W to 60\260 W, 14\260 N to 40\260 N". */
+#define MAP_EXTENT_CHARS 64
+void MapExtentInWords(LPSTR szText);
 
 #endif

@@ -5,6 +5,7 @@
 #include "track/extent.h"
 #include "track/track.h"
 
+#include <cstdio>
 #include <cstring>
 
 BOOL AllDigits(const char* p, long cb)
@@ -135,13 +136,13 @@ static const struct {
     LPCSTR szLegend;
 } aCategory[CAT_COUNT] = {
     { "", "No intensity" },
-    { "tropical depression", "Depression" },
+    { "tropical depression", "Tropical depression" },
     { "tropical storm", "Tropical storm" },
-    { "hurricane category 1", "Category 1" },
-    { "hurricane category 2", "Category 2" },
-    { "hurricane category 3", "Category 3" },
-    { "hurricane category 4", "Category 4" },
-    { "hurricane category 5", "Category 5" },
+    { "category 1 hurricane", "Category 1" },
+    { "category 2 hurricane", "Category 2" },
+    { "category 3 hurricane", "Category 3" },
+    { "category 4 hurricane", "Category 4" },
+    { "category 5 hurricane", "Category 5" },
     { "subtropical", "Subtropical" },
     { "not a tropical cyclone", "Not tropical" },
 };
@@ -172,4 +173,10 @@ int AppendTail(LPSTR szBuffer, int nLength, LPCSTR szTail)
 BOOL OnMap(double fWest, double fNorth)
 {
     return fWest >= MAP_EAST_EDGE && fWest <= MAP_WEST_EDGE && fNorth >= MAP_SOUTH_EDGE && fNorth <= MAP_NORTH_EDGE;
+}
+
+void MapExtentInWords(LPSTR szText)
+{
+    snprintf(szText, MAP_EXTENT_CHARS, "%d\260 W to %d\260 W, %d\260 N to %d\260 N", (int)MAP_WEST_EDGE,
+             (int)MAP_EAST_EDGE, (int)MAP_SOUTH_EDGE, (int)MAP_NORTH_EDGE);
 }

@@ -15,11 +15,15 @@ static char szSaved[TRACK_ROWS][TRACK_ROW_CHARS];
 static char szSource[TRACK_SOURCE_CHARS];
 static char szSavedSource[TRACK_SOURCE_CHARS];
 
+/* Every write of a row counts, whatever it wrote: see TrackChangeCount. */
+static DWORD dwTrackChanges;
+
 /* The name is a row of the table too: a track cleared has no name left, nor a source. */
 void ClearTrack(void)
 {
     memset(szData, 0, sizeof(szData));
     memset(szSource, 0, sizeof(szSource));
+    dwTrackChanges++;
     KeepFacts(0, TRACK_RECORD_ROWS - 1);
 }
 
@@ -57,6 +61,7 @@ void StoreRecord(int nRow, LPCSTR szRecord)
 {
     if (nRow >= 0 && nRow < TRACK_RECORD_ROWS) {
         CopyCut(szData[nRow], szRecord, TRACK_ROW_CHARS);
+        dwTrackChanges++;
         KeepFacts(nRow, nRow);
     }
 }
@@ -70,6 +75,7 @@ BOOL IsRecord(int nRow)
 void StoreStormName(LPCSTR szName)
 {
     CopyCut(szData[TRACK_NAME_ROW], szName, TRACK_NAME_CHARS);
+    dwTrackChanges++;
 }
 
 LPCSTR StormName(void)
@@ -90,6 +96,11 @@ LPCSTR TrackSource(void)
 BOOL TrackChanged(void)
 {
     return memcmp(szData, szSaved, sizeof(szData)) != 0 || strcmp(szSource, szSavedSource) != 0;
+}
+
+DWORD TrackChangeCount(void)
+{
+    return dwTrackChanges;
 }
 
 void MarkTrackSaved(void)
@@ -420,7 +431,7 @@ BOOL ParseIntensity(LPCSTR szRecord, INTENSITY* pIntensity)
 }
 
 /* The Saffir-Simpson scale's lower bounds in knots, from tropical storm up. */
-static int WindCategory(int nWind)
+int WindCategory(int nWind)
 {
     static const int anFloor[] = { 34, 64, 83, 96, 113, 137 };
     static const int anCategory[] = { CAT_TS, CAT_H1, CAT_H2, CAT_H3, CAT_H4, CAT_H5 };
@@ -515,6 +526,7 @@ BOOL RemoveRecord(int nRow)
     for (i = nRow; i + 1 < TRACK_RECORD_ROWS; i++)
         memcpy(szData[i], szData[i + 1], TRACK_ROW_CHARS);
     memset(szData[TRACK_RECORD_ROWS - 1], 0, TRACK_ROW_CHARS);
+    dwTrackChanges++;
     KeepFacts(nRow, TRACK_RECORD_ROWS - 1);
     return TRUE;
 }

@@ -54,7 +54,7 @@ BOOL ReplaceRecord(int nRow, LPCSTR szDate, LPCSTR szTime, LPCSTR szLon, LPCSTR 
 BOOL ReadCoordinate(LPCSTR szText, float* pfValue);
 /*
  * Record nRow in words, as far as it has them: "25 Aug 2005 22:30 UTC · 26.0° N 80.1° W ·
- * hurricane category 1, 70 kt, 985 mb" (Windows-1252); a date or time not in the usual shape
+ * category 1 hurricane, 70 kt, 985 mb" (Windows-1252); a date or time not in the usual shape
  * as typed. Cut to fit nBuffer; returns the length, 0 for a row that is not a record.
  */
 #define TRACK_DETAILS_CHARS 192
@@ -100,11 +100,15 @@ typedef struct tagINTENSITY {
 #define TRACK_MAX_WIND 250      /* knots */
 #define TRACK_MIN_PRESSURE 850  /* mb */
 #define TRACK_MAX_PRESSURE 1100 /* mb */
+#define TRACK_FIRST_YEAR 1851   /* the first season of NHC's records */
+#define TRACK_LAST_YEAR 2100    /* the last a reader dates a position in */
 
 /* reads the tail after the latitude; FALSE (and an empty INTENSITY) when there is none or it is not one */
 BOOL ParseIntensity(LPCSTR szRecord, INTENSITY* pIntensity);
 /* the category of a record's intensity: one of the CAT_ values */
 int IntensityCategory(const INTENSITY* pIntensity);
+/* the scale's category of a maximum wind in knots, whatever the stage: CAT_TD to CAT_H5 */
+int WindCategory(int nWind);
 
 /*
  * The statuses the program knows: its kind is the category of a record with that status and no
@@ -122,7 +126,7 @@ typedef struct tagSTATUS {
 const STATUS* StatusAt(int i);
 /* The table's row for the code, NULL for a status the program does not know. */
 const STATUS* FindStatus(LPCSTR szCode);
-/* A category in the details' words ("hurricane category 1") and in the legend's ("Category 1"). */
+/* A category in the details' words ("category 1 hurricane") and in the legend's ("Category 1"). */
 LPCSTR CategoryWords(int nCategory);
 LPCSTR CategoryLegend(int nCategory);
 
@@ -164,6 +168,11 @@ LPCSTR MonthName(int nMonth);
  */
 BOOL TrackChanged(void);
 void MarkTrackSaved(void);
+/*
+ * How many writes the table has had since the start, each row stored, removed or cleared and
+ * the name: what acts on a row taken earlier (the map's menu) acts only while it is unchanged.
+ */
+DWORD TrackChangeCount(void);
 
 /* Reads the facts of rows nFirst to nLast again where their text changed (track/facts.h): each
    call here that writes a row calls it, so the facts are made when the track changes. */

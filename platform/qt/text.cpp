@@ -16,13 +16,14 @@
 #include <cstdint>
 
 namespace zelk::qt {
-namespace {
 
 QFont deviceFont(int pixelHeight) {
     QFont f(QStringLiteral("Sans Serif"));
     f.setPixelSize(pixelHeight > 0 ? pixelHeight : 1);
     return f;
 }
+
+namespace {
 
 // The smallest pixel size at which the system's sans face stays legible drawn without smoothing.
 constexpr int kSmallestLegiblePixels = 9;

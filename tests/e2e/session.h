@@ -23,6 +23,7 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QWindow>
 
 #include <chrono>
@@ -172,6 +173,22 @@ private:
     int readyTurns_ = 0;
     QObject context_;
 };
+
+// Closes the main window as the window system asks; a track with changes not saved first
+// brings the save question, which the user answers by giving them up. Run from a step.
+inline void closeGivingUpChanges(Script& script) {
+    if (TrackChanged())
+        script.onCommon([] {
+            EXPECT_NE(messageText().find("Save the changes?"), std::string::npos) << messageText();
+            pressButton(QMessageBox::No);
+        });
+    requestClose(hWndMain);
+}
+
+// The step that closes the window so, once the main window is ready.
+inline void closeMainWindow(Script& script) {
+    script.onMain([&script] { closeGivingUpChanges(script); });
+}
 
 // The menu bar and its pop-ups of the main window, as a user works them. An item is found by
 // its whole text or by its label, what stands before the tab and its key.

@@ -85,7 +85,7 @@ protected:
         ProgramTest::TearDown();
     }
     void run() {
-        script.onMain([] { requestClose(hWndMain); });
+        closeMainWindow(script);
         EXPECT_EQ(runProgram(), 1);
         EXPECT_EQ(script.stepsLeft(), 0u);
     }
@@ -102,7 +102,7 @@ TEST_F(MapKeys, TheKeysStepThroughEveryRowAndTheChosenOneHasItsRingAndDetails) {
                           {Qt::Key_Home, 0},  {Qt::Key_Escape, -1}, {Qt::Key_Right, 0}, {Qt::Key_Escape, -1}};
     const std::string details[] = {"23 Aug 2005 18:00 UTC · 23.1° N 75.1° W · tropical depression, 30 kt, 1008 mb",
                                    "abc def ghi",
-                                   "25 Aug 2005 22:30 UTC · 26.0° N 80.1° W · hurricane category 1, 70 kt, 985 mb",
+                                   "25 Aug 2005 22:30 UTC · 26.0° N 80.1° W · category 1 hurricane, 70 kt, 985 mb",
                                    "26 Aug 2005 06:00 UTC · 25.4° N 81.0° W"};
     auto bare = std::make_shared<gdi::Surface>();
     script.onMain([bare] { *bare = mainSurface(); });

@@ -5,6 +5,7 @@
 
 #include "platform/qt/settings.h"
 #include "platform/qt/testing.h"
+#include "platform/user/peer.h"
 
 #include <QDir>
 #include <QFile>
@@ -108,12 +109,13 @@ protected:
         EXPECT_EQ(script.stepsLeft(), 0u);
     }
     void closeTheWindow() {
-        script.onMain([] { requestClose(hWndMain); });
+        closeMainWindow(script);
     }
 };
 
+// the legend has nothing to explain until the intensity colours are on
 const std::vector<std::string> kMenuOff = {"Track &line",       "&Intensity colours", "&Daily labels",
-                                           "L&egend",           "Paste &advisory\tCtrl+V",    "-",
+                                           "L&egend (grey)",    "Paste &advisory\tCtrl+V",    "-",
                                            "Edit &position... (grey)", "&Remove position (grey)"};
 
 TEST_F(MapMenu, ShiftF10AndTheMenuKeyOpenItAndEachChoiceIsKeptAndRepaints) {
@@ -213,6 +215,33 @@ TEST_F(MapMenu, ASettingsFileThatIsAFolderMeansOffAndIsLeftAlone) {
     script.onMain([this] {
         EXPECT_TRUE(mapView.bTrackLine) << "the choice holds for the run, and is not told again";
         EXPECT_TRUE(QFileInfo(settingsPath()).isDir());
+    });
+    closeTheWindow();
+    run();
+}
+
+// A 60 MB settings file made the start 15 times slower and each choice freeze for seconds.
+TEST_F(MapMenu, ASettingsFileOverOneMebibyteIsNotReadAndIsToldOnce) {
+    const std::string big = "[view]\nTrackLine=1\n;" + std::string(1 << 20, 'x') + "\n";
+    writeSettings(big.c_str());
+    qt::forgetSettingsRefusal();
+    script.onCommon([] {
+        QMessageBox* box = qobject_cast<QMessageBox*>(commonDialog());
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->text().contains(QStringLiteral("is larger than 1 MiB"))) << box->text().toStdString();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    script.onAny([] { topOf(hWndMain)->activateWindow(); }, [] { return commonDialog() == nullptr; });
+    script.onMain([] {
+        EXPECT_FALSE(mapView.bTrackLine) << "its 1 is not read";
+        mainKey(Qt::Key_Menu);
+    });
+    script.onPopup([] { popupKey(Qt::Key_I); });
+    script.onMain([this, big] {
+        EXPECT_TRUE(mapView.bIntensity) << "the choice holds for the run, and is not told again";
+        QFile f(settingsPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.size(), static_cast<qint64>(big.size())) << "left as it was";
     });
     closeTheWindow();
     run();
@@ -318,9 +347,88 @@ TEST_F(MapMenu, RemovePositionTakesOutTheRowClickedAndOpenAsksFirst) {
     run();
 }
 
+// While the map's menu is open a later start hands over another track (or the table changes
+// some other way): the command chosen acts on the track and the row the menu was opened on, or
+// on nothing once the table changed; the file handed over comes only after it, asking first
+// about the change the command made.
+TEST_F(MapMenu, AMenuCommandActsOnWhatItWasOpenedOnAndAHandOverWaitsForIt) {
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const std::string bob = (files.path() + QStringLiteral("/bob.trk")).toStdString();
+    {
+        QFile f(QString::fromStdString(bob));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ZELKMAP track 1\nBob\n19930620 0700 79.20 14.07\n19930620 1300 80.01 17.29\n");
+    }
+    const std::vector<std::string> bobRows = {"19930620 0700 79.20 14.07", "19930620 1300 80.01 17.29"};
+    const std::vector<std::string> withoutRow1 = {kRows[0], kRows[2], kRows[3]};
+    const std::string added = "20050827 1200 82.0 24.6";
+    const std::vector<std::string> withAdded = {kRows[0], kRows[1], kRows[2], kRows[3], added};
+    const struct {
+        const char* what;
+        bool keyboard;  // the row chosen by keyboard, the menu by Shift+F10; else a right click
+        bool handOver;  // else the table changes while the menu is open
+        QMessageBox::StandardButton answer;  // to the question the hand-over asks
+        std::vector<std::string> rows;
+        const char* title;
+    } cases[] = {
+        {"a hand-over, then No", false, true, QMessageBox::No, bobRows, "Bob"},
+        {"a hand-over, then Cancel", false, true, QMessageBox::Cancel, withoutRow1, "Katrina 2005"},
+        {"by keyboard, a hand-over, then No", true, true, QMessageBox::No, bobRows, "Bob"},
+        {"a change to the table", false, false, QMessageBox::NoButton, withAdded, "Katrina 2005"},
+        {"by keyboard, a change to the table", true, false, QMessageBox::NoButton, withAdded, "Katrina 2005"},
+    };
+    for (const auto& k : cases) {
+        script.onMain([] {
+            ClearTrack();
+            for (std::size_t i = 0; i < kRows.size(); ++i) StoreRecord(static_cast<int>(i), kRows[i]);
+            StoreStormName("Katrina 2005");
+            MarkTrackSaved();
+            InvalidateRect(hWndMain, nullptr, TRUE);
+        });
+        script.onMain([&k] {
+            if (!k.keyboard) {
+                QTest::mouseClick(clientWidget(), Qt::RightButton, Qt::NoModifier, markerOf(1));
+                return;
+            }
+            mainKey(Qt::Key_Right);
+            mainKey(Qt::Key_Right);
+            mainKey(Qt::Key_F10, Qt::ShiftModifier);
+        });
+        script.onPopup([&k, bob, added] {
+            if (k.handOver) {
+                ASSERT_TRUE(user::receiveCopyData("ZELKMAP", CD_OPENFILE,
+                                                  std::span<const char>(bob.c_str(), bob.size() + 1)));
+            } else {
+                StoreRecord(RecordCount(), added.c_str());  // a paste that lands meanwhile
+            }
+            // chosen with the mouse, as the menu closes before its item's command is posted
+            QMenu* popup = openPopup();
+            ASSERT_NE(popup, nullptr);
+            for (QAction* a : popup->actions())
+                if (a->text() == QStringLiteral("&Remove position"))
+                    QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->actionGeometry(a).center());
+        });
+        if (k.handOver) {
+            script.onCommon([&k, withoutRow1] {
+                ASSERT_NE(messageBox(), nullptr) << k.what << ": the hand-over asks about the change first";
+                EXPECT_EQ(rowsNow(), withoutRow1) << k.what << ": Remove took out the row clicked, of the track clicked";
+                pressButton(k.answer);
+            });
+        }
+        script.onMain([&k] {
+            EXPECT_EQ(rowsNow(), k.rows) << k.what;
+            EXPECT_STREQ(StormName(), k.title) << k.what;
+        });
+    }
+    script.onMain([] { MarkTrackSaved(); });
+    closeTheWindow();
+    run();
+}
+
 TEST_F(MapMenu, DetailsShowWhileThePointerRestsOnAMarkerAndGoAtOnce) {
     const QString expected =
-        QString::fromUtf8("25 Aug 2005 22:30 UTC · 26.0° N 80.1° W · hurricane category 1, 70 kt, 985 mb");
+        QString::fromUtf8("25 Aug 2005 22:30 UTC · 26.0° N 80.1° W · category 1 hurricane, 70 kt, 985 mb");
     script.onMain([] {
         EXPECT_EQ(shownTip(), nullptr);
         QTest::mouseMove(clientWidget(), markerOf(2) + QPoint(-5, 5));

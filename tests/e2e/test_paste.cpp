@@ -3,11 +3,17 @@
 // the questions, and a time the track holds, a full track, an empty clipboard or text that is no
 // advisory each leave the track as it was with a message. A saved advisory opens as a paste.
 #include "tests/e2e/session.h"
+#include "tests/temp_folder.h"
+
+#include "platform/qt/testing.h"
+#include "platform/user/peer.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -53,6 +59,13 @@ void storeTrack(const char* name, const std::vector<std::string>& records) {
     MarkTrackSaved();
 }
 
+void ctrlV() { QTest::keyClick(topOf(hWndMain)->client(), Qt::Key_V, Qt::ControlModifier); }
+
+bool holdsIsaac() {
+    const std::vector<std::string> rows = stored();
+    return std::find(rows.begin(), rows.end(), kIsaac) != rows.end();
+}
+
 class Paste : public ProgramTest {
 protected:
     Script script;
@@ -80,7 +93,7 @@ protected:
         });
     }
     void run() {
-        script.onMain([] { requestClose(hWndMain); });
+        closeMainWindow(script);
         EXPECT_EQ(runProgram(), 1);
         EXPECT_EQ(script.stepsLeft(), 0u);
     }
@@ -100,6 +113,17 @@ TEST_F(Paste, AnAdvisoryOnAnEmptyTrackIsDrawnAndNamesTheTrack) {
     paste(sample("tcm-lee-2023-23.txt"));
     answer({"The track on the map is Isaac 2012. Start a new track for Lee 2023?"}, QMessageBox::No);
     script.onMain([] { EXPECT_EQ(stored(), std::vector<std::string>{kIsaac}); });
+    run();
+}
+
+TEST_F(Paste, AnAdvisoryOffTheMapIsAddedAndThenTold) {
+    paste(replaced(sample("tcp-isaac-2012-16.txt"), "LOCATION...17.7N 72.5W", "LOCATION...10.0S 150.0E"));
+    answer({"Isaac 2012's position of 20120825 0300 is not on this map (100\u00b0 W to 60\u00b0 W, 14\u00b0 N to 40\u00b0 N)."},
+           QMessageBox::Ok);
+    script.onMain([] {
+        EXPECT_EQ(stored(), std::vector<std::string>{"20120825 0300 -150.0 -10.0 TS 60 990"});
+        EXPECT_STREQ(StormName(), "Isaac 2012");
+    });
     run();
 }
 
@@ -164,6 +188,18 @@ TEST_F(Paste, ThePositionGoesInAtItsPlaceInTimeAfterRecordsOfNoTime) {
     run();
 }
 
+// Names compare in any case as the readers fold them, accented letters too (Windows-1252): a
+// track named "\xE9MILE 2012" is the storm the advisory of Tropical Storm \xC9mile names.
+TEST_F(Paste, AnAccentedNameInAnyCaseIsTheSameStorm) {
+    storeTrack("\xE9MILE 2012", {"20120824 2100 71.0 17.0"});
+    paste(replaced(sample("tcp-isaac-2012-16.txt"), "TROPICAL STORM ISAAC ADVISORY", "TROPICAL STORM \xC9MILE ADVISORY"));
+    script.onMain([] {
+        EXPECT_EQ(stored(), (std::vector<std::string>{"20120824 2100 71.0 17.0", kIsaac})) << "added without a question";
+        EXPECT_STREQ(StormName(), "\xE9MILE 2012");
+    });
+    run();
+}
+
 TEST_F(Paste, ATimeTheTrackHoldsAFullTrackAndTextThatIsNoAdvisoryChangeNothing) {
     const std::vector<std::string> isaac = {"20120825 03:00 72.4 17.6"};
     storeTrack("Isaac 2012", isaac);
@@ -194,6 +230,127 @@ TEST_F(Paste, ATimeTheTrackHoldsAFullTrackAndTextThatIsNoAdvisoryChangeNothing) 
         EXPECT_EQ(stored().size(), 99u);
         EXPECT_FALSE(TrackChanged());
     });
+    run();
+}
+
+// An owner that takes its time holds up only the paste: the window repaints and takes keys
+// meanwhile, a second Ctrl+V does nothing, and an owner that never answers is told as such.
+TEST_F(Paste, CtrlVWaitsForTheTextWithoutHoldingUpTheWindow) {
+    qt::HeldClipboard held;
+    script.onMain([] { ctrlV(); });
+    int paintsBefore = 0;
+    script.onMain([&] {
+        EXPECT_TRUE(held.waiting());
+        EXPECT_EQ(stored(), std::vector<std::string>{});
+        paintsBefore = static_cast<int>(calls::of(calls::Call::BeginPaint, hWndMain).size());
+        topOf(hWndMain)->resize(topOf(hWndMain)->width() + 40, topOf(hWndMain)->height() + 30);
+        ctrlV();
+    });
+    script.onMain([&] {
+        EXPECT_GT(static_cast<int>(calls::of(calls::Call::BeginPaint, hWndMain).size()), paintsBefore)
+            << "painted at its new size while the paste waits";
+        EXPECT_EQ(held.starts(), 1) << "the second Ctrl+V asked for nothing";
+        held.answer(sample("tcp-isaac-2012-16.txt"));
+    });
+    script.onMain([&] {
+        EXPECT_EQ(stored(), std::vector<std::string>{kIsaac});
+        EXPECT_EQ(unmarkedGlyphPixels(mainSurface(), projected(clientOf(hWndMain), 72.5f, 17.7f)), "");
+        ctrlV();
+    });
+    script.onMain([&] {
+        ASSERT_TRUE(held.waiting());
+        held.neverAnswer();
+    });
+    answer({"The program holding the clipboard did not answer."}, QMessageBox::Ok);
+    script.onMain([&] {
+        EXPECT_EQ(stored(), std::vector<std::string>{kIsaac});
+        EXPECT_EQ(held.starts(), 2);
+    });
+    run();
+}
+
+// Whatever may change the track, or opens the map's menu over it, gives up a paste still waiting.
+TEST_F(Paste, AChangeToTheTrackGivesUpAPasteStillWaiting) {
+    qt::HeldClipboard held;
+    TempFolder folder{"e2e-paste"};
+    const fs::path andrew = folder / "andrew.trk";
+    std::ofstream(andrew, std::ios::binary) << "ZELKMAP track 1\nAndrew\n19930620 07:00 79.20 14.07\n";
+    const std::string name = andrew.string();
+    const struct {
+        const char* name;
+        std::function<void()> steps;
+    } changes[] = {
+        {"New",
+         [&] {
+             script.onMain([] { clickBar("&File"); });
+             script.onPopup([] { clickPopupItem("&New"); });
+         }},
+        {"Open",
+         [&] {
+             script.onMain([] { QTest::keyClick(topOf(hWndMain)->client(), Qt::Key_O, Qt::ControlModifier); });
+             script.onCommon([] { pressEscape(); });
+         }},
+        {"STORM DATA",
+         [&] {
+             script.onMain([] { clickBar("&Edit"); });
+             script.onDialog([] { key(Qt::Key_Escape); });
+         }},
+        {"the map's menu",
+         [&] {
+             script.onMain([] { QTest::keyClick(topOf(hWndMain)->client(), Qt::Key_F10, Qt::ShiftModifier); });
+             script.onPopup([] { QTest::keyClick(openPopup(), Qt::Key_Escape); });
+         }},
+        {"a file handed over",
+         [&] {
+             script.onMain([name] {
+                 ASSERT_TRUE(user::receiveCopyData("ZELKMAP", CD_OPENFILE,
+                                                   std::span<const char>(name.c_str(), name.size() + 1)));
+             });
+         }},
+    };
+    for (const auto& c : changes) {
+        const std::string what = c.name;
+        script.onMain([] { ctrlV(); });
+        script.onMain([&held, what] { EXPECT_TRUE(held.waiting()) << what; });
+        c.steps();
+        script.onMain([&held, what] {
+            EXPECT_FALSE(held.waiting()) << what << ": the paste gave up";
+            held.answer(sample("tcp-isaac-2012-16.txt"));
+        });
+        script.onMain([what] { EXPECT_FALSE(holdsIsaac()) << what; });
+    }
+    script.onMain([] { EXPECT_STREQ(StormName(), "Andrew") << "the file handed over is the track"; });
+    run();
+}
+
+// The limit of an advisory is on what the clipboard's owner sent, before its lines became CR LF
+// and its UTF-8 became 8-bit text.
+TEST_F(Paste, TheLimitCountsTheBytesTheOwnerSent) {
+    const std::string advisory = sample("tcp-isaac-2012-16.txt");
+    std::string lines = advisory;  // 60.5 KiB as sent, 4,121 line ends: 64.5 KiB with CR LF
+    const auto ends = [](const std::string& s) { return std::count(s.begin(), s.end(), '\n'); };
+    while (ends(lines) < 4121) lines += "\n";
+    lines.insert(advisory.size(), 61952 - lines.size(), ' ');
+    ASSERT_EQ(lines.size(), 61952u);
+    ASSERT_EQ(ends(lines), 4121);
+    std::string accents = advisory;  // 66 KB as sent in UTF-8, half that as 8-bit text
+    while (accents.size() <= 66000) accents += "\xC3\xA9";
+    const struct {
+        const char* name;
+        std::string sent;
+        bool added;
+    } cases[] = {{"lines", lines, true}, {"accents", accents, false}};
+    for (const auto& c : cases) {
+        const std::string what = c.name;
+        const QString text = QString::fromUtf8(c.sent.data(), static_cast<qsizetype>(c.sent.size()));
+        script.onMain([text] {
+            ClearTrack();
+            QGuiApplication::clipboard()->setText(text);
+            ctrlV();
+        });
+        if (!c.added) answer({"This text is longer than 64 KiB, far longer than an NHC advisory."}, QMessageBox::Ok);
+        script.onMain([what, added = c.added] { EXPECT_EQ(holdsIsaac(), added) << what; });
+    }
     run();
 }
 

@@ -3,6 +3,7 @@
 #include "map/paint.h"
 #include "track/track.h"
 
+#include "map/layers.h"
 #include "map/marker.h"
 #include "platform/gdi/objects_testing.h"
 #include "platform/gdi/printer.h"
@@ -292,24 +293,6 @@ public:
     int lastHeight = -1;
 };
 
-int blockWidth(const std::string& s) {
-    int n = 0;
-    for (char c : s) n += c == ' ' ? 2 : 4;
-    return n;
-}
-
-// The label's cell at (left, top) as BlockGlyphs draws it: white, with each character's block black.
-bool inBlockText(const std::string& s, int left, int top, int x, int y, bool& black) {
-    if (y < top || y >= top + 5 || x < left || x >= left + blockWidth(s)) return false;
-    int at = left;
-    black = false;
-    for (char c : s) {
-        if (c != ' ' && x >= at && x < at + 3) black = true;
-        at += c == ' ' ? 2 : 4;
-    }
-    return true;
-}
-
 // The map as it was drawn before any option existed: the stretched base map, then the glyph's nine
 // strokes one MoveTo or LineTo at a time for each record whose position parses, in table order.
 void classicPicture(HDC hDc, const RECT& rect) {
@@ -454,45 +437,123 @@ TEST_F(ViewOptions, TrackLineJoinsEachPositionToTheNextUnderTheMarkersAndBreaksA
     EXPECT_EQ(surface().at(22, 11), kWhite) << "a segment between two markers";
 }
 
-TEST_F(ViewOptions, IntensityColoursFollowTheCategoryAndRecordsWithoutOneStayCyan) {
+enum Shape { kMarker, kCircle, kSquare, kTriangle };
+
+// The common track maps' fills, depression to category 5.
+constexpr COLORREF kTD = RGB(0x5E, 0xBA, 0xFF), kTS = RGB(0x00, 0xFA, 0xF4), kH1 = RGB(0xFF, 0xFF, 0xCC),
+                   kH2 = RGB(0xFF, 0xE7, 0x75), kH3 = RGB(0xFF, 0xC1, 0x40), kH4 = RGB(0xFF, 0x8F, 0x20),
+                   kH5 = RGB(0xFF, 0x60, 0x60);
+
+// The symbol centred on (x, y) at scale k over `ground`, by the rule: the circle fills d <= 4.5k and
+// is black to 5.5k, the square fills to 4k and is black to 5k; the triangle fills inside its corners
+// (0, -5) (-5, 5) (5, 5) and is outlined black by the platform's own lines; the marker is the glyph.
+void drawExpectedSymbol(gdi::Surface& s, int x, int y, Shape shape, COLORREF fill, int k) {
+    const gdi::Pixel ink = gdi::pixelFromColorRef(fill);
+    for (int dy = -6 * k; dy <= 6 * k; ++dy)
+        for (int dx = -6 * k; dx <= 6 * k; ++dx) {
+            const int px = x + dx, py = y + dy;
+            if (px < 0 || py < 0 || px >= s.width || py >= s.height) continue;
+            const long d4 = 4L * (dx * dx + dy * dy);
+            const int m = std::max(std::abs(dx), std::abs(dy));
+            gdi::Pixel& p = s.pixels[static_cast<std::size_t>(py) * s.width + px];
+            if (shape == kCircle && d4 <= 121L * k * k) p = d4 <= 81L * k * k ? ink : kBlack;
+            if (shape == kSquare && m <= 5 * k) p = m <= 4 * k ? ink : kBlack;
+            if (shape == kTriangle && dy >= -5 && dy <= 5 && 2 * std::abs(dx) <= dy + 5) p = ink;
+            if (shape == kMarker && inGlyph(dx, dy)) p = ink;
+        }
+    if (shape != kTriangle) return;
+    HDC hDc = gdi::createSurfaceDC(&s, RECT{0, 0, static_cast<short>(s.width), static_cast<short>(s.height)});
+    HPEN hBlack = CreatePen(PS_SOLID, 0, RGB(0, 0, 0));
+    HGDIOBJ hOld = SelectObject(hDc, hBlack);
+    const auto at = [](int px, int py) { return POINT{static_cast<short>(px), static_cast<short>(py)}; };
+    const POINT corners[] = {at(x, y - 5), at(x - 5, y + 5), at(x + 5, y + 5), at(x, y - 5)};
+    Polyline(hDc, corners, 4);
+    SelectObject(hDc, hOld);
+    DeleteObject(hBlack);
+    gdi::releaseSurfaceDC(hDc);
+}
+
+// Each record's symbol by its intensity: the colour from the wind whatever the stage, from the
+// status without one; the shape from the stage; no intensity keeps the classic cyan marker.
+TEST_F(ViewOptions, EachIntensityHasItsSymbolsShapeAndColour) {
     struct Case {
         const char* szTail;
-        COLORREF cr;
+        Shape shape;
+        COLORREF fill;
     };
-    // the colours the manual names, light yellow to pink as the hurricanes strengthen
     const Case cases[] = {
-        {"", RGB(0, 255, 255)},            {" TD 30", RGB(255, 221, 204)},     {" TS 50 997", RGB(238, 255, 187)},
-        {" HU 70", RGB(255, 255, 119)},    {" HU 90", RGB(238, 221, 0)},       {" HU 100", RGB(238, 187, 68)},
-        {" HU 120", RGB(255, 153, 153)},   {" HU 150 902", RGB(255, 136, 221)}, {" SS 45", RGB(238, 136, 255)},
-        {" EX 70 970", RGB(187, 221, 119)}, {" LO", RGB(187, 221, 119)},       {" Katrina", RGB(0, 255, 255)},
-        {" ZZ", RGB(0, 255, 255)},         {" HU", RGB(255, 255, 119)},
+        {" TD 30", kCircle, kTD},         {" TS 50 997", kCircle, kTS},     {" HU 64", kCircle, kH1},
+        {" HU 90", kCircle, kH2},         {" HU 100", kCircle, kH3},        {" HU 120", kCircle, kH4},
+        {" HU 150 902", kCircle, kH5},    {" TY 137", kCircle, kH5},        {" ZZ 100", kCircle, kH3},
+        {" TD", kCircle, kTD},            {" TS", kCircle, kTS},            {" HU", kCircle, kH1},
+        {" SS 45", kSquare, kTS},         {" SD 30", kSquare, kTD},         {" SS", kSquare, kTS},
+        {" SD", kSquare, kTD},            {" EX 75 970", kTriangle, kH1},   {" LO 25", kTriangle, kTD},
+        {" EX", kTriangle, kTD},          {" WV", kTriangle, kTD},          {" DB", kTriangle, kTD},
+        {"", kMarker, RGB(0, 255, 255)},  {" ZZ", kMarker, RGB(0, 255, 255)}, {" Katrina", kMarker, RGB(0, 255, 255)},
     };
-    ClearTrack();
-    int i = 0;
-    for (const Case& c : cases) StoreRecord(i++, ("d t 80 27" + std::string(c.szTail)).c_str());
     mapView.bIntensity = TRUE;
     openOverSea(60, 40);
-    // every record at (29, 19): one marker over the other, so the last one's colour shows
     for (const Case& c : cases) {
-        ClearTrack();
-        StoreRecord(0, ("d t 80 27" + std::string(c.szTail)).c_str());
+        storeAll({("d t 80 27" + std::string(c.szTail)).c_str()});  // at (29, 19)
         repaint();
-        const gdi::Pixel want = gdi::pixelFromColorRef(c.cr);
-        EXPECT_TRUE(zelk::test::pixelsAre(surface(), want, kSea, [](int x, int y) { return inGlyph(x - 29, y - 19); }))
-            << c.szTail;
+        gdi::Surface want;
+        want.resize(60, 40, kSea);
+        drawExpectedSymbol(want, 29, 19, c.shape, c.fill, 1);
+        EXPECT_EQ(surface().pixels, want.pixels) << c.szTail << "\n" << zelk::test::drawing(surface(), kSea);
     }
-    // the nine colours differ from each other, from cyan and from every colour of the base map
-    std::vector<gdi::Pixel> seen{kCyan};
-    for (int y = 0; y < baseMap().height; ++y)
-        for (int x = 0; x < baseMap().width; ++x) seen.push_back(baseMap().at(x, y));
-    std::sort(seen.begin(), seen.end());
-    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
-    for (int j = 1; j <= 9; ++j) {  // TD to EX
-        const gdi::Pixel p = gdi::pixelFromColorRef(cases[j].cr);
-        EXPECT_EQ(std::count(seen.begin(), seen.end(), p), 0) << std::hex << p;
-        seen.push_back(p);
+    // overlapping symbols in table order, the later over the earlier
+    storeAll({"d t 80 27 HU 150", "d t 79.5 27 TS 40"});
+    repaint();
+    gdi::Surface want;
+    want.resize(60, 40, kSea);
+    drawExpectedSymbol(want, 29, 19, kCircle, kH5, 1);
+    drawExpectedSymbol(want, 30, 19, kCircle, kTS, 1);
+    EXPECT_EQ(surface().pixels, want.pixels) << zelk::test::drawing(surface(), kSea);
+}
+
+// Above twice the map's own size every size grows by the whole factor the window holds: at 1130
+// by 750 the circle fills d <= 9 and its edge reaches 11, the square 8 and 10.
+TEST_F(ViewOptions, SymbolsGrowByTheWholeFactorTheWindowHolds) {
+    mapView.bIntensity = TRUE;
+    openOverSea(1130, 750);
+    const RECT rect{0, 0, 1130, 750};
+    POINT pt;
+    ASSERT_TRUE(ProjectPosition(&rect, 80.0f, 27.0f, &pt));
+    for (const char* szTail : {" HU 150", " SS 45"}) {
+        storeAll({("d t 80 27" + std::string(szTail)).c_str()});
+        repaint();
+        gdi::Surface want;
+        want.resize(1130, 750, kSea);
+        const bool circle = szTail[2] == 'U';
+        drawExpectedSymbol(want, pt.x, pt.y, circle ? kCircle : kSquare, circle ? kH5 : kTS, 2);
+        EXPECT_EQ(surface().pixels, want.pixels) << szTail;
     }
 }
+
+// The track line with the intensity colours: each segment in the colour of the position it starts
+// from over a black underline three pixels wide, dotted where that position is not tropical.
+TEST_F(ViewOptions, TrackLineSegmentsTakeTheirFirstPositionsColourOverABlackUnderline) {
+    // (14, 19) a category 1, (29, 19) an extratropical gale, (44, 19) a category 3
+    storeAll({"d t 90 27 HU 70", "d t 80 27 EX 40", "d t 70 27 HU 100"});
+    mapView.bIntensity = TRUE;
+    mapView.bTrackLine = TRUE;
+    openOverSea(60, 40);
+    const gdi::Surface& s = surface();
+    const gdi::Pixel h1 = gdi::pixelFromColorRef(kH1), ts = gdi::pixelFromColorRef(kTS);
+    for (int x = 20; x <= 23; ++x) {  // between the first two symbols
+        EXPECT_EQ(s.at(x, 17), kSea) << x;
+        EXPECT_EQ(s.at(x, 18), kBlack) << x;
+        EXPECT_EQ(s.at(x, 19), h1) << x;
+        EXPECT_EQ(s.at(x, 20), kBlack) << x;
+        EXPECT_EQ(s.at(x, 21), kSea) << x;
+    }
+    for (int x = 35; x <= 38; ++x) {  // from the gale: every other pixel from its centre
+        EXPECT_EQ(s.at(x, 18), kBlack) << x;
+        EXPECT_EQ(s.at(x, 19), (x - 29) % 2 == 0 ? ts : kBlack) << x;
+        EXPECT_EQ(s.at(x, 20), kBlack) << x;
+    }
+}
+
 
 // Red-green colour blindness as Machado, Oliveira and Fernandes (2009) simulate it at full severity,
 // on linear sRGB.
@@ -537,161 +598,199 @@ TEST(ColourScience, TheLightnessAndSimulationsGiveTheKnownFigures) {
     EXPECT_LT(deltaE(0xFFFF0000u, 0xFF00FF00u, kDeuteranope), 0.5 * deltaE(0xFFFF0000u, 0xFF00FF00u, kNormal));
 }
 
-// What the paint pass draws for each category, read back from its markers: a thin stroke shows by its
-// lightness against what lies behind it, so each stands 25 or more in L* above the sea and the land;
-// and no two of them, nor one and the plain cyan marker, run together for a red-green blind reader.
-TEST_F(ViewOptions, EveryIntensityColourStandsOutOnSeaAndLandAndFromEachOtherInRedGreenBlindness) {
-    const char* const tails[] = {" TD 30", " TS 50", " HU 70", " HU 90", " HU 100", " HU 120", " HU 150", " SS 45", " EX 40"};
+// The contrast ratio of two colours as the web's accessibility guidelines define it.
+double contrast(gdi::Pixel a, gdi::Pixel b) {
+    const auto luminance = [](gdi::Pixel p) {
+        const auto linear = [](unsigned c) {
+            const double s = c / 255.0;
+            return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear((p >> 16) & 0xFF) + 0.7152 * linear((p >> 8) & 0xFF) + 0.0722 * linear(p & 0xFF);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What carries a symbol's contrast, read back from the symbols the paint pass draws on each ground
+// of the base map (the sea, the green and the grey land, the grid and the margins): its black edge
+// stands 2.4:1 or more from every ground (the pure-blue sea is the weakest, at 2.44), every fill
+// stands 7:1 or more from its edge, and the seven fills are 10 or more apart in CIELAB.
+TEST_F(ViewOptions, EachSymbolsEdgeStandsOutOnEveryGroundAndTheFillsStandApart) {
+    const gdi::Pixel grounds[] = {kSea, 0xFF008000u, 0xFFC0C0C0u, kGrey, 0xFFFFFF00u};
+    for (gdi::Pixel g : grounds)
+        EXPECT_GT(std::count(baseMap().pixels.begin(), baseMap().pixels.end(), g), 1000) << std::hex << g;
+    const char* const tails[] = {" TD 30", " TS 50", " HU 70", " HU 90", " HU 100", " HU 120", " HU 150"};
     mapView.bIntensity = TRUE;
-    openOverSea(60, 40);
-    std::vector<gdi::Pixel> drawn{kCyan};
-    for (const char* szTail : tails) {
-        storeAll({(std::string("d t 80 27") + szTail).c_str()});
-        repaint();
-        drawn.push_back(surface().at(29 + 3, 19));  // on the glyph's row, right of its centre
-        EXPECT_NE(drawn.back(), kSea) << szTail;
-    }
-    // the sea and the land: the base map's two commonest colours
-    std::vector<std::pair<int, gdi::Pixel>> counts;
-    for (int y = 0; y < baseMap().height; ++y)
-        for (int x = 0; x < baseMap().width; ++x) {
-            const gdi::Pixel p = baseMap().at(x, y);
-            auto it = std::find_if(counts.begin(), counts.end(), [p](const auto& c) { return c.second == p; });
-            if (it == counts.end()) counts.push_back({1, p});
-            else ++it->first;
+    std::vector<gdi::Pixel> fills;
+    for (gdi::Pixel ground : grounds) {
+        openOverSea(60, 40, ground);
+        fills.clear();
+        for (const char* szTail : tails) {
+            storeAll({(std::string("d t 80 27") + szTail).c_str()});  // at (29, 19)
+            repaint();
+            const gdi::Pixel edge = surface().at(29 + 5, 19), fill = surface().at(29, 19);
+            EXPECT_EQ(surface().at(29 + 6, 19), ground) << szTail;
+            EXPECT_GE(contrast(edge, ground), 2.4) << szTail << " on " << std::hex << ground;
+            EXPECT_GE(contrast(fill, edge), 7.0) << szTail;
+            fills.push_back(fill);
         }
-    std::sort(counts.rbegin(), counts.rend());
-    ASSERT_GE(counts.size(), 2u);
-    const gdi::Pixel sea = counts[0].second, land = counts[1].second;
-    ASSERT_EQ(sea, kSea);
-    for (std::size_t i = 1; i < drawn.size(); ++i) {
-        const double lightness = cielab(drawn[i], kNormal)[0];
-        EXPECT_GE(lightness - cielab(sea, kNormal)[0], 25.0) << tails[i - 1] << " on the sea";
-        EXPECT_GE(lightness - cielab(land, kNormal)[0], 25.0) << tails[i - 1] << " on the land";
+        CloseMapView();
+        DestroyWindow(hwnd);
+        hDcMemory = CreateCompatibleDC(0);
+        hBmZelkMap = LoadBitmap(1, "BM_ZELK_MAP");
     }
-    for (std::size_t i = 0; i < drawn.size(); ++i)
-        for (std::size_t j = i + 1; j < drawn.size(); ++j)
-            for (Vision v : {kNormal, kDeuteranope, kProtanope})
-                EXPECT_GE(deltaE(drawn[i], drawn[j], v), 12.0)
-                    << (i ? tails[i - 1] : "cyan") << " and " << tails[j - 1] << " in vision " << v;
-    // the hurricane categories darken as they strengthen, in every vision
-    for (Vision v : {kNormal, kDeuteranope, kProtanope})
-        for (std::size_t i = 3; i < 7; ++i)
-            EXPECT_GT(cielab(drawn[i], v)[0], cielab(drawn[i + 1], v)[0]) << tails[i - 1] << " in vision " << v;
+    for (std::size_t i = 0; i < fills.size(); ++i)
+        for (std::size_t j = i + 1; j < fills.size(); ++j)
+            EXPECT_GE(deltaE(fills[i], fills[j], kNormal), 10.0) << tails[i] << " and " << tails[j];
 }
 
-// Markers of several colours over one another, a colour coming back after another and a record
-// without a position between them: each in table order, as ColouredMarker draws it alone, and the
-// current position is left at the last marker's left corner, as after ColouredMarker.
-TEST_F(ViewOptions, OverlappingColouredMarkersAreDrawnInTableOrderAsOneByOne) {
-    struct Row {
-        const char* szRecord;
-        COLORREF cr;
-    };
-    const Row rows[] = {
-        {"d t 80 27 HU 70", RGB(255, 255, 119)}, {"d t 79 27 TS 50", RGB(238, 255, 187)},
-        {"d t eighty 27 TS 50", 0},              {"d t 80 26 HU 70", RGB(255, 255, 119)},
-        {"d t 81 27", RGB(0, 255, 255)},         {"d t 80 27.5 TS 50", RGB(238, 255, 187)},
-        {"d t 81 26", RGB(0, 255, 255)},         {"d t 79.5 26.5 EX 30", RGB(187, 221, 119)},
-    };
-    ClearTrack();
-    int n = 0;
-    for (const Row& row : rows) StoreRecord(n++, row.szRecord);
-    mapView.bIntensity = TRUE;
-    openOverSea(60, 40);
-    const RECT rect{0, 0, 60, 40};
-    gdi::Surface want;
-    want.resize(60, 40, kSea);
-    HDC hWant = gdi::createSurfaceDC(&want, rect);
-    POINT ptLast{};
-    for (const Row& row : rows) {
-        char a[TRACK_FIELD_CHARS], b[TRACK_FIELD_CHARS];
-        float lon = 0, lat = 0;
-        POINT pt;
-        if ((ParseRecord(row.szRecord, a, b, &lon, &lat) & (PARSE_LON | PARSE_LAT)) != (PARSE_LON | PARSE_LAT) ||
-            !ProjectPosition(&rect, lon, lat, &pt))
-            continue;
-        ColouredMarker(hWant, pt.x, pt.y, row.cr);
-        ptLast = pt;
-    }
-    const DWORD dwWantPosition = MoveTo(hWant, 0, 0);
-    gdi::releaseSurfaceDC(hWant);
-    EXPECT_EQ(dwWantPosition, static_cast<DWORD>(MAKELONG(ptLast.x - 6, ptLast.y)));
-    EXPECT_EQ(surface().pixels, want.pixels) << zelk::test::drawing(surface(), kSea);
-    // the same picture with each marker's colour made once, and the pens all deleted again
-    const int nPens = gdi::liveObjectCount();
-    gdi::Surface got;
-    got.resize(60, 40, kSea);
-    HDC hGot = gdi::createSurfaceDC(&got, rect);
-    MoveTo(hGot, 1, 1);
-    DrawMap(hGot, &rect);
-    EXPECT_EQ(MoveTo(hGot, 0, 0), dwWantPosition);
-    gdi::releaseSurfaceDC(hGot);
-    EXPECT_EQ(got.pixels, want.pixels);
-    EXPECT_EQ(gdi::liveObjectCount(), nPens);
+// The labels of the map last drawn, as text.
+std::vector<std::string> labelTexts() {
+    std::vector<std::string> out;
+    LPCSTR sz;
+    RECT rc;
+    for (int i = 0; MapLabel(i, &sz, &rc); ++i) out.push_back(sz);
+    return out;
 }
 
-TEST_F(ViewOptions, DailyLabelsBesideEachZeroHourMarkerTheFirstWithItsMonth) {
-    // 80x60: margins 1 and 2, a plot area of 79 by 58; 80 W 27 N at (39, 29), 61 W at (77, ...)
-    storeAll({"20050825 0000 50 33",      // off the client on the right: no label, and not the first
-              "20050825 1800 80 33",      // not 00 UTC: no label, at (39, 15)
-              "20050826 0000 80 27",      // "Aug 26", right of the marker
-              "20050827 00:00 61 20.5",   // "27", on the left: the right edge is near, at (77, 43)
-              "2005082 0000 70 36",       // a date not in the usual shape: no label
-              "20050829 0000 80 38 HU"}); // "29", at (39, 4)
+// 00 UTC positions are labelled, and a day without one its first position; the month is written at
+// the first label and at each new month; a position in the margins of the axes has none.
+TEST_F(ViewOptions, DailyLabelsNameEachDayOnceAndTheMonthAtTheFirstAndAtEachChange) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> rows;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        {"a month's end",
+         {"20051030 0000 80 20", "20051030 1200 81 21", "20051031 0000 82 22", "20051101 00:00 83 23",
+          "20051102 0000 84 24"},
+         {"Oct 30", "31", "Nov 1", "2"}},
+        {"advisories at 03, 09, 15 and 21 UTC",
+         {"20120824 0300 70 17", "20120824 0900 71 17", "20120824 1500 72 18", "20120825 0300 73 18",
+          "20120825 2100 74 19"},
+         {"Aug 24", "25"}},
+        {"a day with and one without 00 UTC", {"20040910 1800 70 15", "20040911 0600 71 15", "20040911 0000 72 16"},
+         {"Sep 10", "11"}},
+        {"the first in the margin, below 14 N", {"20040908 0000 66 13.5", "20040909 0000 68 14.5"}, {"Sep 9"}},
+        {"dates that do not read as dates", {"d t 80 27", "2005 0000 81 27", "20051341 0000 82 27"}, {}},
+    };
     mapView.bDailyLabels = TRUE;
-    openOverSea(80, 60);
-    EXPECT_EQ(glyphs.lastFace, "Small Fonts");
-    EXPECT_EQ(glyphs.lastHeight, 0) << "the face's smallest legible size";
-    struct Label {
-        std::string text;
-        int left, top;
-    };
-    const Label labels[] = {{"Aug 26", 39 + 9, 29 - 2}, {"27", 77 - 8 - 8, 43 - 2}, {"29", 39 + 9, 4 - 2}};
-    const POINT centres[] = {{39, 15}, {39, 29}, {77, 43}, {59, 8}, {39, 4}};
-    const gdi::Surface& s = surface();
-    for (int y = 0; y < s.height; ++y)
-        for (int x = 0; x < s.width; ++x) {
-            bool marked = false, inLabel = false, black = false;
-            for (const POINT& c : centres) marked = marked || inGlyph(x - c.x, y - c.y);
-            for (const Label& l : labels) inLabel = inLabel || inBlockText(l.text, l.left, l.top, x, y, black);
-            const gdi::Pixel want = marked ? kCyan : inLabel ? (black ? kBlack : kWhite) : kSea;
-            ASSERT_EQ(s.at(x, y), want) << "pixel " << x << ", " << y << "\n" << zelk::test::drawing(s, kSea);
-        }
+    openOverSea(200, 140);
+    for (const Case& c : cases) {
+        ClearTrack();
+        int i = 0;
+        for (const char* row : c.rows) StoreRecord(i++, row);
+        repaint();
+        EXPECT_EQ(labelTexts(), c.labels) << c.what;
+    }
 }
 
-TEST_F(ViewOptions, LegendNamesEachColourInUseInTheLowerRightOnlyWithTheColours) {
-    storeAll({"d t 90 35 HU 70", "d t 85 33 TS 40", "d t 84 32 HU 75"});
-    mapView.bLegend = TRUE;
-    openOverSea(120, 80, kGrey);  // a ground of grid grey, so the legend's own sea-blue ground shows
-    const std::vector<gdi::Pixel> without = surface().pixels;
+// Labels are drawn after the markers, each in a place that covers no marker, no other label and no
+// margin: with labels on, every pixel of every symbol is as it was without them, on crowded tracks.
+TEST_F(ViewOptions, ALabelIsNeverPlacedOverAMarkerOnCrowdedTracks) {
+    std::vector<std::string> westward, stall, loop;
+    for (int i = 0; i < 24; ++i) {  // 1 degree a 6 hours, then 0.1, then round a circle of 1 degree
+        char sz[TRACK_ROW_CHARS];
+        std::snprintf(sz, sizeof sz, "200409%02d %02d00 %.1f 18 HU 120", 10 + i / 4, 6 * (i % 4), 60.5 + i);
+        westward.push_back(sz);
+        std::snprintf(sz, sizeof sz, "200409%02d %02d00 %.1f 25 TS 45", 10 + i / 4, 6 * (i % 4), 80.0 + 0.1 * i);
+        stall.push_back(sz);
+        std::snprintf(sz, sizeof sz, "200409%02d %02d00 %.2f %.2f HU 80", 10 + i / 4, 6 * (i % 4),
+                      75.0 + std::cos(i * 0.4), 30.0 + std::sin(i * 0.4));
+        loop.push_back(sz);
+    }
     mapView.bIntensity = TRUE;
-    repaint();
-    // rows "Tropical storm" and "Category 1", in category order, as wide as the wider name; the
-    // frame's right and bottom edges 4 pixels inside the plot area's (118, 77): x 37 to 113, y 38 to 72
-    const int right = 120 - 2 - 4, bottom = 80 - 3 - 4;
-    const int left = right - (6 + 13 + 2 + blockWidth("Tropical storm") + 2), top = bottom - (6 + 2 * 14 + 1);
-    const gdi::Surface& s = surface();
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) {
-            const bool frame = x == left || x == right - 1 || y == top || y == bottom - 1;
-            bool black = false;
-            const int row = (y - top - 4) / 14, dy = y - (top + 4 + 14 * row + 6), dx = x - (left + 4 + 6);
-            const bool glyph = row >= 0 && row < 2 && inGlyph(dx, dy);
-            const char* name = row == 0 ? "Tropical storm" : "Category 1";
-            const bool text = row >= 0 && row < 2 && inBlockText(name, left + 4 + 13 + 2, top + 4 + 14 * row + 6 - 2, x, y, black);
-            gdi::Pixel want = frame ? kWhite : kSea;
-            if (!frame && glyph) want = gdi::pixelFromColorRef(row == 0 ? RGB(238, 255, 187) : RGB(255, 255, 119));
-            if (!frame && text) want = black ? kBlack : kWhite;
-            ASSERT_EQ(s.at(x, y), want) << "pixel " << x << ", " << y << "\n" << zelk::test::drawing(s, kSea);
+    mapView.bTrackLine = TRUE;
+    openOverSea(565, 375);
+    const RECT area{0, 0, 565 - 13, 375 - 16};
+    for (const auto* rows : {&westward, &stall, &loop}) {
+        ClearTrack();
+        for (std::size_t i = 0; i < rows->size(); ++i) StoreRecord(static_cast<int>(i), (*rows)[i].c_str());
+        mapView.bDailyLabels = FALSE;
+        repaint();
+        const std::vector<gdi::Pixel> without = surface().pixels;
+        mapView.bDailyLabels = TRUE;
+        repaint();
+        const std::vector<std::string> texts = labelTexts();
+        ASSERT_EQ(texts.size(), 6u) << rows->front();
+        std::vector<RECT> cells;
+        LPCSTR sz;
+        RECT rc;
+        for (int i = 0; MapLabel(i, &sz, &rc); ++i) {
+            EXPECT_TRUE(rc.left >= area.left && rc.top >= area.top && rc.right <= area.right && rc.bottom <= area.bottom)
+                << sz;
+            for (const RECT& other : cells)
+                EXPECT_FALSE(rc.left < other.right && other.left < rc.right && rc.top < other.bottom &&
+                             other.top < rc.bottom)
+                    << sz << " over another label";
+            cells.push_back(rc);
         }
-    EXPECT_EQ(s.at(right, bottom), kGrey);
-    EXPECT_EQ(s.at(left - 1, top - 1), kGrey);
-    // off again: the picture without the legend
+        for (std::size_t p = 0; p < without.size(); ++p) {
+            const gdi::Pixel was = without[p];
+            if (was == kSea || was == kBlack) continue;  // the sea, the underline and the edges a label may cover
+            ASSERT_EQ(surface().pixels[p], was) << rows->front() << ": a symbol's pixel at " << p % 565 << ", "
+                                                << p / 565 << " is covered";
+        }
+    }
+}
+
+// The legend in the corner of the map area that covers the fewest drawn positions, lower right on
+// a tie; it names only what is drawn in the window, and only with something to explain.
+TEST_F(ViewOptions, TheLegendTakesTheLeastCoveredCornerAndNamesOnlyWhatIsDrawn) {
+    // in 200 by 140 the map area is 196 by 134; positions near each corner of it
+    const char* const lowerRight = "d t 62 15 HU 70";
+    const char* const lowerLeft = "d t 98 15 HU 70";
+    const char* const upperRight = "d t 62 39 HU 70";
+    const char* const upperLeft = "d t 98 39 HU 70";
+    const char* const centre = "d t 80 27 TS 40";
+    struct Case {
+        std::vector<const char*> rows;
+        bool right, lower;
+    };
+    const Case cases[] = {
+        {{centre}, true, true},
+        {{lowerRight, centre}, false, true},
+        {{lowerRight, lowerLeft}, true, false},
+        {{lowerRight, lowerLeft, upperRight}, false, false},
+        {{lowerRight, lowerRight, lowerLeft, lowerLeft, upperRight, upperRight, upperLeft}, false, false},
+    };
+    mapView.bIntensity = TRUE;
+    mapView.bLegend = TRUE;
+    openOverSea(200, 140);
+    for (const Case& c : cases) {
+        ClearTrack();
+        int i = 0;
+        for (const char* row : c.rows) StoreRecord(i++, row);
+        repaint();
+        LPCSTR sz;
+        RECT rc;
+        ASSERT_TRUE(MapLegendItem(0, &sz, &rc));
+        EXPECT_EQ(rc.right > 100, c.right) << c.rows.size() << " positions, legend at " << rc.left << ", " << rc.top;
+        EXPECT_EQ(rc.bottom > 70, c.lower) << c.rows.size() << " positions, legend at " << rc.left << ", " << rc.top;
+        EXPECT_EQ(c.right ? 196 - rc.right : rc.left, 4);
+        EXPECT_EQ(c.lower ? 134 - rc.bottom : rc.top, 4);
+    }
+    storeAll({"d t 80 27 TS 45", "d t 81 27 HU 70", "d t 82 27 SS 45", "d t 83 27 EX 70", "d t 84 27",
+              "d t 50 27 HU 150"});  // the category 5 lies off the window
+    repaint();
+    std::vector<std::string> words;
+    LPCSTR sz;
+    RECT rc;
+    for (int i = 0; MapLegendItem(i, &sz, &rc); ++i) words.push_back(sz);
+    EXPECT_EQ(words, (std::vector<std::string>{"Tropical storm", "Category 1", "Subtropical", "Not tropical",
+                                               "No intensity"}));
+    EXPECT_TRUE(LegendHasItems());
+    storeAll({"d t 80 27", "d t 81 27 ZZ"});  // nothing to explain
+    repaint();
+    EXPECT_FALSE(LegendHasItems());
+    EXPECT_FALSE(MapLegendItem(0, &sz, &rc));
+    storeAll({"d t 80 27 HU 70"});
     mapView.bIntensity = FALSE;
     repaint();
-    EXPECT_EQ(surface().pixels, without);
+    EXPECT_FALSE(LegendHasItems()) << "without the intensity colours there is nothing to explain";
 }
+
 
 TEST_F(ViewOptions, EveryOptionOnAllocatesNothingAndLeavesNoDrawingObject) {
     for (int i = 0; i < TRACK_RECORD_ROWS; ++i) {

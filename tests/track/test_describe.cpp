@@ -34,16 +34,16 @@ TEST(DescribeRecord, OnlyWhatTheRecordHasInWords) {
         const char* szWords;
     };
     const Case cases[] = {
-        {"20050825 2230 80.1 26.0 HU 70 985", "25 Aug 2005 22:30 UTC · 26.0° N 80.1° W · hurricane category 1, 70 kt, 985 mb"},
+        {"20050825 2230 80.1 26.0 HU 70 985", "25 Aug 2005 22:30 UTC · 26.0° N 80.1° W · category 1 hurricane, 70 kt, 985 mb"},
         {"19930620 07:00 79.20 14.07", "20 Jun 1993 07:00 UTC · 14.07° N 79.20° W"},
         {"20050823 1800 75.1 23.1 TD 30 1008", "23 Aug 2005 18:00 UTC · 23.1° N 75.1° W · tropical depression, 30 kt, 1008 mb"},
-        {"20050829 1110 89.6 29.3 HU 110", "29 Aug 2005 11:10 UTC · 29.3° N 89.6° W · hurricane category 3, 110 kt"},
+        {"20050829 1110 89.6 29.3 HU 110", "29 Aug 2005 11:10 UTC · 29.3° N 89.6° W · category 3 hurricane, 110 kt"},
         {"20050831 0600 84.6 38.6 EX 25 990", "31 Aug 2005 06:00 UTC · 38.6° N 84.6° W · extratropical, 25 kt, 990 mb"},
         {"20211101 1200 -5.5 -12.25 SS 40", "1 Nov 2021 12:00 UTC · 12.25° S 5.5° E · subtropical storm, 40 kt"},
-        {"20050825 2230 80.1 26.0 HU", "25 Aug 2005 22:30 UTC · 26.0° N 80.1° W · hurricane category 1"},
+        {"20050825 2230 80.1 26.0 HU", "25 Aug 2005 22:30 UTC · 26.0° N 80.1° W · category 1 hurricane"},
         // a status the program does not know stands as it is; with a wind it goes by the wind
         {"20050825 2230 80.1 26.0 XX", "25 Aug 2005 22:30 UTC · 26.0° N 80.1° W · XX"},
-        {"20050825 2230 80.1 26.0 XX 120", "25 Aug 2005 22:30 UTC · 26.0° N 80.1° W · hurricane category 4, 120 kt"},
+        {"20050825 2230 80.1 26.0 XX 120", "25 Aug 2005 22:30 UTC · 26.0° N 80.1° W · category 4 hurricane, 120 kt"},
         // dates and times not in the usual shape, as typed
         {"25/8/2005 10pm 80.1 26.0", "25/8/2005 10pm · 26.0° N 80.1° W"},
         {"20051325 2460 80.1 26.0", "20051325 2460 · 26.0° N 80.1° W"},
@@ -74,7 +74,7 @@ TEST(DescribeRecord, CutToTheBufferAndNothingForNoRecord) {
 
 // One status table for the map and the details: each status the program knows gives its kind as
 // the category, the details say the table's words (or its category's), and the legend's name for
-// that category says the same in fewer words ("Category 1" within "hurricane category 1").
+// that category says the same in fewer words ("Category 1" within "category 1 hurricane").
 TEST(StatusTable, TheCategoriesTheLegendAndTheDetailsAgree) {
     const auto lower = [](std::string s) {
         for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
