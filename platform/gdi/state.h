@@ -8,9 +8,16 @@
 
 namespace zelk::gdi {
 
+// A pen's style as the pixels it sets along a line: bit i of the pattern for step i of a period.
+struct PenStyle {
+    std::uint32_t pattern = 0;  // 0: solid
+    int period = 0;
+};
+
 struct Pen {
     bool visible = true;  // PS_NULL draws nothing
     Pixel colour = 0xFF000000u;
+    PenStyle style;
     int selections = 0;  // device contexts that have it selected; it cannot be deleted meanwhile
 };
 
@@ -43,8 +50,13 @@ struct DeviceContext {
     HPEN pen = 0;
     bool penVisible = true;  // the selected pen's ink, kept here: a pen cannot change while selected
     Pixel penColour = 0xFF000000u;
+    PenStyle penStyle;
+    int stylePhase = 0;  // where a styled line goes on in its pattern: MoveTo starts it again
     HBITMAP bitmap = 0;  // a memory device context's selected bitmap
     HFONT font = 0;      // the stock system font: the device's own, drawn by the renderer
+    Pixel textColour = 0xFF000000u;  // a made font's glyphs; the device's own font is always black
+    Pixel bkColour = 0xFFFFFFFFu;    // the cell under them
+    bool bkOpaque = true;            // TRANSPARENT leaves the cell as it is
     POINT position{0, 0};
     Box clip = Box::everything();
     Surface own;  // a memory device context's initial 1 by 1 surface; a printer's page

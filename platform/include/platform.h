@@ -26,7 +26,9 @@
  * two calls of our own ask for it ahead, and a posted message tells when the owner has answered.
  * Fonts: CreateFont for a small face whose glyphs are rendered once, when it is made.
  *
- * Left out on purpose: brushes, text colours, regions as objects, mapping modes,
+ * Text colours for a made font's glyphs and their cell (SetTextColor, SetBkColor, SetBkMode).
+ *
+ * Left out on purpose: brushes, regions as objects, mapping modes,
  * writing to the clipboard and its other formats, timer procedures, hooks, modeless dialogs,
  * ordinal resources beyond the stock cursor, and every call the program does not make.
  *
@@ -758,6 +760,17 @@ int GetDeviceCaps(HDC hDC, int nIndex);
 HBITMAP CreateCompatibleBitmap(HDC hDC, int nWidth, int nHeight);
 BOOL TextOut(HDC hDC, int X, int Y, LPCSTR lpString, int nCount);
 DWORD GetTextExtent(HDC hDC, LPCSTR lpString, int nCount);
+/* The colours of a made font's glyphs and of the cell TextOut fills under them (black on white
+   in a new device context); the previous colour, or CLR_INVALID for a bad handle. The device's
+   own font is drawn black on white whatever they are. */
+#define CLR_INVALID 0xFFFFFFFFL
+COLORREF SetTextColor(HDC hDC, COLORREF crColor);
+COLORREF SetBkColor(HDC hDC, COLORREF crColor);
+/* OPAQUE fills the cell (as a new device context does), TRANSPARENT draws the glyphs alone; the
+   previous mode, 0 for a bad handle or mode. */
+#define TRANSPARENT 1
+#define OPAQUE 2
+int SetBkMode(HDC hDC, int nBkMode);
 /* A call without a classic original: the bitmap's pixels as a PNG picture, written to a
    file made with _lcreat, which then replaces the named file whole at _lclose or not at all. */
 BOOL WriteBitmapPNG(HFILE hFile, HBITMAP hBitmap);

@@ -326,6 +326,20 @@ TEST(Text, AFontDrawsItsOwnGlyphsBlackOnAWhiteCellAndMeasuresThem) {
             const bool ink = cell && (x == 1 || x == 3 || x == 4 || x == 6);
             EXPECT_EQ(s.at(x, y), ink ? kBlack : cell ? kWhite : 0xFF0000FFu) << x << "," << y;
         }
+    // white on black, as a dot's letter is drawn: the old colours come back from the calls
+    EXPECT_EQ(SetTextColor(hdc, RGB(255, 255, 255)), RGB(0, 0, 0));
+    EXPECT_EQ(SetBkColor(hdc, RGB(0, 0, 0)), RGB(255, 255, 255));
+    EXPECT_TRUE(TextOut(hdc, 1, 1, "AWA", 3));
+    for (int x = 1; x < 7; ++x)
+        EXPECT_EQ(s.at(x, 2), (x == 1 || x == 3 || x == 4 || x == 6) ? kWhite : kBlack) << x;
+    EXPECT_EQ(SetTextColor(0, RGB(1, 2, 3)), static_cast<COLORREF>(CLR_INVALID));
+    // TRANSPARENT: the glyphs alone, the cell left as it was
+    EXPECT_EQ(SetBkMode(hdc, TRANSPARENT), OPAQUE);
+    SetTextColor(hdc, RGB(255, 0, 0));
+    EXPECT_TRUE(TextOut(hdc, 1, 1, "AWA", 3));
+    for (int x = 1; x < 7; ++x)
+        EXPECT_EQ(s.at(x, 2), (x == 1 || x == 3 || x == 4 || x == 6) ? 0xFFFF0000u : kBlack) << x;
+    EXPECT_EQ(SetBkMode(hdc, 7), 0);
     EXPECT_EQ(SelectObject(hdc, hStock), hFont);
     releaseSurfaceDC(hdc);
     EXPECT_TRUE(DeleteObject(hFont));
