@@ -73,7 +73,7 @@ public:
     explicit Capture(zelk::gdi::PageFormat f, QImage& out) : f_(f), out_(out) {}
     zelk::gdi::PageFormat format() const override { return f_; }
     bool begin(std::string_view) override { return true; }
-    bool page(const zelk::gdi::Surface& s) override {
+    bool page(const zelk::gdi::Surface& s, const std::vector<zelk::gdi::PageText>&) override {
         out_ = QImage(reinterpret_cast<const uchar*>(s.pixels.data()), s.width, s.height, s.width * 4,
                       QImage::Format_RGB32)
                    .copy();

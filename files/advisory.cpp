@@ -6,17 +6,19 @@
  * of the text is a pointer and a length into the one plain copy.
  */
 #include "files/advisory.h"
+#include "files/forecastlines.h"
 #include "files/scan.h"
 #include "files/utf8.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #define PRODUCT_TCP 1 /* the public advisory: local time, mph, a SUMMARY block */
 #define PRODUCT_TCM 2 /* the forecast/advisory: UTC, knots, the centre's line */
 
-#define FIRST_YEAR 1851 /* the first season of NHC's records */
-#define MAX_KNOTS 300   /* far above the strongest wind measured, about 185 knots */
+#define COORDINATE_CHARS (TRACK_FIELD_CHARS - 2) /* a field's 10 characters, a sign among them */
+#define AMOUNT_DIGITS 4                           /* a wind in mph or knots, a pressure in mb */
 #define MAX_NUMBER 49   /* above the busiest season's last, Iota 2020, number 31 */
 #define NUMBER_CHARS 16 /* "TWENTY-SEVEN" and the terminator */
 #define ISSUANCE_WORDS 8
@@ -29,6 +31,7 @@ typedef struct tagTITLE {
     TEXT kind; /* "TROPICAL STORM" */
     TEXT name; /* "ISAAC" */
     char szStatus[TRACK_STATUS_CHARS];
+    int nNumber; /* the advisory's */
 } TITLE;
 
 /* a clock time and a calendar day, as the advisory's lines give them */
@@ -48,6 +51,7 @@ typedef struct tagPARTS {
     TITLE title;
     PART head; /* the title's line */
     PART id, issue, summary, location, wind, pressure, centre;
+    FORECASTSCAN scan; /* a forecast/advisory's forecast lines */
 } PARTS;
 
 /* the text made plain, never longer than what it was made from */
@@ -388,6 +392,17 @@ static BOOL IsAdvisoryNumber(TEXT number)
     return IsDigits(number, 1, 3);
 }
 
+/* The advisory's number: the digits its mark is followed by. */
+static int AdvisoryNumber(TEXT number)
+{
+    int n = 0;
+    long i;
+
+    for (i = 0; i < number.cb && number.p[i] >= '0' && number.p[i] <= '9'; i++)
+        n = n * 10 + (number.p[i] - '0');
+    return n;
+}
+
 /* The storm's kind and name before the title's mark, the words SPECIAL or INTERMEDIATE left out. */
 static void KindAndName(TEXT head, TITLE* pTitle)
 {
@@ -433,6 +448,7 @@ static BOOL IsTitle(TEXT s, TITLE* pTitle)
     if (nMark <= 0 || !IsAdvisoryNumber(From(s, nMark + (long)strlen(szMark))))
         return FALSE;
     head = Before(s, nMark);
+    pTitle->nNumber = AdvisoryNumber(From(s, nMark + (long)strlen(szMark)));
     pTitle->nProduct = PRODUCT_TCP;
     if (EndsWith(head, "FORECAST/")) {
         pTitle->nProduct = PRODUCT_TCM;
@@ -538,8 +554,10 @@ static void FindParts(LINE cursor, PART line, PARTS* pParts)
             pParts->issue = line;
         if (pParts->title.nProduct == PRODUCT_TCP)
             FindTcpPart(&line, &bInSummary, pParts);
-        else
+        else {
             FindTcmPart(&line, pParts);
+            NoteForecastLine(&pParts->scan, line.s.p, line.s.cb, line.nLine);
+        }
     }
 }
 
@@ -578,6 +596,11 @@ static BOOL Position(TEXT where, const PART* pLine, LPSTR szLon, LPSTR szLat, FI
         return SetError(pError, pLine->nLine,
                         "The advisory's position \"%.*s\" is not a latitude and a longitude such as 17.7N 72.5W.",
                         Shown(where, 40), where.p);
+    if (lat.cb - 1 > COORDINATE_CHARS || lon.cb - 1 > COORDINATE_CHARS)
+        return SetError(pError, pLine->nLine,
+                        "The advisory's position \"%.*s\" is too long: a record holds a coordinate of at most %d "
+                        "characters.",
+                        Shown(where, 40), where.p, COORDINATE_CHARS);
     if (!Coordinate(lat, 'N', 'S', 90.0, szLat))
         return SetError(pError, pLine->nLine, "The advisory's latitude %.*s is not a number of degrees up to 90.",
                         Shown(lat, 20), lat.p);
@@ -587,15 +610,21 @@ static BOOL Position(TEXT where, const PART* pLine, LPSTR szLon, LPSTR szLat, FI
     return TRUE;
 }
 
-/* "70 MPH" or "105 KT": the number before the unit; FALSE when it is not a whole number */
-static BOOL Amount(TEXT s, LPCSTR szUnit, int* pnValue)
+#define AMOUNT_NONE 0 /* no whole number before the unit */
+#define AMOUNT_READ 1
+#define AMOUNT_LONG 2 /* a whole number of more digits than any wind or pressure has */
+
+/* "70 MPH" or "105 KT": the number before the unit */
+static int Amount(TEXT s, LPCSTR szUnit, int* pnValue)
 {
     TEXT number = NextWord(&s);
 
-    if (!IsDigits(number, 1, 4) || !TextIs(NextWord(&s), szUnit))
-        return FALSE;
+    if (!IsDigits(number, 1, number.cb) || !TextIs(NextWord(&s), szUnit))
+        return AMOUNT_NONE;
+    if (number.cb > AMOUNT_DIGITS)
+        return AMOUNT_LONG;
     *pnValue = Number(number);
-    return TRUE;
+    return AMOUNT_READ;
 }
 
 /* "...70 MPH..." or " 105 KT WITH GUSTS...": the wind in knots; 0 and TRUE for no wind line */
@@ -604,19 +633,25 @@ static BOOL Wind(const PARTS* pParts, int* pnKnots, FILEERROR* pError)
     const BOOL bTcp = pParts->title.nProduct == PRODUCT_TCP;
     const char* szStart = bTcp ? "MAXIMUM SUSTAINED WINDS..." : "MAX SUSTAINED WINDS ";
     TEXT s;
-    int nValue;
+    int nValue, nRead;
 
     *pnKnots = 0;
     if (!pParts->wind.nLine)
         return TRUE;
     s = From(pParts->wind.s, (long)strlen(szStart));
     s = bTcp ? BeforeDots(s) : s;
-    if (!Amount(s, bTcp ? "MPH" : "KT", &nValue))
+    nRead = Amount(s, bTcp ? "MPH" : "KT", &nValue);
+    if (nRead == AMOUNT_NONE)
         return SetError(pError, pParts->wind.nLine,
                         "The advisory's maximum sustained winds \"%.*s\" are not a number of %s.", Shown(s, 30), s.p,
                         bTcp ? "mph" : "knots");
+    if (nRead == AMOUNT_LONG)
+        return SetError(pError, pParts->wind.nLine,
+                        "The advisory's maximum sustained winds \"%.*s\" are too long a number for any storm's.",
+                        Shown(s, 30), s.p);
     *pnKnots = bTcp ? KnotsFromMph(nValue) : nValue;
-    if (*pnKnots > MAX_KNOTS)
+    /* more than the record's limit is refused, never taken as the limit */
+    if (*pnKnots > TRACK_MAX_WIND)
         return SetError(pError, pParts->wind.nLine,
                         "The advisory's maximum sustained winds of %d %s are more than any storm's.", nValue,
                         bTcp ? "mph" : "knots");
@@ -627,15 +662,21 @@ static BOOL Wind(const PARTS* pParts, int* pnKnots, FILEERROR* pError)
 static BOOL Pressure(const PARTS* pParts, int* pnMb, FILEERROR* pError)
 {
     TEXT s = pParts->pressure.s;
+    int nRead;
 
     *pnMb = 0;
     if (!pParts->pressure.nLine)
         return TRUE;
     s = From(s, FindText(s, "PRESSURE") + (long)strlen("PRESSURE"));
     s = StartsWith(s, "...") ? BeforeDots(From(s, 3)) : From(s, s.cb == 0 ? 0 : 1);
-    if (!Amount(s, "MB", pnMb) || *pnMb == 0)
+    nRead = Amount(s, "MB", pnMb);
+    if (nRead == AMOUNT_NONE)
         return SetError(pError, pParts->pressure.nLine,
                         "The advisory's minimum central pressure \"%.*s\" is not a number of mb.", Shown(s, 30), s.p);
+    if (nRead == AMOUNT_LONG || *pnMb < TRACK_MIN_PRESSURE || *pnMb > TRACK_MAX_PRESSURE)
+        return SetError(pError, pParts->pressure.nLine,
+                        "The advisory's minimum central pressure \"%.*s\" is not from %d to %d mb, as any storm's is.",
+                        Shown(s, 30), s.p, TRACK_MIN_PRESSURE, TRACK_MAX_PRESSURE);
     return TRUE;
 }
 
@@ -648,9 +689,12 @@ static BOOL IssueDay(const PARTS* pParts, WHEN* pIssue, FILEERROR* pError)
             "This text is an NHC advisory, but it has no line with the time and date it was issued, such as \"%s\".",
             pParts->title.nProduct == PRODUCT_TCP ? "1100 PM EDT FRI AUG 24 2012" : "0300 UTC MON SEP 11 2023");
     IsIssuance(pParts->issue.s, pIssue);
-    if (pIssue->nYear < FIRST_YEAR)
+    if (pIssue->nYear < TRACK_FIRST_YEAR)
         return SetError(pError, pParts->issue.nLine,
                         "The advisory's date is in the year %d, before any advisory of NHC's.", pIssue->nYear);
+    if (pIssue->nYear > TRACK_LAST_YEAR)
+        return SetError(pError, pParts->issue.nLine, "The advisory's date is in the year %d, after %d.",
+                        pIssue->nYear, TRACK_LAST_YEAR);
     if (pIssue->nDay < 1 || pIssue->nDay > DaysIn(pIssue->nMonth, pIssue->nYear))
         return SetError(pError, pParts->issue.nLine, "The advisory's date is day %d of %s %d, which has no such day.",
                         pIssue->nDay, MonthName(pIssue->nMonth), pIssue->nYear);
@@ -833,7 +877,7 @@ static void WriteRecord(const WHEN* pWhen, LPCSTR szLon, LPCSTR szLat, LPCSTR sz
     char szDate[40], szTime[20], szTail[TRACK_ROW_CHARS], szBuffer[TRACK_BUFFER_CHARS];
     int n;
 
-    snprintf(szDate, sizeof szDate, "%04d%02d%02d", pWhen->nYear % 10000, pWhen->nMonth, pWhen->nDay);
+    snprintf(szDate, sizeof szDate, "%04d%02d%02d", pWhen->nYear, pWhen->nMonth, pWhen->nDay);
     snprintf(szTime, sizeof szTime, "%04d", pWhen->nHhmm);
     /* the tail: status, then wind, then pressure, each only after the one before it */
     n = snprintf(szTail, sizeof szTail, "%s", szStatus);
@@ -844,6 +888,24 @@ static void WriteRecord(const WHEN* pWhen, LPCSTR szLon, LPCSTR szLat, LPCSTR sz
     }
     AppendTail(szBuffer, FormatRecord(szBuffer, szDate, szTime, szLon, szLat), szTail);
     strcpy(szRow, szBuffer);
+}
+
+/* The forecast/advisory's forecast, with its advisory's id, name, number, position and wind. */
+static BOOL Forecast(const PARTS* pParts, const WHEN* pWhen, LPCSTR szLon, LPCSTR szLat, int nKnots, FORECAST* pf,
+                     FILEERROR* pError)
+{
+    const TEXT name = pParts->title.name;
+
+    if (!FinishForecast(&pParts->scan, pWhen->nYear, pWhen->nMonth, pWhen->nDay, pWhen->nHhmm, pf, pError))
+        return FALSE;
+    if (pParts->id.nLine)
+        snprintf(pf->szId, sizeof pf->szId, "%.8s", pParts->id.s.p + pParts->id.s.cb - 8);
+    snprintf(pf->szName, sizeof pf->szName, "%.*s", (int)name.cb, name.p);
+    pf->nAdvisory = pParts->title.nNumber;
+    pf->fLon = (float)atof(szLon);
+    pf->fLat = (float)atof(szLat);
+    pf->nWind = nKnots;
+    return TRUE;
 }
 
 /* The position, its intensity and the name from the parts found; FALSE, having said why, when
@@ -862,12 +924,19 @@ static BOOL ReadParts(const PARTS* pParts, ADVISORY* pAdvisory, FILEERROR* pErro
                                                   : TcmPosition(pParts, &when, szLon, szLat, pError);
     if (!bRead || !Wind(pParts, &nKnots, pError) || !Pressure(pParts, &nMb, pError))
         return FALSE;
+    /* a day before or after the issuance's can leave its years */
+    if (when.nYear < TRACK_FIRST_YEAR || when.nYear > TRACK_LAST_YEAR)
+        return SetError(pError, pParts->title.nProduct == PRODUCT_TCP ? pParts->summary.nLine : pParts->centre.nLine,
+                        "The advisory's position falls on %d %s %d, outside the years %d to %d.", when.nDay,
+                        MonthName(when.nMonth), when.nYear, TRACK_FIRST_YEAR, TRACK_LAST_YEAR);
     memset(pAdvisory, 0, sizeof(*pAdvisory));
     if (!StormName(pParts, &issue, pAdvisory->rows.szName, pError))
         return FALSE;
     WriteRecord(&when, szLon, szLat, pParts->title.szStatus, nKnots, nMb, pAdvisory->rows.szRecords[0]);
     pAdvisory->rows.nRecords = 1;
     pAdvisory->nNumber = StormNumber(pParts, &issue);
+    if (pParts->title.nProduct == PRODUCT_TCM)
+        return Forecast(pParts, &when, szLon, szLat, nKnots, &pAdvisory->rows.forecast, pError);
     return TRUE;
 }
 
@@ -878,7 +947,7 @@ int KnotsFromMph(int nMph)
     int nKnots;
 
     /* NHC gives mph as its knots times 1.15078, to the nearest 5 */
-    for (nKnots = 0; nKnots <= MAX_KNOTS; nKnots += 5)
+    for (nKnots = 0; nKnots <= TRACK_MAX_WIND; nKnots += 5)
         if ((nKnots * 115078L + 250000L) / 500000L * 5 == nMph)
             return nKnots;
     /* a figure the table does not hold: the nearest 5 knots */
@@ -910,6 +979,7 @@ BOOL ReadAdvisory(const char* pBytes, long cbBytes, ADVISORY* pAdvisory, FILEERR
         return SetError(pError, 0, "This text is longer than %ld KiB, far longer than an NHC advisory.",
                         ADVISORY_MAX_BYTES / 1024);
     memset(&parts, 0, sizeof(parts));
+    StartForecastScan(&parts.scan);
     if (!FindTitle(achPlain, cbBytes > 0 ? MakePlain(pBytes, cbBytes, achPlain) : 0, &cursor, &line, &parts.title))
         return SetError(pError, 0,
                         "This text is not an NHC advisory: it has no title line such as \"Tropical Storm Isaac "

@@ -7,6 +7,7 @@
 #define ZELK_STORMROWS_H
 
 #include "platform.h"
+#include "track/forecast.h"
 #include "track/track.h"
 
 /* No file larger than this is read at all: far above the largest real input, the 6.6 MB archive. */
@@ -30,6 +31,7 @@ typedef struct tagSTORMROWS {
     int nRecords;                                       /* 0 to 99 */
     ROWSKEY aKeys[ROWS_KEYS];                           /* keys 0 to nKeys - 1, each key once */
     int nKeys;                                          /* 0 to 8; only the track file reads and writes them */
+    FORECAST forecast;                                  /* an advisory's forecast and a track file's; bHeld FALSE for none */
 } STORMROWS;
 
 typedef struct tagFILEERROR {

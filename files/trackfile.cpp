@@ -4,6 +4,7 @@
  */
 #include "files/trackfile.h"
 
+#include "files/forecastblock.h"
 #include "files/scan.h"
 #include "files/utf8.h"
 
@@ -136,18 +137,15 @@ static BOOL ReadKeys(LINE* pLine, STORMROWS* pRows, FILEERROR* pError)
     }
 }
 
-/*
- * What follows the empty line after version 2's positions: the place of the block that a
- * later version of the format adds (a forecast); an empty line that ends the file is none.
- */
+/* What follows the empty line after version 2's positions: the forecast the track holds. */
 static BOOL ReadLaterBlock(LINE* pLine, STORMROWS* pRows, FILEERROR* pError)
 {
-    (void)pRows;
-    if (!NextLine(pLine))
+    LINE next = *pLine;
+
+    /* an empty line that ends the file is none */
+    if (!NextLine(&next))
         return TRUE;
-    return SetError(pError, pLine->nLine,
-                    "The lines after the positions are of a later version of the format, which this ZELKMAP does "
-                    "not read.");
+    return ReadForecastBlock(pLine, &pRows->forecast, pError);
 }
 
 BOOL LooksLikeTrackFile(const char* pBytes, long cbBytes)
@@ -263,21 +261,27 @@ static int WriteKeys(const STORMROWS* pRows, char* pOut, long cbOut, long* pnAt,
     return WriteLine("", pOut, cbOut, pnAt);
 }
 
-/* The block after the positions that a later version adds; none yet. */
+/* After the positions, an empty line and the forecast the track holds, when it holds one. */
 static int WriteLaterBlock(const STORMROWS* pRows, char* pOut, long cbOut, long* pnAt, long* pnLine)
 {
-    (void)pRows;
-    (void)pOut;
-    (void)cbOut;
-    (void)pnAt;
-    (void)pnLine;
+    long cb;
+    int nWhy;
+
+    if (!pRows->forecast.bHeld)
+        return WRITE_OK;
+    if ((nWhy = WriteLine("", pOut, cbOut, pnAt)) != WRITE_OK)
+        return nWhy;
+    ++*pnLine;
+    if ((cb = WriteForecastBlock(&pRows->forecast, pOut + *pnAt, cbOut - *pnAt)) < 0)
+        return WRITE_FULL;
+    *pnAt += cb;
     return WRITE_OK;
 }
 
 long WriteTrackFile(const STORMROWS* pRows, char* pOut, long cbOut, FILEERROR* pError)
 {
     char szFirst[32];
-    int nVersion = pRows->nKeys > 0 ? TRACKFILE_VERSION : TRACKFILE_PLAIN_VERSION;
+    int nVersion = pRows->nKeys > 0 || pRows->forecast.bHeld ? TRACKFILE_VERSION : TRACKFILE_PLAIN_VERSION;
     long nAt = 0, nLine = 3;
     int nWhy;
     int i;

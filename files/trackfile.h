@@ -18,13 +18,14 @@
  *     19920816 1800 -35.5 10.8 TD 25   the position records as in version 1
  *     ...
  *
- * After the positions of version 2 an empty line may begin a block that a later version of
- * the format reads; this one refuses it. A reader may meet a byte-order mark before the first
+ * After the positions of version 2 an empty line may begin the forecast the track holds (see
+ * files/forecastblock.h); a track with a forecast is written in version 2 even without a key. A reader may meet a byte-order mark before the first
  * line and a carriage return before a line feed; the writer writes neither.
  */
 #ifndef ZELK_TRACKFILE_H
 #define ZELK_TRACKFILE_H
 
+#include "files/forecastblock.h"
 #include "files/stormrows.h"
 
 #define TRACKFILE_MAGIC "ZELKMAP track "
@@ -41,7 +42,7 @@
 /* Room enough for any table's file: the first line, the keys, then every character at its widest. */
 #define TRACKFILE_MAX_WRITE                                                                                     \
     (32 + 3 * TRACK_NAME_CHARS + ROWS_KEYS * (ROWS_KEY_CHARS + 2 + 3 * ROWS_VALUE_CHARS) + 1 +                  \
-     TRACK_RECORD_ROWS * (3 * TRACK_ROW_CHARS + 1))
+     TRACK_RECORD_ROWS * (3 * TRACK_ROW_CHARS + 1) + 1 + FORECAST_BLOCK_MAX_WRITE)
 
 /* Whether the bytes begin as a track file does, with its first line (after a byte-order mark). */
 BOOL LooksLikeTrackFile(const char* pBytes, long cbBytes);

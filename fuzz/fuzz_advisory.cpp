@@ -4,11 +4,13 @@
 // it holds no entity), or with CR LF line ends, gives the same. A refusal is a sentence about a line of the text, and
 // leaves the rows as they were.
 #include "files/advisory.h"
+#include "files/forecastblock.h"
 #include "fuzz/check.h"
 #include "track/track.h"
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -23,6 +25,31 @@ bool digits(const char* p, int n) {
     return true;
 }
 
+// A forecast's points come after its advisory in time, each after the one before, within range;
+// the track file's block gives it back whole.
+void checkForecast(const FORECAST& f) {
+    if (!f.bHeld) return;
+    ZELK_CHECK(f.nPoints >= 0 && f.nPoints <= FORECAST_POINTS);
+    long before = MinutesOf(&f.tmAdvisory);
+    for (int i = 0; i < f.nPoints; ++i) {
+        const FORECASTPOINT& p = f.aPoint[i];
+        ZELK_CHECK(MinutesOf(&p.tmValid) > before);
+        ZELK_CHECK(p.tmValid.nDay >= 1 && p.tmValid.nDay <= DaysInMonth(p.tmValid.nYear, p.tmValid.nMonth));
+        ZELK_CHECK(std::fabs(p.fLat) <= 90.0f && std::fabs(p.fLon) <= 180.0f && p.nWind >= 0 && p.nWind <= 250);
+        ZELK_CHECK(p.nHour > 0);
+        before = MinutesOf(&p.tmValid);
+    }
+    char block[FORECAST_BLOCK_MAX_WRITE];
+    const long cb = WriteForecastBlock(&f, block, sizeof block);
+    ZELK_CHECK(cb > 0);
+    FORECAST back;
+    FILEERROR error{};
+    LINE line;
+    StartLines(&line, block, block + cb, 0);
+    ZELK_CHECK(ReadForecastBlock(&line, &back, &error));
+    ZELK_CHECK(back.nPoints == f.nPoints && MinutesOf(&back.tmAdvisory) == MinutesOf(&f.tmAdvisory));
+}
+
 void checkRows(const STORMROWS& rows) {
     ZELK_CHECK(rows.nRecords == 1);
     const char* record = rows.szRecords[0];
@@ -34,6 +61,8 @@ void checkRows(const STORMROWS& rows) {
     ZELK_CHECK(std::strlen(date) == 8 && digits(date, 8) && std::strlen(time) == 4 && digits(time, 4));
     const int month = (date[4] - '0') * 10 + (date[5] - '0'), day = (date[6] - '0') * 10 + (date[7] - '0');
     ZELK_CHECK(month >= 1 && month <= 12 && day >= 1 && day <= 31);
+    const int year = std::atoi(std::string(date, 4).c_str());
+    ZELK_CHECK(year >= TRACK_FIRST_YEAR && year <= TRACK_LAST_YEAR);
     ZELK_CHECK((time[0] - '0') * 10 + (time[1] - '0') <= 23 && (time[2] - '0') * 10 + (time[3] - '0') <= 59);
     // the tail: a status the titles give, then perhaps a wind and a pressure
     const char* tail = std::strchr(std::strchr(std::strchr(std::strchr(record, ' ') + 1, ' ') + 1, ' ') + 1, ' ');
@@ -45,8 +74,8 @@ void checkRows(const STORMROWS& rows) {
     bool known = false;
     for (const char* s : {"TD", "TS", "HU", "SD", "SS", "LO", "DB"}) known = known || std::strcmp(status, s) == 0;
     ZELK_CHECK(known);
-    ZELK_CHECK(fields < 2 || wind > 0);
-    ZELK_CHECK(fields < 3 || pressure > 0);
+    ZELK_CHECK(fields < 2 || (wind > 0 && wind <= TRACK_MAX_WIND));
+    ZELK_CHECK(fields < 3 || (pressure >= TRACK_MIN_PRESSURE && pressure <= TRACK_MAX_PRESSURE));
     // the map reads the same intensity back
     INTENSITY in{};
     ZELK_CHECK(ParseIntensity(record, &in));
@@ -55,6 +84,7 @@ void checkRows(const STORMROWS& rows) {
     ZELK_CHECK(terminatedWithin(rows.szName, TRACK_NAME_CHARS));
     const std::size_t n = std::strlen(rows.szName);
     ZELK_CHECK(n >= 6 && rows.szName[n - 5] == ' ' && digits(rows.szName + n - 4, 4));
+    checkForecast(rows.forecast);
 }
 
 bool same(const STORMROWS& a, const STORMROWS& b) {

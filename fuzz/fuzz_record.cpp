@@ -133,8 +133,9 @@ void checkEdit(const char* row) {
     const std::string ownTail = tail;
     ZELK_CHECK(ReplaceRecord(0, date, time, lon, lat, ownTail.c_str()));
     ZELK_CHECK(stored == szData[0]);
-    // a new latitude either fits the row with the tail whole, or leaves the row as it was
-    if (ReplaceRecord(0, date, time, lon, "1.5", ownTail.c_str()))
+    // a new latitude either fits the row with the tail whole, or leaves the row as it was (a
+    // latitude of "1.5" already is no new one: the same texts leave the row, blanks and all)
+    if (std::strcmp(lat, "1.5") != 0 && ReplaceRecord(0, date, time, lon, "1.5", ownTail.c_str()))
         ZELK_CHECK(std::string(szData[0]).find(" 1.5" + std::string(ownTail.empty() ? "" : " ") + ownTail) !=
                    std::string::npos);
     else

@@ -34,7 +34,7 @@ bool sameRows(const STORMROWS& a, const STORMROWS& b) {
     if (a.nRecords != b.nRecords || std::strcmp(a.szName, b.szName) != 0) return false;
     for (int i = 0; i < a.nRecords; ++i)
         if (std::strcmp(a.szRecords[i], b.szRecords[i]) != 0) return false;
-    if (a.nKeys != b.nKeys) return false;
+    if (a.nKeys != b.nKeys || std::memcmp(&a.forecast, &b.forecast, sizeof a.forecast) != 0) return false;
     for (int i = 0; i < a.nKeys; ++i)
         if (std::strcmp(a.aKeys[i].szKey, b.aKeys[i].szKey) != 0 ||
             std::strcmp(a.aKeys[i].szValue, b.aKeys[i].szValue) != 0)
@@ -63,8 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static char written[TRACKFILE_MAX_WRITE];
     const long cb = WriteTrackFile(&rows, written, sizeof written, &error);
     ZELK_CHECK(cb > 0);
-    // a track with no key is written as version 1, which older builds read
-    ZELK_CHECK(written[14] == (rows.nKeys > 0 ? '2' : '1'));
+    // a track with no key and no forecast is written as version 1, which older builds read
+    ZELK_CHECK(written[14] == (rows.nKeys > 0 || rows.forecast.bHeld ? '2' : '1'));
     ZELK_CHECK(ReadTrackFile(written, cb, &again, &error));
     ZELK_CHECK(sameRows(rows, again));
 

@@ -5,6 +5,8 @@
 #include "map/picture.h"
 
 #include "map/paint.h"
+#include "track/extent.h"
+#include "track/facts.h"
 #include "track/track.h"
 
 #include <string.h>
@@ -44,31 +46,137 @@ static BOOL RecordDate(int nRow, LPSTR szDate)
     return (ParseRecord(szData[nRow], szDate, szTime, &lon, &lat) & PARSE_DATE) != 0;
 }
 
-void MakeHeading(LPSTR szHeading)
-{
-    char szFirst[TRACK_FIELD_CHARS];
-    char szLast[TRACK_FIELD_CHARS];
-    char szDates[2 * (TRACK_FIELD_CHARS - 1) + sizeof(" to , ")]; /* two dates, the words, the terminator */
-    int nRecords, nFirst, nLast;
-    LPCSTR lpName;
+#define MIDDLE_DOT "\267"
+#define EN_DASH "\226"
 
-    nRecords = RecordCount();
-    szFirst[0] = szLast[0] = szDates[0] = '\0';
+/* The kind word of the strongest tropical stage the track reaches; "" for none. */
+static LPCSTR KindWord(const TRACKFACTS* pTrack)
+{
+    int nStrongest = CAT_NONE, nCategory, i;
+
+    for (i = 0; i < pTrack->nRecords; i++) {
+        nCategory = pTrack->aRecord[i].bIntensity ? pTrack->aRecord[i].nCategory : CAT_NONE;
+        if (nCategory >= CAT_TD && nCategory <= CAT_H5 && nCategory > nStrongest)
+            nStrongest = nCategory;
+    }
+    if (nStrongest >= CAT_H1)
+        return "Hurricane";
+    return nStrongest == CAT_TS ? "Tropical storm" : nStrongest == CAT_TD ? "Tropical depression" : "";
+}
+
+/* The storm name without the year that ends it ("Ivan 2004" gives "Ivan"): the dates give the year. */
+static void NameWithoutYear(LPSTR szName, BOOL bDates)
+{
+    int n = (int)strlen(szName);
+
+    if (bDates && n > 5 && szName[n - 5] == ' ' && AllDigits(szName + n - 4, 4))
+        szName[n - 5] = '\0';
+}
+
+/* "2" + EN_DASH + "24 September 2004", "28 August " + EN_DASH + " 2 September 2005", across years in full. */
+static void SpanInWords(const RECORDTIME* pFirst, const RECORDTIME* pLast, LPSTR szOut)
+{
+    if (pFirst->nYear != pLast->nYear)
+        wsprintf(szOut, "%d %s %d " EN_DASH " %d %s %d", pFirst->nDay, MonthName(pFirst->nMonth), pFirst->nYear,
+                 pLast->nDay, MonthName(pLast->nMonth), pLast->nYear);
+    else if (pFirst->nMonth != pLast->nMonth)
+        wsprintf(szOut, "%d %s " EN_DASH " %d %s %d", pFirst->nDay, MonthName(pFirst->nMonth), pLast->nDay,
+                 MonthName(pLast->nMonth), pLast->nYear);
+    else if (pFirst->nDay != pLast->nDay)
+        wsprintf(szOut, "%d" EN_DASH "%d %s %d", pFirst->nDay, pLast->nDay, MonthName(pLast->nMonth), pLast->nYear);
+    else
+        wsprintf(szOut, "%d %s %d", pFirst->nDay, MonthName(pFirst->nMonth), pFirst->nYear);
+}
+
+/* The track's first and last dates in words with "(UTC)", else its first and last date tokens as typed; "" for none. */
+static BOOL DatesInWords(const TRACKFACTS* pTrack, LPSTR szOut)
+{
+    char szFirst[TRACK_FIELD_CHARS], szLast[TRACK_FIELD_CHARS];
+    int nFirst, nLast, nRecords = pTrack->nRecords;
+
+    szOut[0] = '\0';
+    for (nFirst = 0; nFirst < nRecords && !pTrack->aRecord[nFirst].bDate; nFirst++)
+        ;
+    for (nLast = nRecords - 1; nLast > nFirst && !pTrack->aRecord[nLast].bDate; nLast--)
+        ;
+    if (nFirst < nRecords) {
+        SpanInWords(&pTrack->aRecord[nFirst].time, &pTrack->aRecord[nLast].time, szOut);
+        strcat(szOut, " (UTC)");
+        return TRUE;
+    }
+    szFirst[0] = szLast[0] = '\0';
     for (nFirst = 0; nFirst < nRecords && !RecordDate(nFirst, szFirst); nFirst++)
         ;
     for (nLast = nRecords - 1; nLast > nFirst && !RecordDate(nLast, szLast); nLast--)
         ;
     if (szFirst[0] && szLast[0] && nLast > nFirst && strcmp(szFirst, szLast) != 0)
-        wsprintf(szDates, "%s to %s, ", szFirst, szLast);
+        wsprintf(szOut, "%s " EN_DASH " %s", (LPSTR)szFirst, (LPSTR)szLast);
     else if (szFirst[0])
-        wsprintf(szDates, "%s, ", szFirst);
+        strcpy(szOut, szFirst);
+    return FALSE;
+}
 
-    lpName = StormName();
-    if (nRecords == 0)
-        wsprintf(szHeading, lpName[0] ? "%s, no positions" : "No positions", lpName);
+static int PositionsOnMap(const TRACKFACTS* pTrack)
+{
+    const RECORDFACTS* prf;
+    int nOnMap = 0, i;
+
+    for (i = 0; i < pTrack->nRecords; i++) {
+        prf = &pTrack->aRecord[i];
+        if (prf->bPosition && OnMap(prf->fLon, prf->fLat))
+            nOnMap++;
+    }
+    return nOnMap;
+}
+
+/* Appends a part after the parts before it, joined by a middle dot. */
+static void AddPart(LPSTR szHeading, LPCSTR szPart)
+{
+    if (!szPart[0])
+        return;
+    if (szHeading[0])
+        strcat(szHeading, " " MIDDLE_DOT " ");
+    strcat(szHeading, szPart);
+}
+
+void MakeHeading(LPSTR szHeading)
+{
+    const TRACKFACTS* pTrack = TrackFacts();
+    char szName[TRACK_NAME_CHARS + 24];
+    char szDates[64];
+    char szCount[64];
+    int nRecords = pTrack->nRecords, nOnMap;
+    BOOL bDates;
+    LPCSTR szKind;
+
+    bDates = DatesInWords(pTrack, szDates);
+    szKind = KindWord(pTrack);
+    strcpy(szName, StormName());
+    NameWithoutYear(szName, bDates);
+    if (szKind[0] && szName[0])
+        wsprintf(szHeading, "%s %s", szKind, (LPSTR)szName);
     else
-        wsprintf(szHeading, "%s%s%s%d position%s", lpName, lpName[0] ? ", " : "", szDates, nRecords,
-                 nRecords == 1 ? "" : "s");
+        strcpy(szHeading, szKind[0] ? szKind : szName);
+    AddPart(szHeading, szDates);
+    nOnMap = PositionsOnMap(pTrack);
+    if (nRecords == 0)
+        strcpy(szCount, "no positions");
+    else if (nOnMap == nRecords)
+        wsprintf(szCount, "%d position%s on the map", nRecords, nRecords == 1 ? "" : "s");
+    else
+        wsprintf(szCount, "%d of %d position%s on the map", nOnMap, nRecords, nRecords == 1 ? "" : "s");
+    AddPart(szHeading, szCount);
+    if (szHeading[0] >= 'a' && szHeading[0] <= 'z')
+        szHeading[0] = (char)(szHeading[0] - 'a' + 'A');
+}
+
+BOOL MakeSourceLine(LPSTR szSource)
+{
+    szSource[0] = '\0';
+    if (!TrackSource()[0])
+        return FALSE;
+    wsprintf(szSource, "Source: %s", TrackSource());
+    return TRUE;
 }
 
 /* The heading line is followed by half its height of space, then the map. */
@@ -98,18 +206,26 @@ POINT PageMapOrigin(int nPageWidth, int nPageHeight, int nTextHeight, int nMapWi
     return pt;
 }
 
+/* The heading and the source line under it, and the height of the two (or the one): the page's text. */
+static int PageText(HDC hDcPrinter, LPSTR szHeading, LPSTR szSource, int* pnLine)
+{
+    MakeHeading(szHeading);
+    *pnLine = HIWORD(GetTextExtent(hDcPrinter, szHeading, (int)strlen(szHeading)));
+    return MakeSourceLine(szSource) ? 2 * *pnLine : *pnLine;
+}
+
 BOOL PageResized(HDC hDcPrinter, HWND hWnd, int* pnFactor, int* pnFullFactor)
 {
-    char szHeading[HEADING_CHARS];
+    char szHeading[HEADING_CHARS], szSource[HEADING_CHARS];
     RECT rect;
     long nWidth, nHeight, nText, nDpi;
+    int nLine;
 
     GetClientRect(hWnd, &rect);
     nWidth = GetDeviceCaps(hDcPrinter, HORZRES);
     nHeight = GetDeviceCaps(hDcPrinter, VERTRES);
     nDpi = GetDeviceCaps(hDcPrinter, LOGPIXELSX);
-    MakeHeading(szHeading);
-    nText = HIWORD(GetTextExtent(hDcPrinter, szHeading, (int)strlen(szHeading)));
+    nText = PageText(hDcPrinter, szHeading, szSource, &nLine);
     *pnFactor = PageFactor((int)nWidth, (int)nHeight, (int)nText, rect.right, rect.bottom);
     *pnFullFactor = *pnFactor;
     if (nDpi <= 0 || nDpi >= PRINT_DPI)
@@ -120,14 +236,21 @@ BOOL PageResized(HDC hDcPrinter, HWND hWnd, int* pnFactor, int* pnFullFactor)
     return (long)*pnFactor * PRINT_DPI != (long)*pnFullFactor * nDpi;
 }
 
+/* A line of the page's text centred across it with its top at y: text the device keeps as text. */
+static void CentredLine(HDC hDcPrinter, int nPageWidth, int y, LPCSTR szText)
+{
+    int nLength = (int)strlen(szText);
+
+    TextOut(hDcPrinter, (nPageWidth - (int)LOWORD(GetTextExtent(hDcPrinter, szText, nLength))) / 2, y, szText, nLength);
+}
+
 BOOL DrawPrintedPage(HDC hDcPrinter, HWND hWnd)
 {
-    char szHeading[HEADING_CHARS];
+    char szHeading[HEADING_CHARS], szSource[HEADING_CHARS];
     RECT rect;
     HBITMAP hBm;
     HDC hDc;
-    DWORD dwExtent;
-    int nPageWidth, nPageHeight, nTextWidth, nTextHeight, nFactor, nLength;
+    int nPageWidth, nPageHeight, nTextHeight, nLine, nFactor, nTop;
     POINT ptMap;
     BOOL bDrawn;
 
@@ -138,15 +261,13 @@ BOOL DrawPrintedPage(HDC hDcPrinter, HWND hWnd)
     nPageWidth = GetDeviceCaps(hDcPrinter, HORZRES);
     nPageHeight = GetDeviceCaps(hDcPrinter, VERTRES);
 
-    MakeHeading(szHeading);
-    nLength = (int)strlen(szHeading);
-    dwExtent = GetTextExtent(hDcPrinter, szHeading, nLength);
-    nTextWidth = LOWORD(dwExtent);
-    nTextHeight = HIWORD(dwExtent);
-
+    nTextHeight = PageText(hDcPrinter, szHeading, szSource, &nLine);
     nFactor = PageFactor(nPageWidth, nPageHeight, nTextHeight, rect.right, rect.bottom);
     ptMap = PageMapOrigin(nPageWidth, nPageHeight, nTextHeight, rect.right, rect.bottom);
-    TextOut(hDcPrinter, (nPageWidth - nTextWidth) / 2, ptMap.y - nTextHeight - nTextHeight / 2, szHeading, nLength);
+    nTop = ptMap.y - nTextHeight - nTextHeight / 2;
+    CentredLine(hDcPrinter, nPageWidth, nTop, szHeading);
+    if (szSource[0])
+        CentredLine(hDcPrinter, nPageWidth, nTop + nLine, szSource);
 
     hDc = CreateCompatibleDC(hDcPrinter);
     SelectObject(hDc, hBm);

@@ -7,15 +7,18 @@
 
 #include "platform.h"
 
-#define HEADING_CHARS 96 /* name, two dates, the count and the words between them */
+#define HEADING_CHARS 160 /* the kind, the name, two dates in words, the counts and the words between them */
 #define PRINT_DPI 300    /* what a printer device context gives wherever the paper is not too large */
 
 /* The client area's map drawn afresh into a new bitmap of the client's size, which the caller
    deletes; 0 when the client area is empty or no bitmap could be made. */
 HBITMAP MapPicture(HWND hWnd);
 
-/* "NAME, first date to last date, n positions", leaving out what the track does not have. */
+/* "Hurricane Ivan · 2–24 September 2004 (UTC) · 66 of 94 positions on the map" (Windows-1252),
+   leaving out what the track does not have; dates that do not read as dates as typed. */
 void MakeHeading(LPSTR szHeading);
+/* "Source: NHC HURDAT2 best track" for a track read from an NHC file; FALSE and "" for one without. */
+BOOL MakeSourceLine(LPSTR szSource);
 
 /* Where the page puts the map: its factor and top-left corner, from the printable area, the
    heading's height and the picture's size. */

@@ -71,9 +71,26 @@ static void SayIfResized(HWND hWnd, HDC hDc)
     TellFailure(hWnd, szWhat, NULL);
 }
 
+/* A device mode proposing the orientation that fits the map best: landscape for a map wider than tall. */
+static HGLOBAL BestOrientation(HWND hWnd)
+{
+    HGLOBAL hDevMode = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DEVMODE));
+    DEVMODE* pdm = hDevMode ? (DEVMODE*)GlobalLock(hDevMode) : NULL;
+    RECT rect;
+
+    if (pdm == NULL)
+        return hDevMode;
+    GetClientRect(hWnd, &rect);
+    pdm->dmFields = DM_ORIENTATION;
+    pdm->dmOrientation = rect.right > rect.bottom ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    GlobalUnlock(hDevMode);
+    return hDevMode;
+}
+
 BOOL PrintMap(HWND hWnd)
 {
     PRINTDLG pd;
+    BOOL bChosen;
     DOCINFO di;
     BOOL bPrinted;
     char szOutput[OUTPUT_CHARS];
@@ -84,7 +101,12 @@ BOOL PrintMap(HWND hWnd)
     pd.hwndOwner = hWnd;
     pd.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS;
     pd.nCopies = 1;
-    if (!PrintDlg(&pd)) {
+    /* Page setup's orientation, when it chose one, comes before this proposal */
+    pd.hDevMode = BestOrientation(hWnd);
+    bChosen = PrintDlg(&pd);
+    if (pd.hDevMode)
+        GlobalFree(pd.hDevMode);
+    if (!bChosen) {
         DialogFailed(hWnd, "The printer could not be opened.");
         return FALSE;
     }

@@ -13,6 +13,7 @@ DWORD MoveTo(HDC hDC, int X, int Y) {
     if (dc == nullptr) return 0;
     POINT previous = dc->position;
     dc->position = {static_cast<int16_t>(X), static_cast<int16_t>(Y)};
+    dc->stylePhase = 0;
     return static_cast<DWORD>(MAKELONG(previous.x, previous.y));
 }
 
@@ -21,7 +22,10 @@ BOOL LineTo(HDC hDC, int X, int Y) {
     if (dc == nullptr) return FALSE;
     POINT end{static_cast<int16_t>(X), static_cast<int16_t>(Y)};
     Surface* s = dc->penVisible ? drawSurface(*dc) : nullptr;
-    if (s != nullptr)
+    if (s != nullptr && dc->penStyle.period != 0)
+        drawStyledLine(*s, drawableBox(*dc, *s), dc->position.x, dc->position.y, end.x, end.y, dc->penColour,
+                       dc->penStyle.pattern, dc->penStyle.period, &dc->stylePhase);
+    else if (s != nullptr)
         drawLineWithin(*s, drawableBox(*dc, *s), dc->position.x, dc->position.y, end.x, end.y, dc->penColour);
     dc->position = end;
     return TRUE;
@@ -93,6 +97,14 @@ BOOL Polyline(HDC hDC, const POINT* lpPoints, int nCount) {
     if (s == nullptr) return TRUE;
     const Box box = drawableBox(*dc, *s);
     const Pixel colour = dc->penColour;
+    if (dc->penStyle.period != 0) {
+        // the pattern runs on from one line of the path to the next
+        int phase = 0;
+        for (int i = 1; i < count; ++i)
+            drawStyledLine(*s, box, lpPoints[i - 1].x, lpPoints[i - 1].y, lpPoints[i].x, lpPoints[i].y, colour,
+                           dc->penStyle.pattern, dc->penStyle.period, &phase);
+        return TRUE;
+    }
     if (allInside(lpPoints, count, box)) {
         pathInside(*s, lpPoints, count, colour);
         return TRUE;

@@ -44,6 +44,8 @@ HGDIOBJ selectPen(DeviceContext& dc, HPEN h, Pen& pen) {
     dc.pen = h;
     dc.penVisible = pen.visible;
     dc.penColour = pen.colour;
+    dc.penStyle = pen.style;
+    dc.stylePhase = 0;
     return old;
 }
 
@@ -119,12 +121,20 @@ using namespace zelk::gdi;
 
 // Every pen draws one pixel wide whatever its width, and dashed or dotted styles draw solid;
 // PS_NULL draws nothing. Styles past PS_INSIDEFRAME (6) are refused.
+// PS_DASH sets 6 pixels of every 10 and PS_DOT every other pixel; the other styles draw solid.
+static PenStyle penStyleOf(int nPenStyle) {
+    if (nPenStyle == PS_DASH) return PenStyle{0x3Fu, 10};
+    if (nPenStyle == PS_DOT) return PenStyle{0x1u, 2};
+    return PenStyle{};
+}
+
 HPEN CreatePen(int nPenStyle, int /*nWidth*/, COLORREF crColor) {
     if (nPenStyle < PS_SOLID || nPenStyle > 6) return 0;
     HPEN h = pens().allocate();
     if (Pen* pen = pens().find(h)) {
         pen->visible = nPenStyle != PS_NULL;
         pen->colour = pixelFromColorRef(crColor);
+        pen->style = penStyleOf(nPenStyle);
     }
     return h;
 }

@@ -25,6 +25,7 @@ DeviceContext* printerDC(HDC hdc) {
 
 void dropPage(DeviceContext& dc) {
     dc.own = Surface{};  // frees the page's pixels, not just empties them
+    dc.pageTexts = std::vector<PageText>{};
 }
 
 }  // namespace
@@ -88,7 +89,7 @@ int StartPage(HDC hDC) {
 int EndPage(HDC hDC) {
     DeviceContext* dc = printerDC(hDC);
     if (dc == nullptr || dc->job != PrintJob::Page) return SP_ERROR;
-    const bool sent = dc->printer->page(dc->own);
+    const bool sent = dc->printer->page(dc->own, dc->pageTexts);
     dropPage(*dc);
     dc->job = PrintJob::Document;
     return sent ? 1 : SP_ERROR;

@@ -6,7 +6,9 @@
 #include "platform/gdi/raster.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace zelk::gdi {
 
@@ -20,6 +22,15 @@ struct PageFormat {
     int dpiY = 0;
 };
 
+// A line of text on a page in the device's own font, kept as text: the device draws it as its
+// own, so a PDF's text can be selected and searched and prints crisp at any resolution.
+struct PageText {
+    int x = 0;  // the top-left corner of its cell, in page pixels
+    int y = 0;
+    int pixelHeight = 0;  // the font's size in page pixels
+    std::string text;     // 8-bit, as the program wrote it
+};
+
 // Where a printer device context's document goes; the back end makes one for a chosen printer.
 class PrintDevice {
 public:
@@ -27,8 +38,8 @@ public:
     virtual PageFormat format() const = 0;
     // Opens the document; false when the printer or its output cannot be opened.
     virtual bool begin(std::string_view documentName) = 0;
-    // Adds a finished page, `page` of exactly the format's size.
-    virtual bool page(const Surface& page) = 0;
+    // Adds a finished page, `page` of exactly the format's size, with its text over it.
+    virtual bool page(const Surface& page, const std::vector<PageText>& texts) = 0;
     // Finishes the document; false when it could not be written whole.
     virtual bool end() = 0;
     // Drops the document: nothing of it is printed or left behind.
@@ -51,7 +62,7 @@ public:
     // Draws the text black on its cell at (x, y), inside `clip`, which lies within the surface.
     virtual void draw(Surface& surface, Box clip, int x, int y, std::string_view text, int pixelHeight) = 0;
     // Renders the 256 characters of a face, one bit a pixel, at `pixelHeight` (0: the face's
-    // smallest legible size); false when the face cannot be had or its cell exceeds 16 by 16 pixels.
+    // smallest legible size); false when the face cannot be had or its cell exceeds 32 by 32 pixels.
     virtual bool glyphs(std::string_view /*face*/, int /*pixelHeight*/, FontGlyphs& /*out*/) { return false; }
 };
 

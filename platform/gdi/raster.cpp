@@ -116,6 +116,31 @@ void drawLineByWalk(Surface& s, Box clip, int x0, int y0, int x1, int y1, Pixel 
     if (wellFormed(s) && !box.empty()) walkLineWithin(s, box, x0, y0, x1, y1, colour);
 }
 
+// Every step walked, each checked against the box: styled lines are short and few.
+void drawStyledLine(Surface& s, Box clip, int x0, int y0, int x1, int y1, Pixel colour, std::uint32_t pattern,
+                    int period, int* phase) {
+    const i64 dx = i64{x1} - x0, dy = i64{y1} - y0;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const i64 n = xMajor ? std::llabs(dx) : std::llabs(dy), d = xMajor ? std::llabs(dy) : std::llabs(dx);
+    const i64 sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+    const Box box = clip.intersect(boundsOf(s));
+    const bool ok = wellFormed(s) && !box.empty();
+    i64 x = x0, y = y0, rest = n;
+    int at = *phase % period;
+    for (i64 i = 0; i < n; ++i) {
+        if (ok && ((pattern >> at) & 1u) && x >= box.left && x < box.right && y >= box.top && y < box.bottom)
+            s.pixels[static_cast<std::size_t>(y * s.width + x)] = colour;
+        if (++at == period) at = 0;
+        if (xMajor) x += sx; else y += sy;
+        rest += 2 * d;
+        if (rest >= 2 * n) {
+            rest -= 2 * n;
+            if (xMajor) y += sy; else x += sx;
+        }
+    }
+    *phase = at;
+}
+
 void fillBox(Surface& s, Box box, Pixel colour) {
     box = box.intersect(boundsOf(s));
     if (!wellFormed(s) || box.empty()) return;

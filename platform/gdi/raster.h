@@ -58,6 +58,10 @@ void walkLineInside(Surface& s, int x0, int y0, int x1, int y1, Pixel colour);
 // The same rule by the general walk alone, which drawLine leaves for straight and diagonal lines.
 void drawLineByWalk(Surface& s, Box clip, int x0, int y0, int x1, int y1, Pixel colour);
 void fillBox(Surface& s, Box box, Pixel colour);
+// drawLine for a styled pen: step i of the line (counted on from *phase) is set when bit
+// (phase + i) mod period of the pattern is; *phase moves on by the line's length.
+void drawStyledLine(Surface& s, Box clip, int x0, int y0, int x1, int y1, Pixel colour, std::uint32_t pattern,
+                    int period, int* phase);
 
 namespace straight {
 

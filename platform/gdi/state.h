@@ -8,18 +8,25 @@
 
 namespace zelk::gdi {
 
+// A pen's style as the pixels it sets along a line: bit i of the pattern for step i of a period.
+struct PenStyle {
+    std::uint32_t pattern = 0;  // 0: solid
+    int period = 0;
+};
+
 struct Pen {
     bool visible = true;  // PS_NULL draws nothing
     Pixel colour = 0xFF000000u;
+    PenStyle style;
     int selections = 0;  // device contexts that have it selected; it cannot be deleted meanwhile
 };
 
 // A font's glyphs, rendered once when it is made, so drawing text takes no renderer and no memory.
-constexpr int kMaxGlyphPixels = 16;  // a glyph's cell is at most 16 by 16 pixels
+constexpr int kMaxGlyphPixels = 32;  // a glyph's cell is at most 32 by 32 pixels: labels grow with the window
 struct FontGlyphs {
     int height = 0;  // the cell's height in pixels
     std::uint8_t advance[256] = {};
-    std::uint16_t rows[256][kMaxGlyphPixels] = {};  // bit x of row y: the glyph's pixel (x, y)
+    std::uint32_t rows[256][kMaxGlyphPixels] = {};  // bit x of row y: the glyph's pixel (x, y)
 };
 
 struct Font {
@@ -43,12 +50,18 @@ struct DeviceContext {
     HPEN pen = 0;
     bool penVisible = true;  // the selected pen's ink, kept here: a pen cannot change while selected
     Pixel penColour = 0xFF000000u;
+    PenStyle penStyle;
+    int stylePhase = 0;  // where a styled line goes on in its pattern: MoveTo starts it again
     HBITMAP bitmap = 0;  // a memory device context's selected bitmap
     HFONT font = 0;      // the stock system font: the device's own, drawn by the renderer
+    Pixel textColour = 0xFF000000u;  // a made font's glyphs; the device's own font is always black
+    Pixel bkColour = 0xFFFFFFFFu;    // the cell under them
+    bool bkOpaque = true;            // TRANSPARENT leaves the cell as it is
     POINT position{0, 0};
     Box clip = Box::everything();
     Surface own;  // a memory device context's initial 1 by 1 surface; a printer's page
     std::unique_ptr<PrintDevice> printer;
+    std::vector<PageText> pageTexts;  // a printer's page: its lines in the device's own font
     PrintJob job = PrintJob::None;
 };
 

@@ -15,6 +15,7 @@ using Pixel = std::uint32_t;
 constexpr Pixel pixelFromColorRef(COLORREF c) {
     return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
 }
+constexpr COLORREF colorRefFromPixel(Pixel p) { return ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16); }
 
 // A top-down grid of pixels. Resizing reallocates; drawing never does.
 struct Surface {

@@ -33,18 +33,19 @@ int glyphWidth(const FontGlyphs& g, std::string_view text) {
     return width;
 }
 
-// Each set bit of each glyph's rows, black, inside the clip.
-void drawGlyphs(Surface& s, Box clip, int x, int y, std::string_view text, const FontGlyphs& g) {
+// Each set bit of each glyph's rows in the colour, inside the clip.
+void drawGlyphs(Surface& s, Box clip, int x, int y, std::string_view text, const FontGlyphs& g, Pixel colour) {
     const int top = std::max(y, clip.top), bottom = std::min(y + g.height, clip.bottom);
     for (char c : text) {
         const unsigned char u = static_cast<unsigned char>(c);
         const int left = std::max(x, clip.left), right = std::min(x + std::min<int>(g.advance[u], kMaxGlyphPixels), clip.right);
         // the glyph's columns inside the clip, as a mask over its row bits
-        const unsigned inside = left < right ? ((1u << (right - x)) - 1u) & ~((1u << (left - x)) - 1u) : 0u;
+        const std::uint64_t inside =
+            left < right ? ((std::uint64_t{1} << (right - x)) - 1u) & ~((std::uint64_t{1} << (left - x)) - 1u) : 0u;
         for (int yy = top; yy < bottom && inside != 0; ++yy) {
             Pixel* row = s.row(yy);
-            for (unsigned bits = g.rows[u][yy - y] & inside; bits != 0; bits &= bits - 1)
-                row[x + std::countr_zero(bits)] = 0xFF000000u;
+            for (std::uint64_t bits = g.rows[u][yy - y] & inside; bits != 0; bits &= bits - 1)
+                row[x + std::countr_zero(bits)] = colour;
         }
         x += g.advance[u];
     }
@@ -66,16 +67,45 @@ BOOL TextOut(HDC hDC, int X, int Y, LPCSTR lpString, int nCount) {
     const int x = static_cast<int16_t>(X), y = static_cast<int16_t>(Y);
     const Box clip = drawableBox(*dc, *s);
     if (const FontGlyphs* g = selectedGlyphs(*dc)) {
-        fillBox(*s, Box{x, y, x + glyphWidth(*g, text), y + g->height}.intersect(clip), 0xFFFFFFFFu);
-        if (!clip.empty()) drawGlyphs(*s, clip, x, y, text, *g);
+        if (dc->bkOpaque) fillBox(*s, Box{x, y, x + glyphWidth(*g, text), y + g->height}.intersect(clip), dc->bkColour);
+        if (!clip.empty()) drawGlyphs(*s, clip, x, y, text, *g, dc->textColour);
         return TRUE;
     }
     if (g_renderer == nullptr) return FALSE;
     const int height = fontPixelHeight(hDC);
+    // a page keeps the device's own font as text, for the device to draw as its own
+    if (dc->type == DcType::Printer && dc->job == PrintJob::Page) {
+        dc->pageTexts.push_back(PageText{x, y, height, std::string(text)});
+        return TRUE;
+    }
     const POINT size = g_renderer->extent(text, height);
     fillBox(*s, Box{x, y, x + size.x, y + size.y}.intersect(clip), 0xFFFFFFFFu);
     if (!clip.empty()) g_renderer->draw(*s, clip, x, y, text, height);
     return TRUE;
+}
+
+COLORREF SetTextColor(HDC hDC, COLORREF crColor) {
+    DeviceContext* dc = deviceContexts().find(hDC);
+    if (dc == nullptr) return CLR_INVALID;
+    const COLORREF old = colorRefFromPixel(dc->textColour);
+    dc->textColour = pixelFromColorRef(crColor);
+    return old;
+}
+
+COLORREF SetBkColor(HDC hDC, COLORREF crColor) {
+    DeviceContext* dc = deviceContexts().find(hDC);
+    if (dc == nullptr) return CLR_INVALID;
+    const COLORREF old = colorRefFromPixel(dc->bkColour);
+    dc->bkColour = pixelFromColorRef(crColor);
+    return old;
+}
+
+int SetBkMode(HDC hDC, int nBkMode) {
+    DeviceContext* dc = deviceContexts().find(hDC);
+    if (dc == nullptr || (nBkMode != OPAQUE && nBkMode != TRANSPARENT)) return 0;
+    const int old = dc->bkOpaque ? OPAQUE : TRANSPARENT;
+    dc->bkOpaque = nBkMode == OPAQUE;
+    return old;
 }
 
 DWORD GetTextExtent(HDC hDC, LPCSTR lpString, int nCount) {

@@ -26,7 +26,9 @@
  * two calls of our own ask for it ahead, and a posted message tells when the owner has answered.
  * Fonts: CreateFont for a small face whose glyphs are rendered once, when it is made.
  *
- * Left out on purpose: brushes, text colours, regions as objects, mapping modes,
+ * Text colours for a made font's glyphs and their cell (SetTextColor, SetBkColor, SetBkMode).
+ *
+ * Left out on purpose: brushes, regions as objects, mapping modes,
  * writing to the clipboard and its other formats, timer procedures, hooks, modeless dialogs,
  * ordinal resources beyond the stock cursor, and every call the program does not make.
  *
@@ -138,11 +140,13 @@ struct COPYDATASTRUCT {
 
 /* ---- printing and pictures: types ----------------------------------------------------- */
 
-/* The printer and page chosen are kept by the layer for the run (and in the user's settings),
-   so the dialog takes no device-mode or device-names handle; it hands the names back. */
+/* The printer and page chosen are kept by the layer for the run (and in the user's settings);
+   the dialog takes a device mode only for the orientation the program proposes, and hands the
+   names back. */
 struct PRINTDLG {
     DWORD lStructSize;
     HWND hwndOwner;
+    HGLOBAL hDevMode;  /* in: 0, or a DEVMODE whose orientation the dialog starts with unless Page setup chose one */
     HGLOBAL hDevNames; /* out: the DEVNAMES chosen, which the caller frees with GlobalFree */
     HDC hDC; /* out: the printer device context, with PD_RETURNDC */
     DWORD Flags;
@@ -151,6 +155,15 @@ struct PRINTDLG {
     WORD nMinPage;
     WORD nMaxPage;
     WORD nCopies; /* out */
+};
+
+/* A device mode: of its fields only the orientation is read, when dmFields holds DM_ORIENTATION. */
+#define DM_ORIENTATION 0x00000001L
+#define DMORIENT_PORTRAIT 1
+#define DMORIENT_LANDSCAPE 2
+struct DEVMODE {
+    DWORD dmFields;
+    short dmOrientation;
 };
 
 /* Offsets from the block's start to the driver's, the device's and the output's names; the
@@ -478,7 +491,7 @@ BOOL DeleteDC(HDC hDC);
 /* A font of the face, -nHeight (or nHeight) pixels tall; 0 gives the face's smallest legible size,
    and "Small Fonts" is the system's smallest legible font. The other arguments are taken as given
    and not honoured. Glyphs are drawn whole pixels, black, by TextOut and measured by GetTextExtent
-   while the font is selected; 0 when the face cannot be had or its cell exceeds 16 pixels. */
+   while the font is selected; 0 when the face cannot be had or its cell exceeds 32 pixels. */
 HFONT CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int fnWeight, BYTE fbItalic,
                  BYTE fbUnderline, BYTE fbStrikeOut, BYTE fbCharSet, BYTE fbOutputPrecision, BYTE fbClipPrecision,
                  BYTE fbQuality, BYTE fbPitchAndFamily, LPCSTR lpszFace);
@@ -608,6 +621,7 @@ typedef int HFILE;
 #define ERROR_DIRECTORY 267
 #define ERROR_INVALID_PARAMETER 87
 #define ERROR_INSUFFICIENT_BUFFER 122
+#define ERROR_ALREADY_EXISTS 183
 #define ERROR_NO_UNICODE_TRANSLATION 1113
 #define FORMAT_MESSAGE_FROM_SYSTEM 0x00001000
 
@@ -625,12 +639,31 @@ LONG _hwrite(HFILE hFile, const void* lpBuffer, LONG lBytes);
 LONG _llseek(HFILE hFile, LONG lOffset, int iOrigin);
 /* 0 when the file is closed, and for a written file in place; HFILE_ERROR when not. */
 HFILE _lclose(HFILE hFile);
+/* A new folder; FALSE (ERROR_ALREADY_EXISTS) when something of that name is there already. */
+BOOL CreateDirectory(LPCSTR lpPathName, void* lpSecurityAttributes);
+/* Removes a file; a folder is refused. */
+BOOL DeleteFile(LPCSTR lpFileName);
+/* Renames a file or a folder; FALSE (ERROR_ALREADY_EXISTS) when the new name is taken. */
+BOOL MoveFile(LPCSTR lpExistingFileName, LPCSTR lpNewFileName);
 /* Why the last file or text call failed, one of the ERROR_ numbers or another of the system's. */
 DWORD GetLastError(void);
 void SetLastError(DWORD dwErrCode);
 /* The system's words for an error number (FORMAT_MESSAGE_FROM_SYSTEM); their length, 0 for none. */
 DWORD FormatMessage(DWORD dwFlags, const void* lpSource, DWORD dwMessageId, DWORD dwLanguageId, LPSTR lpBuffer,
                     DWORD nSize, void* Arguments);
+
+/* The date and the time of day where the user is. */
+typedef struct tagSYSTEMTIME {
+    WORD wYear;
+    WORD wMonth;
+    WORD wDayOfWeek;
+    WORD wDay;
+    WORD wHour;
+    WORD wMinute;
+    WORD wSecond;
+    WORD wMilliseconds;
+} SYSTEMTIME;
+void GetLocalTime(SYSTEMTIME* lpSystemTime);
 
 /* ---- text: the program's 8-bit code page and UTF-16, UTF-8 ----------------------------- */
 
@@ -721,7 +754,9 @@ typedef LONG HRESULT;
 #define S_OK 0
 #define E_FAIL ((HRESULT)0x80004005L)
 #define MAX_PATH 260
-#define CSIDL_PROFILE 0x0028 /* the user's home folder */
+#define CSIDL_PROFILE 0x0028       /* the user's home folder */
+#define CSIDL_LOCAL_APPDATA 0x001C /* the user's state: $XDG_STATE_HOME, else ~/.local/state */
+#define CSIDL_FLAG_CREATE 0x8000   /* with a folder: made (for the user alone) when it is not there */
 #define SHGFP_TYPE_CURRENT 0
 
 /* Each runs modally, owned by hwndOwner / hWndParent, which stays disabled meanwhile. */
@@ -747,6 +782,17 @@ int GetDeviceCaps(HDC hDC, int nIndex);
 HBITMAP CreateCompatibleBitmap(HDC hDC, int nWidth, int nHeight);
 BOOL TextOut(HDC hDC, int X, int Y, LPCSTR lpString, int nCount);
 DWORD GetTextExtent(HDC hDC, LPCSTR lpString, int nCount);
+/* The colours of a made font's glyphs and of the cell TextOut fills under them (black on white
+   in a new device context); the previous colour, or CLR_INVALID for a bad handle. The device's
+   own font is drawn black on white whatever they are. */
+#define CLR_INVALID 0xFFFFFFFFL
+COLORREF SetTextColor(HDC hDC, COLORREF crColor);
+COLORREF SetBkColor(HDC hDC, COLORREF crColor);
+/* OPAQUE fills the cell (as a new device context does), TRANSPARENT draws the glyphs alone; the
+   previous mode, 0 for a bad handle or mode. */
+#define TRANSPARENT 1
+#define OPAQUE 2
+int SetBkMode(HDC hDC, int nBkMode);
 /* A call without a classic original: the bitmap's pixels as a PNG picture, written to a
    file made with _lcreat, which then replaces the named file whole at _lclose or not at all. */
 BOOL WriteBitmapPNG(HFILE hFile, HBITMAP hBitmap);

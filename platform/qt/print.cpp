@@ -1,6 +1,7 @@
 // PrintDlg and PageSetupDlg on QPrintDialog and QPageSetupDialog, and the printer device that
 // takes the layer's finished pages to a QPrinter, or to a PDF file written whole.
 #include "platform/qt/print.h"
+#include "platform/qt/text.h"
 
 #include "platform/gdi/printer.h"
 #include "platform/kernel/files.h"
@@ -18,6 +19,7 @@
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPainter>
+#include <QFontMetrics>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -66,6 +68,7 @@ PrinterChoice loadChoice(HWND owner) {
     const QString orientation = s.value(QStringLiteral("orientation")).toString();
     if (orientation == QStringLiteral("landscape")) c.layout.setOrientation(QPageLayout::Landscape);
     if (orientation == QStringLiteral("portrait")) c.layout.setOrientation(QPageLayout::Portrait);
+    c.orientationChosen = s.value(QStringLiteral("orientationChosen")).toString() == QStringLiteral("1");
     const QStringList m = s.value(QStringLiteral("margins")).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (m.size() == 4) {
         c.layout.setUnits(QPageLayout::Millimeter);
@@ -126,11 +129,18 @@ public:
         painter_.setRenderHint(QPainter::LosslessImageRendering);
         return true;
     }
-    bool page(const gdi::Surface& page) override {
+    bool page(const gdi::Surface& page, const std::vector<gdi::PageText>& texts) override {
         if (!painter_.isActive() || (pages_ > 0 && !paged_->newPage())) return false;
         const QImage image(reinterpret_cast<const uchar*>(page.pixels.data()), page.width, page.height,
                            static_cast<qsizetype>(page.width) * 4, QImage::Format_RGB32);
         painter_.drawImage(QPoint(0, 0), image);
+        // the text as the device's own, in the font the layer measured it in
+        painter_.setPen(Qt::black);
+        for (const gdi::PageText& t : texts) {
+            const QFont font = deviceFont(t.pixelHeight);
+            painter_.setFont(font);
+            painter_.drawText(t.x, t.y + QFontMetrics(font).ascent(), toQString(t.text));
+        }
         ++pages_;
         return true;
     }
@@ -274,6 +284,7 @@ void savePrinterChoice(HWND owner) {
     s.setValue(QStringLiteral("orientation"), c.layout.orientation() == QPageLayout::Landscape
                                                   ? QStringLiteral("landscape")
                                                   : QStringLiteral("portrait"));
+    s.setValue(QStringLiteral("orientationChosen"), c.orientationChosen ? QStringLiteral("1") : QStringLiteral("0"));
     const QMarginsF m = c.layout.margins(QPageLayout::Millimeter);
     s.setValue(QStringLiteral("margins"),
                QStringLiteral("%1 %2 %3 %4").arg(m.left()).arg(m.top()).arg(m.right()).arg(m.bottom()));
@@ -321,6 +332,15 @@ BOOL PrintDlg(PRINTDLG* lppd) {
     lppd->hDevNames = 0;
     qt::guardQtSettings();  // its Browse button opens Qt's file dialog
     std::unique_ptr<QPrinter> printer = qt::choicePrinter(lppd->hwndOwner);
+    const bool orientationChosen = qt::printerChoice(lppd->hwndOwner).orientationChosen;
+    // the program's proposal, unless Page setup chose the orientation
+    if (const auto* dm = lppd->hDevMode ? static_cast<const DEVMODE*>(GlobalLock(lppd->hDevMode)) : nullptr) {
+        if ((dm->dmFields & DM_ORIENTATION) && !orientationChosen &&
+            (dm->dmOrientation == DMORIENT_PORTRAIT || dm->dmOrientation == DMORIENT_LANDSCAPE))
+            printer->setPageOrientation(dm->dmOrientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape
+                                                                               : QPageLayout::Portrait);
+        GlobalUnlock(lppd->hDevMode);
+    }
     qt::OwnedDialog<qt::PrintDialog> dialog(printer.get(), qt::ownerWidget(lppd->hwndOwner));
     if (lppd->Flags & PD_PRINTSETUP) {
         qt::asSetupDialog(*dialog);
@@ -334,6 +354,7 @@ BOOL PrintDlg(PRINTDLG* lppd) {
     // Accepted only while the dialog still lives.
     if (qt::runModalDialog(*dialog, lppd->hwndOwner) != QDialog::Accepted) return FALSE;
     qt::printerChoice() = qt::choiceOf(*printer);
+    qt::printerChoice().orientationChosen = orientationChosen;
     qt::savePrinterChoice(lppd->hwndOwner);
     lppd->nCopies = static_cast<WORD>(printer->copyCount());
     lppd->hDevNames = qt::devNames(*printer);
@@ -353,6 +374,7 @@ BOOL PageSetupDlg(PAGESETUPDLG* lppsd) {
     if (qt::runModalDialog(*dialog, lppsd->hwndOwner) != QDialog::Accepted) return FALSE;
     qt::takeChoices(*dialog);
     qt::printerChoice().layout = printer->pageLayout();
+    qt::printerChoice().orientationChosen = true;
     qt::savePrinterChoice(lppsd->hwndOwner);
     const QPageLayout& layout = qt::printerChoice().layout;
     const QRectF paper = layout.fullRect(QPageLayout::Millimeter);

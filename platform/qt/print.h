@@ -22,6 +22,7 @@ struct PrinterChoice {
     QString printer;  // empty: a PDF file
     QString output;   // the PDF file's name
     QPageLayout layout;
+    bool orientationChosen = false;  // Page setup chose the orientation: the program's proposal yields to it
 };
 
 // The run's choice: read from the user's settings on first use, then kept. A message about

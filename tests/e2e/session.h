@@ -23,12 +23,15 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QWindow>
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -173,6 +176,22 @@ private:
     QObject context_;
 };
 
+// Closes the main window as the window system asks; a track with changes not saved first
+// brings the save question, which the user answers by giving them up. Run from a step.
+inline void closeGivingUpChanges(Script& script) {
+    if (TrackChanged())
+        script.onCommon([] {
+            EXPECT_NE(messageText().find("Save the changes?"), std::string::npos) << messageText();
+            pressButton(QMessageBox::No);
+        });
+    requestClose(hWndMain);
+}
+
+// The step that closes the window so, once the main window is ready.
+inline void closeMainWindow(Script& script) {
+    script.onMain([&script] { closeGivingUpChanges(script); });
+}
+
 // The menu bar and its pop-ups of the main window, as a user works them.
 inline QAction* findAction(const QList<QAction*>& actions, const char* text) {
     for (QAction* a : actions)
@@ -293,6 +312,9 @@ protected:
     void SetUp() override {
         StartNewTrack();
         calls::clear();
+        // a track kept by a run that a failed test left is no question for the next
+        if (const char* state = std::getenv("XDG_STATE_HOME"))
+            std::filesystem::remove_all(std::filesystem::path(state) / "ZELKMAP");
     }
     void TearDown() override {
         user::destroyAllWindows();

@@ -109,7 +109,7 @@ protected:
         EXPECT_EQ(script.stepsLeft(), 0u);
     }
     void closeTheWindow() {
-        script.onMain([] { requestClose(hWndMain); });
+        closeMainWindow(script);
     }
 };
 

@@ -153,6 +153,37 @@ TEST_F(Printing, ThePageHoldsTheWindowsMapEnlargedCentredUnderItsHeading) {
             EXPECT_EQ(page.pixel(centre), kCyan) << lon << " " << lat;
             EXPECT_EQ(page.pixel(centre + QPoint(6 * l.factor, 0)), kCyan) << "the glyph's right corner";
         }
+        closeGivingUpChanges(script);
+    });
+    run();
+}
+
+// A storm read from an NHC file prints on the page that fits the map, wider than tall, under its
+// heading and source as text a reader can select; Page setup's portrait comes before that.
+TEST_F(Printing, TheHeadingAndSourceAreTextOnTheOrientationThatFitsTheMap) {
+    const std::string deck = std::string(std::getenv("ZELK_SOURCE_DIR")) + "/tests/data/bal122005.dat";
+    script.onMain([deck] { EXPECT_TRUE(OpenStormFile(hWndMain, deck.c_str())); });
+    const QString pdf = file("katrina.pdf");
+    printTo(pdf);
+    script.onMain([&] {
+        const QImage page = pdfPage(pdf);
+        ASSERT_FALSE(page.isNull());
+        EXPECT_GT(page.width(), page.height()) << "landscape for a map wider than tall";
+        const QString text = pdfText(pdf);
+        EXPECT_TRUE(text.contains(QString::fromUtf8("Hurricane Katrina \u00B7 23 August \u2013 31 August 2005 (UTC)")) ||
+                    text.contains(QString::fromUtf8("Hurricane Katrina \u00B7 23\u201331 August 2005 (UTC)")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("positions on the map"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Source: NHC ATCF b-deck"))) << text.toStdString();
+    });
+    chooseFileItem("Page se&tup...");
+    script.onCommon([] { setUpPage(QStringLiteral("A4"), false, QMarginsF(10, 10, 10, 10)); });
+    const QString portrait = file("portrait.pdf");
+    printTo(portrait);
+    script.onMain([&] {
+        const QImage page = pdfPage(portrait);
+        ASSERT_FALSE(page.isNull());
+        EXPECT_LT(page.width(), page.height()) << "Page setup chose portrait";
         requestClose(hWndMain);
     });
     run();
@@ -164,7 +195,7 @@ TEST_F(Printing, AnEmptyTrackStillPrintsTheMap) {
     script.onMain([&] {
         const Layout l = checkPage(pdf);
         EXPECT_GE(l.factor, 3);
-        requestClose(hWndMain);
+        closeGivingUpChanges(script);
     });
     run();
 }
@@ -187,7 +218,7 @@ TEST_F(Printing, PageSetupTurnsThePageAndPrinterSetupChoosesTheFileTheNextPrintU
         EXPECT_GT(page.width(), page.height()) << "a landscape page";
         const Layout l = checkPage(pdf);
         EXPECT_GE(l.factor, 5) << "the default window across A4 landscape";
-        requestClose(hWndMain);
+        closeGivingUpChanges(script);
     });
     run();
 }
@@ -226,7 +257,7 @@ TEST_F(Printing, PaperTooLargeForTheFullResolutionPrintsAtALowerOneAndSaysSo) {
         int top = 0;
         while (top < page.height() && page.pixel(left + factor / 2, top) != 0xFF000000u) ++top;
         EXPECT_EQ(mismatches(page, QPoint(left, top), factor, client), 0);
-        requestClose(hWndMain);
+        closeGivingUpChanges(script);
     });
     run();
 }
@@ -269,7 +300,7 @@ TEST_F(Printing, AFullDiskIsSaidKeepsTheOldFileAndACancelledDialogChangesNothing
         EXPECT_EQ(gdi::liveObjectCount(), objects);
         EXPECT_STREQ(szData[0], "19930620 07:00 79.20 14.07");
         EXPECT_EQ(differingPixels(mainSurface(), client), 0);
-        requestClose(hWndMain);
+        closeGivingUpChanges(script);
     });
     run();
 }
@@ -323,7 +354,7 @@ TEST_F(Printing, SaveAsWritesTheClientAreasPixelsAsAPictureAndSaveKeepsItsTrackF
         EXPECT_EQ(differingFromPicture(mainSurface(), file("plain.png")), 0);
         EXPECT_FALSE(QFile::exists(file("plain.trk")));
         EXPECT_EQ(std::string(szFileName), track.toStdString());
-        requestClose(hWndMain);
+        closeGivingUpChanges(script);
     });
     run();
 }
@@ -352,7 +383,7 @@ TEST_F(Printing, APictureThatCannotBeWrittenIsSaidAndTheOldOneStays) {
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll().toStdString(), "the old picture");
         EXPECT_EQ(szFileName[0], '\0') << "no track file was named";
-        requestClose(hWndMain);
+        closeGivingUpChanges(script);
     });
     run();
 }

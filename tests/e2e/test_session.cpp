@@ -69,7 +69,7 @@ protected:
     void enterTheSample(const char* name) { enterRecord(name, {"19930620", "07:00", "79.20", "14.07"}); }
 
     void closeTheWindow() {
-        script.onMain([] { requestClose(hWndMain); });
+        closeMainWindow(script);
     }
 
     // Runs the program through the script; a normal run ends with 1 and every step taken.
@@ -209,6 +209,11 @@ TEST_F(Session, NewClearsTheTrackAndAfterTheNextPaintTheTitle) {
     script.onPopup([&] {
         paintsBefore = paintsOfMain();
         clickPopupItem("&New");
+    });
+    // the sample typed is a change: the save question first, and No gives it up
+    script.onCommon([] {
+        EXPECT_NE(messageText().find("Save the changes?"), std::string::npos) << messageText();
+        pressButton(QMessageBox::No);
     });
     script.onMain([&] {
         EXPECT_TRUE(trackIsEmpty()) << "every row, the storm-name row among them";

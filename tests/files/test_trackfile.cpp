@@ -146,7 +146,9 @@ TEST(TrackFile, EachFaultIsNamedWithItsLine) {
         {"a value of 512", v2 + "note: " + std::string(512, 'v') + "\n\n", 3, "longer than 511"},
         {"a value not UTF-8", v2 + "note: \xE9\n\n", 3, "not UTF-8"},
         {"a key line cut", v2 + "source: NHC", 3, "cut short"},
-        {"a block after the positions", v2 + "\nrecord\n\nforecast\n", 6, "later version"},
+        {"a block after the positions that is no forecast", v2 + "\nrecord\n\nforecast\n", 6, "forecast's advisory"},
+        {"a forecast cut short", v2 + "\nrecord\n\nforecast: AL132023 23 2023-09-11T03:00Z +3\nname: LEE\n", 7,
+         "ends before the advisory's position"},
         {"only the first line", "ZELKMAP track 1\n", 2, "ends before the storm name"},
         {"first line cut", "ZELKMAP track 1", 1, "cut short"},
         {"name cut", "ZELKMAP track 1\nAndr", 2, "cut short"},
@@ -213,6 +215,24 @@ TEST(TrackFile, KeysMakeVersionTwoAndComeBackAsWritten) {
     EXPECT_EQ(WriteTrackFile(&rows, out.data(), static_cast<long>(out.size()), &err), -1);
     EXPECT_EQ(err.nLine, 4);
     EXPECT_NE(std::string(err.szText).find("line break"), std::string::npos) << err.szText;
+}
+
+// A forecast makes version 2 even without a key, after the positions and an empty line, and
+// comes back as it was written.
+TEST(TrackFile, AForecastFollowsThePositionsAndComesBack) {
+    const std::string block =
+        "forecast: AL132023 23 2023-09-11T03:00Z +3\nname: LEE\ncentre: 62.2 22.6 105\nradii: 34 150 140 100 140\n"
+        "point: +12 2023-09-11T12:00Z 63.1 23.1 115\n";
+    const std::string file = "ZELKMAP track 2\nLee 2023\n\n20230911 0300 62.2 22.6 HU 105 950\n\n" + block;
+    const Read r = ReadBytes(file);
+    ASSERT_TRUE(r.ok) << r.error.nLine << ": " << r.error.szText;
+    EXPECT_EQ(r.rows.nRecords, 1);
+    EXPECT_TRUE(r.rows.forecast.bHeld);
+    EXPECT_EQ(r.rows.forecast.nPoints, 1);
+    EXPECT_EQ(Write(r.rows), file);
+    const Read bad = ReadBytes(file + "point: +24 2023-09-11T12:00Z 64.4 23.6 120\n");
+    EXPECT_FALSE(bad.ok) << "a point not after the one before";
+    EXPECT_EQ(bad.error.nLine, 11);
 }
 
 TEST(TrackFile, AKeyIsSetReplacedAndTakenAwayAndABadOneChangesNothing) {

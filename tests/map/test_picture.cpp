@@ -15,24 +15,33 @@ struct HeadingCase {
     const char* heading;
 };
 
-TEST(Heading, NamesTheStormItsFirstAndLastDateAndItsPositions) {
+// The heading as a person writes it (Windows-1252: \xB7 the middle dot, \x96 the en dash): the
+// kind word from the strongest tropical stage, the dates written out across months and years,
+// how many of the positions lie on the map; dates that do not read as dates as typed.
+TEST(Heading, ReadsAsAPersonWritesItForEachSpanOfDates) {
     const HeadingCase cases[] = {
-        {"ANDREW",
-         {"19920816 09:00 79.20 14.07", "19920820 09:00 70.00 20.00", "19920828 06:00 91.00 31.00"},
-         "ANDREW, 19920816 to 19920828, 3 positions"},
-        {"", {"19920816 09:00 79.20 14.07", "19920828 06:00 91.00 31.00"}, "19920816 to 19920828, 2 positions"},
-        {"HUGO", {"19890910 09:00 30.00 13.00"}, "HUGO, 19890910, 1 position"},
-        {"SAME", {"19890910 09:00 30.00 13.00", "19890910 15:00 31.00 14.00"}, "SAME, 19890910, 2 positions"},
-        // records of blanks have no date token: the dates come from the records that have one
-        {"GAPS",
-         {"   ", "19890910 09:00 30.00 13.00", "19890912 09:00 30.00 13.00", "   "},
-         "GAPS, 19890910 to 19890912, 4 positions"},
-        {"BLANK", {"   "}, "BLANK, 1 position"},
-        {"EMPTY", {}, "EMPTY, no positions"},
+        {"Ivan 2004",
+         {"20040902 1800 27.6 9.7 TD 25 1009", "20040905 1800 47.5 11.0 HU 115 950", "20040924 0000 93.0 29.0 TD 30 1009"},
+         "Hurricane Ivan \xB7 2\x96" "24 September 2004 (UTC) \xB7 1 of 3 positions on the map"},
+        {"Katrina 2005",
+         {"20050823 1800 75.1 23.1 TD 30 1008", "20050826 0000 80.3 25.9 TS 50 997", "20050901 0600 82.9 40.1 EX 25 996"},
+         "Tropical storm Katrina \xB7 23 August \x96 1 September 2005 (UTC) \xB7 2 of 3 positions on the map"},
+        {"Zeta 2005",
+         {"20051230 0000 37.0 25.0 TD 30", "20060106 1200 50.0 22.0 TD 25"},
+         "Tropical depression Zeta \xB7 30 December 2005 \x96 6 January 2006 (UTC) \xB7 0 of 2 positions on the map"},
+        {"Alberto 2018", {"20180525 1200 86.5 19.5 SS 35", "20180525 1800 86.5 20.0 SS 40"},
+         "Alberto \xB7 25 May 2018 (UTC) \xB7 2 positions on the map"},
+        {"ANDREW", {"19920816 09:00 79.20 25.07", "19920828 06:00 91.00 31.00"},
+         "ANDREW \xB7 16\x96" "28 August 1992 (UTC) \xB7 2 positions on the map"},
+        {"", {"19920816 09:00 79.20 25.07"}, "16 August 1992 (UTC) \xB7 1 position on the map"},
+        // records of blanks have no date: the dates come from the records that have one
+        {"GAPS", {"   ", "19890910 09:00 70.00 23.00", "19890912 09:00 70.00 23.00", "   "},
+         "GAPS \xB7 10\x96" "12 September 1989 (UTC) \xB7 2 of 4 positions on the map"},
+        {"TYPED", {"d1 t 80 27", "d2 t 81 28"}, "TYPED \xB7 d1 \x96 d2 \xB7 2 positions on the map"},
+        {"A NAME OF 20 LETTERS", {"1234567890 x 1 1", "0987654321 x 1 1"},
+         "A NAME OF 20 LETTERS \xB7 1234567890 \x96 0987654321 \xB7 0 of 2 positions on the map"},
+        {"EMPTY", {}, "EMPTY \xB7 no positions"},
         {"", {}, "No positions"},
-        {"A NAME OF 20 LETTERS",
-         {"1234567890 x 1 1", "0987654321 x 1 1"},
-         "A NAME OF 20 LETTERS, 1234567890 to 0987654321, 2 positions"},
     };
     for (const HeadingCase& c : cases) {
         ClearTrack();
@@ -41,13 +50,19 @@ TEST(Heading, NamesTheStormItsFirstAndLastDateAndItsPositions) {
         char szHeading[HEADING_CHARS];
         MakeHeading(szHeading);
         EXPECT_STREQ(szHeading, c.heading);
+        char szSource[HEADING_CHARS];
+        EXPECT_FALSE(MakeSourceLine(szSource)) << "a typed track names no source";
     }
     ClearTrack();
-    for (int i = 0; i < TRACK_RECORD_ROWS; ++i) StoreRecord(i, "1234567890 x 1 1");
+    for (int i = 0; i < TRACK_RECORD_ROWS; ++i) StoreRecord(i, "20050828 1800 88.6 26.0 HU 150 902");
     StoreStormName("A NAME OF 20 LETTERS");
+    StoreTrackSource("NHC HURDAT2 best track");
     char szHeading[HEADING_CHARS];
     MakeHeading(szHeading);
-    EXPECT_STREQ(szHeading, "A NAME OF 20 LETTERS, 1234567890, 99 positions") << "the longest heading fits";
+    EXPECT_STREQ(szHeading, "Hurricane A NAME OF 20 LETTERS \xB7 28 August 2005 (UTC) \xB7 99 positions on the map");
+    char szSource[HEADING_CHARS];
+    EXPECT_TRUE(MakeSourceLine(szSource));
+    EXPECT_STREQ(szSource, "Source: NHC HURDAT2 best track");
     ClearTrack();
 }
 

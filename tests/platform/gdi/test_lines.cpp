@@ -240,6 +240,34 @@ TEST(Lines, PenStylesAndWidths) {
     EXPECT_TRUE(DeleteObject(wide));
 }
 
+// PS_DASH: 6 pixels on, 4 off, running on across the lines of a path and of LineTo after LineTo;
+// MoveTo starts the pattern again; the pixels set lie on the solid line's walk. PS_DOT: every other.
+TEST(Lines, DashedAndDottedPensFollowTheirPatternAlongTheWalk) {
+    Canvas canvas(32, 16);
+    HPEN dash = CreatePen(PS_DASH, 0, kRed), dot = CreatePen(PS_DOT, 0, kRed);
+    ASSERT_NE(dash, 0);
+    SelectObject(canvas.hdc, dash);
+    POINT path[3] = {{0, 1}, {13, 1}, {26, 1}};
+    ASSERT_TRUE(Polyline(canvas.hdc, path, 3));
+    canvas.line(0, 3, 13, 3);
+    LineTo(canvas.hdc, 26, 3);
+    canvas.line(0, 5, 13, 5);
+    canvas.line(13, 5, 26, 5);
+    canvas.line(0, 7, 25, 15);  // a slope: the solid line's pixels, every step counted
+    SelectObject(canvas.hdc, dot);
+    canvas.line(2, 10, 12, 10);
+    SelectObject(canvas.hdc, canvas.pen);
+    auto dashed = [](int i) { return i % 10 < 6; };
+    EXPECT_TRUE(pixelsAre(canvas.surface, kInk, kPaper, [&](int x, int y) {
+        if (y == 1 || y == 3) return x < 26 && dashed(x);
+        if (y == 5) return x < 26 && dashed(x < 13 ? x : x - 13);
+        if (y == 10) return x >= 2 && x < 12 && x % 2 == 0;
+        return onReferenceLine(0, 7, 25, 15, x, y) && dashed(x);
+    })) << zelk::test::drawing(canvas.surface, kPaper);
+    EXPECT_TRUE(DeleteObject(dash));
+    EXPECT_TRUE(DeleteObject(dot));
+}
+
 TEST(Lines, NewDeviceContextDrawsWithTheStockBlackPen) {
     Surface s;
     s.resize(16, 16, 0xFFFFFFFFu);

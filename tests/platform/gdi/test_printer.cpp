@@ -22,6 +22,7 @@ constexpr Pixel kBlack = 0xFF000000u;
 struct DeviceLog {
     std::vector<std::string> calls;
     std::vector<Surface> pages;
+    std::vector<std::vector<PageText>> texts;
     bool destroyed = false;
 };
 
@@ -31,8 +32,9 @@ public:
     ~FakeDevice() override { log_.destroyed = true; }
     PageFormat format() const override { return format_; }
     bool begin(std::string_view name) override { return note("begin " + std::string(name), failBegin); }
-    bool page(const Surface& page) override {
+    bool page(const Surface& page, const std::vector<PageText>& texts) override {
         log_.pages.push_back(page);
+        log_.texts.push_back(texts);
         return note("page", failPage);
     }
     bool end() override { return note("end", failEnd); }
@@ -249,6 +251,22 @@ TEST(Text, TextOutFillsItsCellWhiteAndLetsTheRendererDrawInsideTheClip) {
     GetTextExtent(printer, "a", 1);
     EXPECT_EQ(renderer.lastHeight, 50) << "12 points at 300 dpi";
     EXPECT_FALSE(TextOut(printer, 0, 0, "a", 1)) << "no page to draw on";
+    // on a page the device's own font stays text, for the device to draw as its own; the page's
+    // pixels stay paper, and the next page starts with none
+    ASSERT_GT(StartDoc(printer, &kDoc), 0);
+    ASSERT_GT(StartPage(printer), 0);
+    EXPECT_TRUE(TextOut(printer, 3, 4, "Hurricane Ivan\xB7", 15));
+    EXPECT_GT(EndPage(printer), 0);
+    ASSERT_GT(StartPage(printer), 0);
+    EXPECT_GT(EndPage(printer), 0);
+    ASSERT_EQ(log.texts.size(), 2u);
+    ASSERT_EQ(log.texts[0].size(), 1u);
+    EXPECT_EQ(log.texts[0][0].x, 3);
+    EXPECT_EQ(log.texts[0][0].y, 4);
+    EXPECT_EQ(log.texts[0][0].pixelHeight, 50);
+    EXPECT_EQ(log.texts[0][0].text, "Hurricane Ivan\xB7");
+    EXPECT_TRUE(log.texts[1].empty());
+    EXPECT_TRUE(pixelsAre(log.pages[0], kBlack, kWhite, [](int, int) { return false; }));
     DeleteDC(printer);
     setTextRenderer(nullptr);
 }
@@ -283,7 +301,10 @@ TEST(Text, AFontDrawsItsOwnGlyphsBlackOnAWhiteCellAndMeasuresThem) {
     ColumnGlyphs renderer;
     setTextRenderer(&renderer);
     EXPECT_EQ(smallFont(0, "Courier"), 0) << "a face the renderer cannot give";
-    EXPECT_EQ(smallFont(17), 0) << "taller than a glyph's 16 pixels";
+    EXPECT_EQ(smallFont(33), 0) << "taller than a glyph's 32 pixels";
+    const HFONT hTallest = smallFont(32);
+    EXPECT_NE(hTallest, 0) << "32 pixels, as labels take at three times the map's size";
+    DeleteObject(hTallest);
     const int live = liveObjectCount();
     HFONT hFont = smallFont(0);
     ASSERT_NE(hFont, 0);
@@ -305,6 +326,20 @@ TEST(Text, AFontDrawsItsOwnGlyphsBlackOnAWhiteCellAndMeasuresThem) {
             const bool ink = cell && (x == 1 || x == 3 || x == 4 || x == 6);
             EXPECT_EQ(s.at(x, y), ink ? kBlack : cell ? kWhite : 0xFF0000FFu) << x << "," << y;
         }
+    // white on black, as a dot's letter is drawn: the old colours come back from the calls
+    EXPECT_EQ(SetTextColor(hdc, RGB(255, 255, 255)), RGB(0, 0, 0));
+    EXPECT_EQ(SetBkColor(hdc, RGB(0, 0, 0)), RGB(255, 255, 255));
+    EXPECT_TRUE(TextOut(hdc, 1, 1, "AWA", 3));
+    for (int x = 1; x < 7; ++x)
+        EXPECT_EQ(s.at(x, 2), (x == 1 || x == 3 || x == 4 || x == 6) ? kWhite : kBlack) << x;
+    EXPECT_EQ(SetTextColor(0, RGB(1, 2, 3)), static_cast<COLORREF>(CLR_INVALID));
+    // TRANSPARENT: the glyphs alone, the cell left as it was
+    EXPECT_EQ(SetBkMode(hdc, TRANSPARENT), OPAQUE);
+    SetTextColor(hdc, RGB(255, 0, 0));
+    EXPECT_TRUE(TextOut(hdc, 1, 1, "AWA", 3));
+    for (int x = 1; x < 7; ++x)
+        EXPECT_EQ(s.at(x, 2), (x == 1 || x == 3 || x == 4 || x == 6) ? 0xFFFF0000u : kBlack) << x;
+    EXPECT_EQ(SetBkMode(hdc, 7), 0);
     EXPECT_EQ(SelectObject(hdc, hStock), hFont);
     releaseSurfaceDC(hdc);
     EXPECT_TRUE(DeleteObject(hFont));
