@@ -28,8 +28,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -317,6 +319,9 @@ protected:
         ::setenv("XDG_CONFIG_HOME", settings.path().c_str(), 1);
         StartNewTrack();
         calls::clear();
+        // a track kept by a run that a failed test left is no question for the next
+        if (const char* state = std::getenv("XDG_STATE_HOME"))
+            std::filesystem::remove_all(std::filesystem::path(state) / "ZELKMAP");
     }
     void TearDown() override {
         user::destroyAllWindows();
