@@ -284,6 +284,11 @@ static BOOL WriteRecovery(STORMROWS* pRows)
     wsprintf(szWhen, "%04d-%02d-%02d %02d:%02d", st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute);
     SetRowsKey(pRows, TRACKKEY_CHANGED, szWhen);
     cbText = WriteTrackFile(pRows, szRecoveryText, sizeof(szRecoveryText), &error);
+    if (cbText < 0 && RowsKey(pRows, TRACKKEY_ORIGINAL)) {
+        /* a file name no key line can hold (a line break in it) is no reason to lose the track */
+        SetRowsKey(pRows, TRACKKEY_ORIGINAL, NULL);
+        cbText = WriteTrackFile(pRows, szRecoveryText, sizeof(szRecoveryText), &error);
+    }
     if (cbText < 0 || !RecoveryFileName(szFile, RECOVERY_NAME, TRUE))
         return FALSE;
     hFile = _lcreat(szFile, 0);

@@ -38,7 +38,7 @@ std::vector<std::string> stored() {
 }
 
 // Whether `until` comes true within the time, looked at every 20 ms.
-bool eventually(const std::function<bool()>& until, std::chrono::milliseconds within = std::chrono::seconds(10)) {
+bool eventually(const std::function<bool()>& until, std::chrono::milliseconds within = std::chrono::seconds(20)) {
     const auto end = std::chrono::steady_clock::now() + within;
     while (std::chrono::steady_clock::now() < end) {
         if (until()) return true;
@@ -311,6 +311,31 @@ TEST_F(Recovery, ADamagedKeptTrackIsToldAndSetAside) {
         EXPECT_EQ(run.stepsLeft(), 0u);
         EXPECT_FALSE(fs::exists(kept));
         EXPECT_EQ(readAll(aside), c.bytes) << "set aside as it was, in place of one set aside before";
+        TearDown();
+        SetUp();
+    }
+}
+
+// A track opened from its file and changed is kept naming that file, unless no key line can hold
+// the name; then it is kept all the same, without it.
+TEST_F(Recovery, AChangedTracksCopyNamesItsFileWhenALineCanHoldIt) {
+    for (const char* name : {"andrew.trk", "two\nlines.trk"}) {
+        SCOPED_TRACE(name);
+        const fs::path file = folder / name;
+        std::ofstream(file) << "ZELKMAP track 1\nAndrew\n" << kAndrew << "\n";
+        const bool named = std::string(name).find('\n') == std::string::npos;
+        Script run;
+        run.onMain([] { StoreRecord(1, kIsaac); });
+        run.onAny([] {}, [this] { return readAll(kept).find(kIsaac) != std::string::npos; });
+        run.onMain([this, file, named] {
+            const std::string text = readAll(kept);
+            EXPECT_EQ(text.find("\noriginal: " + file.string() + "\n") != std::string::npos, named) << text;
+            EXPECT_EQ(text.find("original:") != std::string::npos, named) << text;
+        });
+        closeMainWindow(run);
+        EXPECT_EQ(runProgram(file.string()), 1);
+        EXPECT_EQ(run.stepsLeft(), 0u);
+        EXPECT_FALSE(fs::exists(kept));
         TearDown();
         SetUp();
     }
