@@ -491,7 +491,7 @@ BOOL DeleteDC(HDC hDC);
 /* A font of the face, -nHeight (or nHeight) pixels tall; 0 gives the face's smallest legible size,
    and "Small Fonts" is the system's smallest legible font. The other arguments are taken as given
    and not honoured. Glyphs are drawn whole pixels, black, by TextOut and measured by GetTextExtent
-   while the font is selected; 0 when the face cannot be had or its cell exceeds 16 pixels. */
+   while the font is selected; 0 when the face cannot be had or its cell exceeds 32 pixels. */
 HFONT CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int fnWeight, BYTE fbItalic,
                  BYTE fbUnderline, BYTE fbStrikeOut, BYTE fbCharSet, BYTE fbOutputPrecision, BYTE fbClipPrecision,
                  BYTE fbQuality, BYTE fbPitchAndFamily, LPCSTR lpszFace);

@@ -583,7 +583,7 @@ protected:
     std::vector<xcb_window_t> windowList(const char* name) {
         std::vector<xcb_window_t> out;
         const auto value = property(c.get(), root, atom(c.get(), name));
-        if (!value) return out;
+        if (!value || value->size() < 4) return out;
         out.resize(value->size() / 4);
         std::memcpy(out.data(), value->data(), out.size() * 4);
         return out;
