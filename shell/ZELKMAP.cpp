@@ -210,19 +210,11 @@ static void ShowHelp(HWND hWnd, WPARAM wCommand)
 static void FrameCommand(HWND hWnd, WPARAM wCommand)
 {
     ForgetMapPointer(hWnd);
-    /* A paste still waiting for the clipboard gives up when the user goes on to a command that
-       may change the track or opens a window over it; the view options do neither. */
-    switch (wCommand) {
-    case IDM_PASTE:
-    case IDM_TRACKLINE:
-    case IDM_INTENSITY:
-    case IDM_DAILYLABELS:
-    case IDM_LEGEND:
-        break;
-    default:
+    /* A paste still waiting for the clipboard gives up when the user goes on to another command:
+       it may change the track or open a window over it (the view options come from the map's
+       menu, whose opening has given the paste up already). */
+    if (wCommand != IDM_PASTE)
         CancelPaste();
-        break;
-    }
     switch (wCommand) {
     case IDM_QUIT:
         PostQuitMessage(0);
@@ -339,6 +331,7 @@ LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)
 
     case WM_CLOSE:
         /* a changed track is saved or given up first; Cancel keeps the window and the track */
+        CancelPaste();
         if (!QuerySave(hWnd))
             return 0;
         break;
