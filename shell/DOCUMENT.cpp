@@ -18,6 +18,10 @@ char szFileName[FILE_NAME_CHARS];
 /* The folder of the track file last opened or saved; empty until there is one. */
 static char szTrackFolder[FILE_NAME_CHARS];
 
+/* Where the Open dialog chose last, kept in the settings for the next run too. */
+static char szFilesSection[] = "files";
+static char szOpenFolderKey[] = "OpenFolder";
+
 /* Filter pairs of the Open dialog, each a description and its patterns: every kind the program
    reads first, so an NHC file shows at once, then each kind; other kinds join here. */
 static char szOpenFilter[] =
@@ -43,17 +47,33 @@ BOOL QuerySave(HWND hWnd)
     return FALSE;
 }
 
-/* Keeps the folder of a track file just opened or saved, for the next track saved without a file. */
-static void NoteTrackFolder(LPCSTR szFile)
+/* The folder a file's name names; FALSE for a bare name, whose folder the dialog came from. */
+static BOOL FolderOf(LPCSTR szFile, LPSTR szFolder)
 {
     const char* pSlash = strrchr(szFile, '/');
 
     if (pSlash == NULL)
-        return; /* a bare name: the dialog's own folder is the one it came from */
+        return FALSE;
     if (pSlash == szFile)
         pSlash++; /* a file in the root folder */
-    memcpy(szTrackFolder, szFile, (size_t)(pSlash - szFile));
-    szTrackFolder[pSlash - szFile] = 0;
+    memcpy(szFolder, szFile, (size_t)(pSlash - szFile));
+    szFolder[pSlash - szFile] = 0;
+    return TRUE;
+}
+
+/* Keeps the folder of a track file just opened or saved, for the next track saved without a file. */
+static void NoteTrackFolder(LPCSTR szFile)
+{
+    FolderOf(szFile, szTrackFolder);
+}
+
+/* Keeps the folder the Open dialog chose from, unless it is the one kept already. */
+static void NoteOpenFolder(LPCSTR szFile, LPCSTR szKept)
+{
+    char szFolder[FILE_NAME_CHARS];
+
+    if (FolderOf(szFile, szFolder) && strcmp(szFolder, szKept) != 0)
+        WritePrivateProfileString(szFilesSection, szOpenFolderKey, szFolder, ZELKMAP_INI);
 }
 
 static void ForgetRecoveredFile(void);
@@ -139,6 +159,10 @@ BOOL AskFileName(HWND hWnd, LPSTR szFile, BOOL bSave, LPCSTR szFilter, DWORD* pn
         TrackFolderToOffer(szFolder);
         if (szFolder[0])
             ofn.lpstrInitialDir = szFolder;
+    } else {
+        GetPrivateProfileString(szFilesSection, szOpenFolderKey, "", szFolder, sizeof(szFolder), ZELKMAP_INI);
+        if (szFolder[0])
+            ofn.lpstrInitialDir = szFolder;
     }
     ofn.lStructSize = sizeof(ofn);
     ofn.hwndOwner = hWnd;
@@ -155,6 +179,8 @@ BOOL AskFileName(HWND hWnd, LPSTR szFile, BOOL bSave, LPCSTR szFilter, DWORD* pn
         ofn.lpstrTitle = "Open Track";
         ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
         bChosen = GetOpenFileName(&ofn);
+        if (bChosen)
+            NoteOpenFolder(szFile, szFolder);
     }
     if (pnFilter)
         *pnFilter = ofn.nFilterIndex;

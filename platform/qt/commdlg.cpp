@@ -97,6 +97,8 @@ private:
 
 QString firstFolder(const OPENFILENAME& ofn, QString& name) {
     QString folder = ofn.lpstrInitialDir && *ofn.lpstrInitialDir ? toQString(ofn.lpstrInitialDir) : QString();
+    // a folder kept from an earlier run may have gone since
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir()) folder.clear();
     name = ofn.lpstrFile && *ofn.lpstrFile ? toQString(ofn.lpstrFile) : QString();
     if (name.contains(QLatin1Char('/'))) {
         const QFileInfo info(name);

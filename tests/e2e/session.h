@@ -192,10 +192,12 @@ inline void closeMainWindow(Script& script) {
     script.onMain([&script] { closeGivingUpChanges(script); });
 }
 
-// The menu bar and its pop-ups of the main window, as a user works them.
+// The menu bar and its pop-ups of the main window, as a user works them. An item is found by
+// its whole text or by its label, what stands before the tab and its key.
 inline QAction* findAction(const QList<QAction*>& actions, const char* text) {
+    const QString wanted = QString::fromLatin1(text);
     for (QAction* a : actions)
-        if (a->text() == QString::fromLatin1(text)) return a;
+        if (a->text() == wanted || a->text().section(QLatin1Char('\t'), 0, 0) == wanted) return a;
     return nullptr;
 }
 
@@ -309,7 +311,12 @@ protected:
     static void SetUpTestSuite() { qt::start(); }
     static void TearDownTestSuite() { qt::stop(); }
 
+    // The settings of each test's own, so that what a test keeps (the Open dialog's folder, say)
+    // reaches neither the user's file nor the next test; a test may point it elsewhere.
+    TempFolder settings{"e2e-settings"};
+
     void SetUp() override {
+        ::setenv("XDG_CONFIG_HOME", settings.path().c_str(), 1);
         StartNewTrack();
         calls::clear();
         // a track kept by a run that a failed test left is no question for the next

@@ -115,7 +115,7 @@ protected:
 
 // the legend has nothing to explain until the intensity colours are on
 const std::vector<std::string> kMenuOff = {"Track &line",       "&Intensity colours", "&Daily labels",
-                                           "L&egend (grey)",    "Paste &advisory",    "-",
+                                           "L&egend (grey)",    "Paste &advisory\tCtrl+V",    "-",
                                            "Edit &position... (grey)", "&Remove position (grey)"};
 
 TEST_F(MapMenu, ShiftF10AndTheMenuKeyOpenItAndEachChoiceIsKeptAndRepaints) {
@@ -159,7 +159,7 @@ TEST_F(MapMenu, ShiftF10AndTheMenuKeyOpenItAndEachChoiceIsKeptAndRepaints) {
     });
     script.onPopup([] {
         EXPECT_EQ(popupShown(), (std::vector<std::string>{"Track &line [x]", "&Intensity colours [x]",
-                                                          "&Daily labels [x]", "L&egend [x]", "Paste &advisory", "-",
+                                                          "&Daily labels [x]", "L&egend [x]", "Paste &advisory\tCtrl+V", "-",
                                                           "Edit &position... (grey)", "&Remove position (grey)"}));
         // a greyed item's letter does nothing, and Escape closes the menu with no command
         popupKey(Qt::Key_R);

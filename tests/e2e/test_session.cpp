@@ -198,6 +198,34 @@ TEST_F(Session, TheCtrlKeysGiveTheirCommandsInTheMainWindowOnly) {
     run();
 }
 
+// F10 opens the File menu as Alt+F does, its first item chosen; Escape closes it, choosing nothing.
+TEST_F(Session, F10OpensTheFileMenuAsAltFDoesAndEscapeClosesIt) {
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    } ways[] = {{Qt::Key_F10, Qt::NoModifier}, {Qt::Key_F, Qt::AltModifier}};
+    for (const auto& way : ways) {
+        script.onMain([&] { QTest::keyClick(topOf(hWndMain)->client(), way.key, way.mods); });
+        script.onPopup([] {
+            QMenu* file = findAction(topOf(hWndMain)->menuBar()->actions(), "&File")->menu();
+            EXPECT_EQ(openPopup(), file);
+            EXPECT_TRUE(file->isVisible());
+            ASSERT_NE(file->activeAction(), nullptr);
+            EXPECT_EQ(file->activeAction()->text(), QStringLiteral("&New"));
+            popupKey(Qt::Key_Escape);
+        });
+        script.onMain(
+            [] {
+                EXPECT_FALSE(findAction(topOf(hWndMain)->menuBar()->actions(), "&File")->menu()->isVisible());
+                EXPECT_EQ(user::activeDialog(), 0);
+                EXPECT_EQ(commonDialog(), nullptr);
+            },
+            [] { return openPopup() == nullptr; });
+    }
+    closeTheWindow();
+    run();
+}
+
 TEST_F(Session, NewClearsTheTrackAndAfterTheNextPaintTheTitle) {
     rememberTheBareMap();
     enterTheSample("Andrew");
