@@ -270,6 +270,7 @@ static void FrameCommand(HWND hWnd, WPARAM wCommand)
     case IDM_INTENSITY:
     case IDM_DAILYLABELS:
     case IDM_LEGEND:
+    case IDM_SEASONLAYER:
     case IDM_EDITPOSITION:
     case IDM_REMOVEPOSITION:
         MapMenuCommand(hWnd, wCommand);
