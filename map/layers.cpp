@@ -10,7 +10,9 @@
 #include "map/marker.h"
 #include "map/places.h"
 #include "map/ring.h"
+#include "map/seasonlayer.h"
 #include "map/symbol.h"
+#include "track/season.h"
 #include "track/track.h"
 
 #include <stdlib.h>
@@ -22,6 +24,7 @@
 #define LEGEND_PADDING 3     /* pixels inside the legend's frame */
 #define LEGEND_ITEMS 12      /* the scale's seven colours, the two other shapes, no intensity, and room */
 #define LEGEND_WORDS_CHARS 24
+#define LEGEND_CAPTION 0xFF  /* a legend line of words alone, no symbol */
 #define BLACK RGB(0, 0, 0)
 #define WHITE RGB(255, 255, 255)
 
@@ -58,6 +61,7 @@ static POINT aptGround[2 * 1024]; /* the legend's ground as one path, two points
 
 /* what the layers were made from: a change of any makes them again */
 static DWORD dwMade;
+static DWORD dwSeasonMade;
 static RECT rectMade;
 static MAPVIEW viewMade;
 static BOOL bMade;
@@ -71,7 +75,7 @@ MAPVIEW mapView;
 
 BOOL AnyLayerOn(void)
 {
-    return mapView.bTrackLine || mapView.bIntensity || mapView.bDailyLabels;
+    return mapView.bTrackLine || mapView.bIntensity || mapView.bDailyLabels || ShownSeason() != NULL;
 }
 
 void LayersChanged(void)
@@ -281,6 +285,10 @@ static void FindLegendItems(void)
         return;
     memset(abColour, 0, sizeof(abColour));
     memset(abShape, 0, sizeof(abShape));
+    /* a season's caption heads the legend, and its lines' colours are keyed with the track's */
+    if (ShownSeason() != NULL)
+        AddLegendItem(CAT_NONE, LEGEND_CAPTION, SeasonLayerCaption());
+    SeasonColoursDrawn(abColour, &abShape[SHAPE_MARKER]);
     for (i = 0; i < nPositions; i++) {
         if (!alp[i].bDrawn)
             continue;
@@ -339,13 +347,24 @@ static void MakeLegend(HDC hDc, const RECT* lpRect, int nMarkers)
 
 static BOOL LayersMadeFor(const MAPPLACES* pPlaces)
 {
-    return bMade && pPlaces->dwChange == dwMade && pPlaces->nRecords == nPositions &&
+    return bMade && pPlaces->dwChange == dwMade && dwSeasonMade == SeasonChange() && pPlaces->nRecords == nPositions &&
            memcmp(&rectMade, &pPlaces->rect, sizeof(RECT)) == 0 && memcmp(&viewMade, &mapView, sizeof(MAPVIEW)) == 0;
 }
 
 BOOL LayersUpToDate(const RECT* lpRect)
 {
     return LayersMadeFor(PlaceRecords(lpRect)) && dwRingMade == MapRingChange();
+}
+
+/* The season's lines, dots and names, the names clear of the track's markers, in the label font. */
+static void MakeSeasonLayerFor(HDC hDc, const RECT* lpRect, int nMarkers)
+{
+    RECT rcArea;
+
+    if (ShownSeason() != NULL)
+        MakeLabelFont();
+    MapArea(lpRect, &rcArea);
+    MakeSeasonLayer(hDc, lpRect, &rcArea, nScale, mapView.bIntensity, hFontLabel, arcMarker, nMarkers);
 }
 
 static void MakeLayers(HDC hDc, const RECT* lpRect, const MAPPLACES* pPlaces)
@@ -364,8 +383,10 @@ static void MakeLayers(HDC hDc, const RECT* lpRect, const MAPPLACES* pPlaces)
             nMarkers++;
     }
     MakeLabels(hDc, lpRect, nMarkers);
+    MakeSeasonLayerFor(hDc, lpRect, nMarkers);
     MakeLegend(hDc, lpRect, nMarkers);
     dwMade = pPlaces->dwChange;
+    dwSeasonMade = SeasonChange();
     rectMade = *lpRect;
     viewMade = mapView;
     bMade = TRUE;
@@ -499,6 +520,10 @@ static void DrawLegend(HDC hDc, const LAYERPENS* pp)
     x = rcLegend.left + 1 + LEGEND_PADDING * nScale;
     y = rcLegend.top + 1 + LEGEND_PADDING * nScale;
     for (i = 0; i < nLegendItems; i++, y += nLegendRow) {
+        if (aLegend[i].nShape == LEGEND_CAPTION) {
+            TextOut(hDc, x, y + nSymbolReach - nLegendText / 2, aLegend[i].szWords, (int)strlen(aLegend[i].szWords));
+            continue;
+        }
         hFill = aLegend[i].nShape == SHAPE_CIRCLE || aLegend[i].nShape == SHAPE_MARKER ? pp->ahColour[aLegend[i].nColour]
                                                                                         : pp->hWhite;
         DrawSymbol(hDc, x + nSymbolReach, y + nSymbolReach, aLegend[i].nShape, nScale, hFill, pp->hBlack);
@@ -517,7 +542,8 @@ void DrawLayers(HDC hDc, const RECT* lpRect, BOOL bWindow)
         MakeLayers(hDc, lpRect, pPlaces);
     dwRingMade = MapRingChange();
     if (MakePens(&pens)) {
-        /* the cone, the wind field and a season's layer go here, under the track */
+        /* the cone and the wind field go here, under the season */
+        DrawSeasonLayer(hDc, hFontLabel, pens.hBlack, pens.ahColour);
         if (mapView.bTrackLine)
             DrawTrackLine(hDc, &pens);
         /* the forecast's line */
