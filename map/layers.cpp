@@ -15,7 +15,7 @@
 #include "track/season.h"
 #include "track/track.h"
 
-#include <stdlib.h>
+#include <stdio.h>
 #include <string.h>
 
 #define LABEL_CHARS 8        /* "Aug 25" and the terminator */
@@ -245,9 +245,9 @@ static void MakeLabels(HDC hDc, const RECT* lpRect, int nMarkers)
             continue;
         nMonth = (int)(alp[i].nDate / 100 % 100);
         if (nMonth != nLastMonth)
-            nLength = wsprintf(aszLabel[nLabels], "%.3s %d", MonthName(nMonth), (int)(alp[i].nDate % 100));
+            nLength = snprintf(aszLabel[nLabels], LABEL_CHARS, "%.3s %d", MonthName(nMonth), (int)(alp[i].nDate % 100));
         else
-            nLength = wsprintf(aszLabel[nLabels], "%d", (int)(alp[i].nDate % 100));
+            nLength = snprintf(aszLabel[nLabels], LABEL_CHARS, "%d", (int)(alp[i].nDate % 100));
         nLastMonth = nMonth;
         pl = &aLabel[nLabels];
         dwExtent = GetTextExtent(hDc, aszLabel[nLabels], nLength);
