@@ -271,6 +271,7 @@ static void FrameCommand(HWND hWnd, WPARAM wCommand)
     case IDM_DAILYLABELS:
     case IDM_LEGEND:
     case IDM_SEASONLAYER:
+    case IDM_OPENSEASONSTORM:
     case IDM_EDITPOSITION:
     case IDM_REMOVEPOSITION:
         MapMenuCommand(hWnd, wCommand);
@@ -346,7 +347,7 @@ LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)
 
     case WM_KEYDOWN:
         DismissMapTip(hWnd);
-        if (MapSelectionKey(hWnd, wParam))
+        if (SeasonStepKey(hWnd, wParam) || MapSelectionKey(hWnd, wParam))
             return 0;
         break; /* on to default processing, which opens the context menu from the keyboard */
 
