@@ -106,7 +106,7 @@ void PaintPassAllOptions(benchmark::State& state) {
     const Size size = kSizes[state.range(0)];
     const HWND hwnd = OpenMapWindow(size);
     FillTrackWithIntensity();
-    mapView = MAPVIEW{TRUE, TRUE, TRUE, TRUE};
+    mapView = MAPVIEW{TRUE, TRUE, TRUE, TRUE, TRUE, TRUE};
     PrepareMapView();
     for (auto _ : state) {
         InvalidateRect(hwnd, nullptr, FALSE);
@@ -126,7 +126,7 @@ void PaintPassAllOptionsAfterAnEdit(benchmark::State& state) {
     const Size size = kSizes[state.range(0)];
     const HWND hwnd = OpenMapWindow(size);
     FillTrackWithIntensity();
-    mapView = MAPVIEW{TRUE, TRUE, TRUE, TRUE};
+    mapView = MAPVIEW{TRUE, TRUE, TRUE, TRUE, TRUE, TRUE};
     PrepareMapView();
     const std::size_t nLast = std::strlen(szData[50]) - 1;
     for (auto _ : state) {
@@ -145,7 +145,7 @@ void PaintPassAllOptionsAfterAnEdit(benchmark::State& state) {
 // 2 the daily labels, 3 the colours with their legend.
 void PaintPassOneOption(benchmark::State& state) {
     static const MAPVIEW aView[] = {
-        {TRUE, FALSE, FALSE, FALSE}, {FALSE, TRUE, FALSE, FALSE}, {FALSE, FALSE, TRUE, FALSE}, {FALSE, TRUE, FALSE, TRUE}};
+        {TRUE, FALSE, FALSE, FALSE, FALSE, FALSE}, {FALSE, TRUE, FALSE, FALSE, FALSE, FALSE}, {FALSE, FALSE, TRUE, FALSE, FALSE, FALSE}, {FALSE, TRUE, FALSE, TRUE, FALSE, FALSE}};
     const HWND hwnd = OpenMapWindow(kSizes[0]);
     FillTrackWithIntensity();
     mapView = aView[state.range(0)];

@@ -8,6 +8,7 @@
 #include "dialogs/FAILURE.h"
 #include "files/trackfile.h"
 #include "shell/DISKFILE.h"
+#include "track/forecast.h"
 #include "track/track.h"
 
 #include <string.h>
@@ -71,6 +72,7 @@ static void KeepTrackFile(LPCSTR szFile)
 void StartNewTrack(void)
 {
     ClearTrack();
+    ClearForecast();
     KeepTrackFile(NULL);
 }
 
@@ -170,6 +172,7 @@ static void TakeRows(STORMROWS* pRows)
     }
     strcpy(pRows->szName, StormName());
     SetRowsKey(pRows, TRACKKEY_SOURCE, TrackSource());
+    pRows->forecast = forecastHeld;
 }
 
 /* Writes the track to szFile, replacing any file of that name only once all of it is written. */

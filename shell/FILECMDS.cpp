@@ -17,6 +17,7 @@
 #include "shell/DOCUMENT.h"
 #include "shell/PASTE.h"
 #include "track/extent.h"
+#include "track/forecast.h"
 #include "track/track.h"
 
 #include <ctype.h>
@@ -42,6 +43,7 @@ static void StoreRows(const STORMROWS* pRows)
         StoreRecord(i, pRows->szRecords[i]);
     StoreStormName(pRows->szName);
     StoreTrackSource(RowsKey(pRows, TRACKKEY_SOURCE));
+    StoreForecast(&pRows->forecast);
 }
 
 /* ---- the official best tracks: HURDAT2 archives and ATCF b-decks ---- */

@@ -214,6 +214,8 @@ static void FrameCommand(HWND hWnd, WPARAM wCommand)
     case IDM_INTENSITY:
     case IDM_DAILYLABELS:
     case IDM_LEGEND:
+    case IDM_FORECAST:
+    case IDM_WINDFIELD:
         break;
     default:
         CancelPaste();
@@ -272,6 +274,8 @@ static void FrameCommand(HWND hWnd, WPARAM wCommand)
     case IDM_INTENSITY:
     case IDM_DAILYLABELS:
     case IDM_LEGEND:
+    case IDM_FORECAST:
+    case IDM_WINDFIELD:
     case IDM_EDITPOSITION:
     case IDM_REMOVEPOSITION:
         MapMenuCommand(hWnd, wCommand);

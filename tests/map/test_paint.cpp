@@ -799,7 +799,7 @@ TEST_F(ViewOptions, EveryOptionOnAllocatesNothingAndLeavesNoDrawingObject) {
                       62 + i % 37, 15 + i % 24, 30 + i);
         StoreRecord(i, szRow);
     }
-    mapView = MAPVIEW{TRUE, TRUE, TRUE, TRUE};
+    mapView = MAPVIEW{TRUE, TRUE, TRUE, TRUE, TRUE, TRUE};
     openMapView(565, 375);
     const int objects = gdi::liveObjectCount();
     InvalidateRect(hwnd, nullptr, TRUE);

@@ -188,10 +188,10 @@ TEST(PopupMenu, LoadedMenuGivesItsPopUpWhichGoesWithIt) {
 
     const auto* items = user::popupMenuItems(hPopup);
     ASSERT_NE(items, nullptr);
-    ASSERT_EQ(items->size(), 8u);
+    ASSERT_EQ(items->size(), 10u);
     EXPECT_EQ((*items)[0].text, "Track &line");
-    EXPECT_TRUE((*items)[5].separator);
-    EXPECT_EQ((*items)[7].id, IDM_REMOVEPOSITION);
+    EXPECT_TRUE((*items)[7].separator);
+    EXPECT_EQ((*items)[9].id, IDM_REMOVEPOSITION);
 
     // a change through the pop-up is the menu's, and by command the menu finds it in its pop-up
     EXPECT_EQ(CheckMenuItem(hPopup, IDM_LEGEND, MF_BYCOMMAND | MF_CHECKED), MF_UNCHECKED);
