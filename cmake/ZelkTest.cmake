@@ -26,7 +26,7 @@ function(zelk_add_test source)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   add_test(NAME ${name} COMMAND ${name})
   # Tests that open windows use Qt's offscreen platform: no display is needed. Each keeps its
-  # settings in a folder of its own, never in the user's.
+  # settings and its kept state in folders of its own, never in the user's.
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
-    "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${ZELK_TEST_RUNTIME_DIR};XDG_CONFIG_HOME=${ZELK_TEST_RUNTIME_DIR}/${name}/config;ZELK_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${ZELK_TEST_RUNTIME_DIR};XDG_CONFIG_HOME=${ZELK_TEST_RUNTIME_DIR}/${name}/config;XDG_STATE_HOME=${ZELK_TEST_RUNTIME_DIR}/${name}/state;ZELK_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()

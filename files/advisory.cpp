@@ -17,8 +17,8 @@
 #define PRODUCT_TCP 1 /* the public advisory: local time, mph, a SUMMARY block */
 #define PRODUCT_TCM 2 /* the forecast/advisory: UTC, knots, the centre's line */
 
-#define FIRST_YEAR 1851 /* the first season of NHC's records */
-#define MAX_KNOTS 300   /* far above the strongest wind measured, about 185 knots */
+#define COORDINATE_CHARS (TRACK_FIELD_CHARS - 2) /* a field's 10 characters, a sign among them */
+#define AMOUNT_DIGITS 4                           /* a wind in mph or knots, a pressure in mb */
 #define MAX_NUMBER 49   /* above the busiest season's last, Iota 2020, number 31 */
 #define NUMBER_CHARS 16 /* "TWENTY-SEVEN" and the terminator */
 #define ISSUANCE_WORDS 8
@@ -596,6 +596,11 @@ static BOOL Position(TEXT where, const PART* pLine, LPSTR szLon, LPSTR szLat, FI
         return SetError(pError, pLine->nLine,
                         "The advisory's position \"%.*s\" is not a latitude and a longitude such as 17.7N 72.5W.",
                         Shown(where, 40), where.p);
+    if (lat.cb - 1 > COORDINATE_CHARS || lon.cb - 1 > COORDINATE_CHARS)
+        return SetError(pError, pLine->nLine,
+                        "The advisory's position \"%.*s\" is too long: a record holds a coordinate of at most %d "
+                        "characters.",
+                        Shown(where, 40), where.p, COORDINATE_CHARS);
     if (!Coordinate(lat, 'N', 'S', 90.0, szLat))
         return SetError(pError, pLine->nLine, "The advisory's latitude %.*s is not a number of degrees up to 90.",
                         Shown(lat, 20), lat.p);
@@ -605,15 +610,21 @@ static BOOL Position(TEXT where, const PART* pLine, LPSTR szLon, LPSTR szLat, FI
     return TRUE;
 }
 
-/* "70 MPH" or "105 KT": the number before the unit; FALSE when it is not a whole number */
-static BOOL Amount(TEXT s, LPCSTR szUnit, int* pnValue)
+#define AMOUNT_NONE 0 /* no whole number before the unit */
+#define AMOUNT_READ 1
+#define AMOUNT_LONG 2 /* a whole number of more digits than any wind or pressure has */
+
+/* "70 MPH" or "105 KT": the number before the unit */
+static int Amount(TEXT s, LPCSTR szUnit, int* pnValue)
 {
     TEXT number = NextWord(&s);
 
-    if (!IsDigits(number, 1, 4) || !TextIs(NextWord(&s), szUnit))
-        return FALSE;
+    if (!IsDigits(number, 1, number.cb) || !TextIs(NextWord(&s), szUnit))
+        return AMOUNT_NONE;
+    if (number.cb > AMOUNT_DIGITS)
+        return AMOUNT_LONG;
     *pnValue = Number(number);
-    return TRUE;
+    return AMOUNT_READ;
 }
 
 /* "...70 MPH..." or " 105 KT WITH GUSTS...": the wind in knots; 0 and TRUE for no wind line */
@@ -622,19 +633,25 @@ static BOOL Wind(const PARTS* pParts, int* pnKnots, FILEERROR* pError)
     const BOOL bTcp = pParts->title.nProduct == PRODUCT_TCP;
     const char* szStart = bTcp ? "MAXIMUM SUSTAINED WINDS..." : "MAX SUSTAINED WINDS ";
     TEXT s;
-    int nValue;
+    int nValue, nRead;
 
     *pnKnots = 0;
     if (!pParts->wind.nLine)
         return TRUE;
     s = From(pParts->wind.s, (long)strlen(szStart));
     s = bTcp ? BeforeDots(s) : s;
-    if (!Amount(s, bTcp ? "MPH" : "KT", &nValue))
+    nRead = Amount(s, bTcp ? "MPH" : "KT", &nValue);
+    if (nRead == AMOUNT_NONE)
         return SetError(pError, pParts->wind.nLine,
                         "The advisory's maximum sustained winds \"%.*s\" are not a number of %s.", Shown(s, 30), s.p,
                         bTcp ? "mph" : "knots");
+    if (nRead == AMOUNT_LONG)
+        return SetError(pError, pParts->wind.nLine,
+                        "The advisory's maximum sustained winds \"%.*s\" are too long a number for any storm's.",
+                        Shown(s, 30), s.p);
     *pnKnots = bTcp ? KnotsFromMph(nValue) : nValue;
-    if (*pnKnots > MAX_KNOTS)
+    /* more than the record's limit is refused, never taken as the limit */
+    if (*pnKnots > TRACK_MAX_WIND)
         return SetError(pError, pParts->wind.nLine,
                         "The advisory's maximum sustained winds of %d %s are more than any storm's.", nValue,
                         bTcp ? "mph" : "knots");
@@ -645,15 +662,21 @@ static BOOL Wind(const PARTS* pParts, int* pnKnots, FILEERROR* pError)
 static BOOL Pressure(const PARTS* pParts, int* pnMb, FILEERROR* pError)
 {
     TEXT s = pParts->pressure.s;
+    int nRead;
 
     *pnMb = 0;
     if (!pParts->pressure.nLine)
         return TRUE;
     s = From(s, FindText(s, "PRESSURE") + (long)strlen("PRESSURE"));
     s = StartsWith(s, "...") ? BeforeDots(From(s, 3)) : From(s, s.cb == 0 ? 0 : 1);
-    if (!Amount(s, "MB", pnMb) || *pnMb == 0)
+    nRead = Amount(s, "MB", pnMb);
+    if (nRead == AMOUNT_NONE)
         return SetError(pError, pParts->pressure.nLine,
                         "The advisory's minimum central pressure \"%.*s\" is not a number of mb.", Shown(s, 30), s.p);
+    if (nRead == AMOUNT_LONG || *pnMb < TRACK_MIN_PRESSURE || *pnMb > TRACK_MAX_PRESSURE)
+        return SetError(pError, pParts->pressure.nLine,
+                        "The advisory's minimum central pressure \"%.*s\" is not from %d to %d mb, as any storm's is.",
+                        Shown(s, 30), s.p, TRACK_MIN_PRESSURE, TRACK_MAX_PRESSURE);
     return TRUE;
 }
 
@@ -666,9 +689,12 @@ static BOOL IssueDay(const PARTS* pParts, WHEN* pIssue, FILEERROR* pError)
             "This text is an NHC advisory, but it has no line with the time and date it was issued, such as \"%s\".",
             pParts->title.nProduct == PRODUCT_TCP ? "1100 PM EDT FRI AUG 24 2012" : "0300 UTC MON SEP 11 2023");
     IsIssuance(pParts->issue.s, pIssue);
-    if (pIssue->nYear < FIRST_YEAR)
+    if (pIssue->nYear < TRACK_FIRST_YEAR)
         return SetError(pError, pParts->issue.nLine,
                         "The advisory's date is in the year %d, before any advisory of NHC's.", pIssue->nYear);
+    if (pIssue->nYear > TRACK_LAST_YEAR)
+        return SetError(pError, pParts->issue.nLine, "The advisory's date is in the year %d, after %d.",
+                        pIssue->nYear, TRACK_LAST_YEAR);
     if (pIssue->nDay < 1 || pIssue->nDay > DaysIn(pIssue->nMonth, pIssue->nYear))
         return SetError(pError, pParts->issue.nLine, "The advisory's date is day %d of %s %d, which has no such day.",
                         pIssue->nDay, MonthName(pIssue->nMonth), pIssue->nYear);
@@ -851,7 +877,7 @@ static void WriteRecord(const WHEN* pWhen, LPCSTR szLon, LPCSTR szLat, LPCSTR sz
     char szDate[40], szTime[20], szTail[TRACK_ROW_CHARS], szBuffer[TRACK_BUFFER_CHARS];
     int n;
 
-    snprintf(szDate, sizeof szDate, "%04d%02d%02d", pWhen->nYear % 10000, pWhen->nMonth, pWhen->nDay);
+    snprintf(szDate, sizeof szDate, "%04d%02d%02d", pWhen->nYear, pWhen->nMonth, pWhen->nDay);
     snprintf(szTime, sizeof szTime, "%04d", pWhen->nHhmm);
     /* the tail: status, then wind, then pressure, each only after the one before it */
     n = snprintf(szTail, sizeof szTail, "%s", szStatus);
@@ -898,6 +924,11 @@ static BOOL ReadParts(const PARTS* pParts, ADVISORY* pAdvisory, FILEERROR* pErro
                                                   : TcmPosition(pParts, &when, szLon, szLat, pError);
     if (!bRead || !Wind(pParts, &nKnots, pError) || !Pressure(pParts, &nMb, pError))
         return FALSE;
+    /* a day before or after the issuance's can leave its years */
+    if (when.nYear < TRACK_FIRST_YEAR || when.nYear > TRACK_LAST_YEAR)
+        return SetError(pError, pParts->title.nProduct == PRODUCT_TCP ? pParts->summary.nLine : pParts->centre.nLine,
+                        "The advisory's position falls on %d %s %d, outside the years %d to %d.", when.nDay,
+                        MonthName(when.nMonth), when.nYear, TRACK_FIRST_YEAR, TRACK_LAST_YEAR);
     memset(pAdvisory, 0, sizeof(*pAdvisory));
     if (!StormName(pParts, &issue, pAdvisory->rows.szName, pError))
         return FALSE;
@@ -916,7 +947,7 @@ int KnotsFromMph(int nMph)
     int nKnots;
 
     /* NHC gives mph as its knots times 1.15078, to the nearest 5 */
-    for (nKnots = 0; nKnots <= MAX_KNOTS; nKnots += 5)
+    for (nKnots = 0; nKnots <= TRACK_MAX_WIND; nKnots += 5)
         if ((nKnots * 115078L + 250000L) / 500000L * 5 == nMph)
             return nKnots;
     /* a figure the table does not hold: the nearest 5 knots */

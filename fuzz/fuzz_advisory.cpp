@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -60,6 +61,8 @@ void checkRows(const STORMROWS& rows) {
     ZELK_CHECK(std::strlen(date) == 8 && digits(date, 8) && std::strlen(time) == 4 && digits(time, 4));
     const int month = (date[4] - '0') * 10 + (date[5] - '0'), day = (date[6] - '0') * 10 + (date[7] - '0');
     ZELK_CHECK(month >= 1 && month <= 12 && day >= 1 && day <= 31);
+    const int year = std::atoi(std::string(date, 4).c_str());
+    ZELK_CHECK(year >= TRACK_FIRST_YEAR && year <= TRACK_LAST_YEAR);
     ZELK_CHECK((time[0] - '0') * 10 + (time[1] - '0') <= 23 && (time[2] - '0') * 10 + (time[3] - '0') <= 59);
     // the tail: a status the titles give, then perhaps a wind and a pressure
     const char* tail = std::strchr(std::strchr(std::strchr(std::strchr(record, ' ') + 1, ' ') + 1, ' ') + 1, ' ');
@@ -71,8 +74,8 @@ void checkRows(const STORMROWS& rows) {
     bool known = false;
     for (const char* s : {"TD", "TS", "HU", "SD", "SS", "LO", "DB"}) known = known || std::strcmp(status, s) == 0;
     ZELK_CHECK(known);
-    ZELK_CHECK(fields < 2 || wind > 0);
-    ZELK_CHECK(fields < 3 || pressure > 0);
+    ZELK_CHECK(fields < 2 || (wind > 0 && wind <= TRACK_MAX_WIND));
+    ZELK_CHECK(fields < 3 || (pressure >= TRACK_MIN_PRESSURE && pressure <= TRACK_MAX_PRESSURE));
     // the map reads the same intensity back
     INTENSITY in{};
     ZELK_CHECK(ParseIntensity(record, &in));

@@ -104,14 +104,18 @@ static BOOL PlaceIsFree(const RECT* prc, const RECT* prcArea, const RECT* arcMar
     return TRUE;
 }
 
-static long MarkerPixels(const RECT* prc, const RECT* arcMarkers, int nMarkers)
+/* What a place covers, for a label with no free place: a pixel of another label outweighs any
+   number of marker pixels, as two labels over each other read as neither. */
+static long CoveredCost(const RECT* prc, const RECT* arcMarkers, int nMarkers, const LABELPLACE* aLabels, int nPlaced)
 {
-    long n = 0;
+    long nMarker = 0, nLabel = 0;
     int i;
 
     for (i = 0; i < nMarkers; i++)
-        n += SharedPixels(prc, &arcMarkers[i]);
-    return n;
+        nMarker += SharedPixels(prc, &arcMarkers[i]);
+    for (i = 0; i < nPlaced; i++)
+        nLabel += SharedPixels(prc, &aLabels[i].rc);
+    return nLabel * 1000000L + nMarker;
 }
 
 /* The rectangle moved the least that puts it inside the area, as far as it fits. */
@@ -148,7 +152,7 @@ static void PlaceOne(const RECT* prcArea, const RECT* arcMarkers, int nMarkers, 
         }
         if (!Inside(&rc, prcArea))
             continue;
-        nCovered = MarkerPixels(&rc, arcMarkers, nMarkers);
+        nCovered = CoveredCost(&rc, arcMarkers, nMarkers, aLabels, nPlaced);
         if (nLeast < 0 || nCovered < nLeast) {
             nLeast = nCovered;
             pl->rc = rc;

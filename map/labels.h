@@ -29,7 +29,7 @@ long SharedPixels(const RECT* a, const RECT* b);
 /*
  * Places the labels in their order, each clear of the nMarkers marker squares, of the labels
  * placed before it and of everything outside prcArea; a label with no free place takes the
- * place inside prcArea that covers the fewest marker pixels.
+ * place inside prcArea that covers no other label, if one does, and the fewest marker pixels.
  */
 void PlaceLabels(const RECT* prcArea, const RECT* arcMarkers, int nMarkers, LABELPLACE* aLabels, int nLabels);
 

@@ -6,9 +6,11 @@
 #ifndef ZELK_DOCUMENT_H
 #define ZELK_DOCUMENT_H
 
+#include "files/stormrows.h"
 #include "platform.h"
 
 #define FILE_NAME_CHARS 512 /* a whole file name and its terminator */
+#define IDT_RECOVERY 2      /* the timer that keeps a changed track for recovery */
 
 /* The track file last opened or saved; empty while the track has none (at start and after New). */
 extern char szFileName[FILE_NAME_CHARS];
@@ -18,6 +20,9 @@ BOOL QuerySave(HWND hWnd);
 
 /* Clears the table for a new track, of no file and unchanged. */
 void StartNewTrack(void);
+
+/* The storm's rows into the table, replacing all of it. */
+void StoreTrackRows(const STORMROWS* pRows);
 
 /*
  * The table now holds what szFile holds, a track file, which Save writes to from then on; or,
@@ -40,5 +45,15 @@ BOOL SaveTrackTo(HWND hWnd, LPCSTR szFile);
 
 /* The file name Save offers for a track of no file, made from its title; empty for none. */
 void ProposeTrackName(LPCSTR szTitle, LPSTR szName);
+
+/*
+ * Recovery: while the track has changes not saved, the timer IDT_RECOVERY keeps it whole in the
+ * user's state folder, so a run that is killed loses at most its last second. StartRecovery
+ * offers a track that an earlier run left there and starts the timer; KeepRecovery is the
+ * timer's work; ForgetRecovery removes the kept track, as a normal end of the run does.
+ */
+void StartRecovery(HWND hWnd);
+void KeepRecovery(void);
+void ForgetRecovery(void);
 
 #endif

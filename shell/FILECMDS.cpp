@@ -33,19 +33,6 @@ static char szSaveAsFilter[] = "ZELKMAP tracks (*.trk)\0*.trk\0PNG picture (*.pn
 static char szWhat[MESSAGE_CHARS];
 static char szWhy[MESSAGE_CHARS];
 
-/* The storm's rows into the table, replacing all of it. */
-static void StoreRows(const STORMROWS* pRows)
-{
-    int i;
-
-    ClearTrack();
-    for (i = 0; i < pRows->nRecords; i++)
-        StoreRecord(i, pRows->szRecords[i]);
-    StoreStormName(pRows->szName);
-    StoreTrackSource(RowsKey(pRows, TRACKKEY_SOURCE));
-    StoreForecast(&pRows->forecast);
-}
-
 /* ---- the official best tracks: HURDAT2 archives and ATCF b-decks ---- */
 
 FARPROC fpPickProc;
@@ -165,7 +152,7 @@ static BOOL LoadBestTrack(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cbB
         TellFileError(hWnd, "open", szFile, &error);
         return FALSE;
     }
-    StoreRows(&track.rows);
+    StoreTrackRows(&track.rows);
     StoreTrackSource(nKind == FILE_BDECK ? SOURCE_BDECK : SOURCE_HURDAT2);
     TrackOpened(NULL);
     TellMissing(hWnd, track.rows.szName, track.nPositions, track.nOffMap, track.nPastLimit);
@@ -198,7 +185,7 @@ static BOOL LoadStormBytes(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cb
         TellFileError(hWnd, "open", szFile, &error);
         return FALSE;
     }
-    StoreRows(&rows);
+    StoreTrackRows(&rows);
     TrackOpened(szFile);
     TellMissing(hWnd, rows.szName, rows.nRecords, 0, 0);
     return TRUE;

@@ -8,18 +8,19 @@
 #include "map/marker.h"
 #include "map/ring.h"
 #include "res/zelkmap_ids.h"
+#include "shell/PASTE.h"
 #include "track/facts.h"
 
 #include <string.h>
 
 static FARPROC fpEditProc;
 static int nSelected = -1;
-static char szChosenFrom[TRACK_ROWS][TRACK_ROW_CHARS]; /* the table as it stood when the row was chosen */
+static DWORD dwChosenAt; /* the table's change count when the row was chosen */
 
 /* Any change to the table, whoever made it, ends the choice. */
 static BOOL ChoiceHolds(void)
 {
-    return nSelected >= 0 && IsRecord(nSelected) && memcmp(szChosenFrom, szData, sizeof(szData)) == 0;
+    return nSelected >= 0 && IsRecord(nSelected) && TrackChangeCount() == dwChosenAt;
 }
 
 int MapSelectionAt(HWND hWnd, POINT* pt)
@@ -61,7 +62,7 @@ static void Choose(HWND hWnd, int nRow)
 
     GetClientRect(hWnd, &rc);
     nSelected = nRow;
-    memcpy(szChosenFrom, szData, sizeof(szData));
+    dwChosenAt = TrackChangeCount();
     PrepareMapRing(&rc, nRow);
     InvalidateRect(hWnd, &rc, FALSE);
 }
@@ -115,7 +116,9 @@ BOOL MapSelectionKey(HWND hWnd, WPARAM wKey)
     case VK_RETURN:
         if (nFrom < 0)
             return FALSE;
-        /* as the map's menu edits a position; an edit ends the choice at the next paint */
+        /* as the map's menu edits a position, a paste still waiting given up; an edit ends the
+           choice at the next paint */
+        CancelPaste();
         HideToolTip();
         nEditRow = nFrom;
         if (RunDialog(hWnd, DLG_EDIT_POSITION, EDITDLGPROC, &fpEditProc) == IDOK)

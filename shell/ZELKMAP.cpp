@@ -105,13 +105,17 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
     }
 
     LoadViewOptions();
+    /* a track an earlier run could not save is offered first, then kept while it changes */
+    StartRecovery(hWndMain);
 
     /* the command line names a file to open, or nothing: the window is shown and the map ready */
-    if (lpszCmdLine && lpszCmdLine[0])
+    if (lpszCmdLine && lpszCmdLine[0] && QuerySave(hWndMain))
         OpenStormFile(hWndMain, lpszCmdLine);
 
     WinMessageLoop();
 
+    /* a normal end: the changes were saved or given up at the question */
+    ForgetRecovery();
     CloseMapView();
     return 1;
 }
@@ -206,26 +210,18 @@ static void ShowHelp(HWND hWnd, WPARAM wCommand)
 static void FrameCommand(HWND hWnd, WPARAM wCommand)
 {
     ForgetMapPointer(hWnd);
-    /* A paste still waiting for the clipboard gives up when the user goes on to a command that
-       may change the track or opens a window over it; the view options do neither. */
-    switch (wCommand) {
-    case IDM_PASTE:
-    case IDM_TRACKLINE:
-    case IDM_INTENSITY:
-    case IDM_DAILYLABELS:
-    case IDM_LEGEND:
-    case IDM_FORECAST:
-    case IDM_WINDFIELD:
-        break;
-    default:
+    /* A paste still waiting for the clipboard gives up when the user goes on to another command:
+       it may change the track or open a window over it (the view options come from the map's
+       menu, whose opening has given the paste up already). */
+    if (wCommand != IDM_PASTE)
         CancelPaste();
-        break;
-    }
     switch (wCommand) {
     case IDM_QUIT:
         PostQuitMessage(0);
         break;
     case IDM_NEW:
+        if (!QuerySave(hWnd))
+            break;
         StartNewTrack();
         RefreshClient(hWnd);
         break;
@@ -335,9 +331,18 @@ LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)
         ForgetMapPointer(hWnd);
         break;
 
+    case WM_CLOSE:
+        /* a changed track is saved or given up first; Cancel keeps the window and the track */
+        CancelPaste();
+        if (!QuerySave(hWnd))
+            return 0;
+        break;
+
     case WM_TIMER:
         if (wParam == IDT_MAPTIP)
             ShowMapTip(hWnd);
+        else if (wParam == IDT_RECOVERY)
+            KeepRecovery();
         return 0;
 
     case WM_KEYDOWN:

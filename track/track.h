@@ -100,6 +100,8 @@ typedef struct tagINTENSITY {
 #define TRACK_MAX_WIND 250      /* knots */
 #define TRACK_MIN_PRESSURE 850  /* mb */
 #define TRACK_MAX_PRESSURE 1100 /* mb */
+#define TRACK_FIRST_YEAR 1851   /* the first season of NHC's records */
+#define TRACK_LAST_YEAR 2100    /* the last a reader dates a position in */
 
 /* reads the tail after the latitude; FALSE (and an empty INTENSITY) when there is none or it is not one */
 BOOL ParseIntensity(LPCSTR szRecord, INTENSITY* pIntensity);

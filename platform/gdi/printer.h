@@ -62,7 +62,7 @@ public:
     // Draws the text black on its cell at (x, y), inside `clip`, which lies within the surface.
     virtual void draw(Surface& surface, Box clip, int x, int y, std::string_view text, int pixelHeight) = 0;
     // Renders the 256 characters of a face, one bit a pixel, at `pixelHeight` (0: the face's
-    // smallest legible size); false when the face cannot be had or its cell exceeds 16 by 16 pixels.
+    // smallest legible size); false when the face cannot be had or its cell exceeds 32 by 32 pixels.
     virtual bool glyphs(std::string_view /*face*/, int /*pixelHeight*/, FontGlyphs& /*out*/) { return false; }
 };
 

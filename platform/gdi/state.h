@@ -22,11 +22,11 @@ struct Pen {
 };
 
 // A font's glyphs, rendered once when it is made, so drawing text takes no renderer and no memory.
-constexpr int kMaxGlyphPixels = 16;  // a glyph's cell is at most 16 by 16 pixels
+constexpr int kMaxGlyphPixels = 32;  // a glyph's cell is at most 32 by 32 pixels: labels grow with the window
 struct FontGlyphs {
     int height = 0;  // the cell's height in pixels
     std::uint8_t advance[256] = {};
-    std::uint16_t rows[256][kMaxGlyphPixels] = {};  // bit x of row y: the glyph's pixel (x, y)
+    std::uint32_t rows[256][kMaxGlyphPixels] = {};  // bit x of row y: the glyph's pixel (x, y)
 };
 
 struct Font {

@@ -40,10 +40,11 @@ void drawGlyphs(Surface& s, Box clip, int x, int y, std::string_view text, const
         const unsigned char u = static_cast<unsigned char>(c);
         const int left = std::max(x, clip.left), right = std::min(x + std::min<int>(g.advance[u], kMaxGlyphPixels), clip.right);
         // the glyph's columns inside the clip, as a mask over its row bits
-        const unsigned inside = left < right ? ((1u << (right - x)) - 1u) & ~((1u << (left - x)) - 1u) : 0u;
+        const std::uint64_t inside =
+            left < right ? ((std::uint64_t{1} << (right - x)) - 1u) & ~((std::uint64_t{1} << (left - x)) - 1u) : 0u;
         for (int yy = top; yy < bottom && inside != 0; ++yy) {
             Pixel* row = s.row(yy);
-            for (unsigned bits = g.rows[u][yy - y] & inside; bits != 0; bits &= bits - 1)
+            for (std::uint64_t bits = g.rows[u][yy - y] & inside; bits != 0; bits &= bits - 1)
                 row[x + std::countr_zero(bits)] = colour;
         }
         x += g.advance[u];

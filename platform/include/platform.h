@@ -491,7 +491,7 @@ BOOL DeleteDC(HDC hDC);
 /* A font of the face, -nHeight (or nHeight) pixels tall; 0 gives the face's smallest legible size,
    and "Small Fonts" is the system's smallest legible font. The other arguments are taken as given
    and not honoured. Glyphs are drawn whole pixels, black, by TextOut and measured by GetTextExtent
-   while the font is selected; 0 when the face cannot be had or its cell exceeds 16 pixels. */
+   while the font is selected; 0 when the face cannot be had or its cell exceeds 32 pixels. */
 HFONT CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int fnWeight, BYTE fbItalic,
                  BYTE fbUnderline, BYTE fbStrikeOut, BYTE fbCharSet, BYTE fbOutputPrecision, BYTE fbClipPrecision,
                  BYTE fbQuality, BYTE fbPitchAndFamily, LPCSTR lpszFace);
@@ -621,6 +621,7 @@ typedef int HFILE;
 #define ERROR_DIRECTORY 267
 #define ERROR_INVALID_PARAMETER 87
 #define ERROR_INSUFFICIENT_BUFFER 122
+#define ERROR_ALREADY_EXISTS 183
 #define ERROR_NO_UNICODE_TRANSLATION 1113
 #define FORMAT_MESSAGE_FROM_SYSTEM 0x00001000
 
@@ -638,12 +639,31 @@ LONG _hwrite(HFILE hFile, const void* lpBuffer, LONG lBytes);
 LONG _llseek(HFILE hFile, LONG lOffset, int iOrigin);
 /* 0 when the file is closed, and for a written file in place; HFILE_ERROR when not. */
 HFILE _lclose(HFILE hFile);
+/* A new folder; FALSE (ERROR_ALREADY_EXISTS) when something of that name is there already. */
+BOOL CreateDirectory(LPCSTR lpPathName, void* lpSecurityAttributes);
+/* Removes a file; a folder is refused. */
+BOOL DeleteFile(LPCSTR lpFileName);
+/* Renames a file or a folder; FALSE (ERROR_ALREADY_EXISTS) when the new name is taken. */
+BOOL MoveFile(LPCSTR lpExistingFileName, LPCSTR lpNewFileName);
 /* Why the last file or text call failed, one of the ERROR_ numbers or another of the system's. */
 DWORD GetLastError(void);
 void SetLastError(DWORD dwErrCode);
 /* The system's words for an error number (FORMAT_MESSAGE_FROM_SYSTEM); their length, 0 for none. */
 DWORD FormatMessage(DWORD dwFlags, const void* lpSource, DWORD dwMessageId, DWORD dwLanguageId, LPSTR lpBuffer,
                     DWORD nSize, void* Arguments);
+
+/* The date and the time of day where the user is. */
+typedef struct tagSYSTEMTIME {
+    WORD wYear;
+    WORD wMonth;
+    WORD wDayOfWeek;
+    WORD wDay;
+    WORD wHour;
+    WORD wMinute;
+    WORD wSecond;
+    WORD wMilliseconds;
+} SYSTEMTIME;
+void GetLocalTime(SYSTEMTIME* lpSystemTime);
 
 /* ---- text: the program's 8-bit code page and UTF-16, UTF-8 ----------------------------- */
 
@@ -734,7 +754,9 @@ typedef LONG HRESULT;
 #define S_OK 0
 #define E_FAIL ((HRESULT)0x80004005L)
 #define MAX_PATH 260
-#define CSIDL_PROFILE 0x0028 /* the user's home folder */
+#define CSIDL_PROFILE 0x0028       /* the user's home folder */
+#define CSIDL_LOCAL_APPDATA 0x001C /* the user's state: $XDG_STATE_HOME, else ~/.local/state */
+#define CSIDL_FLAG_CREATE 0x8000   /* with a folder: made (for the user alone) when it is not there */
 #define SHGFP_TYPE_CURRENT 0
 
 /* Each runs modally, owned by hwndOwner / hWndParent, which stays disabled meanwhile. */

@@ -20,6 +20,7 @@
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -318,6 +319,60 @@ HFILE _lclose(HFILE hFile) {
     g_files[static_cast<std::size_t>(hFile - 1)].reset();
     if (done.writing) return finish(done);
     return ::close(done.fd) == 0 ? 0 : fail(errno);
+}
+
+namespace {
+
+BOOL refuse(int e) {
+    fail(e);
+    return FALSE;
+}
+
+}  // namespace
+
+BOOL CreateDirectory(LPCSTR lpPathName, void* /*lpSecurityAttributes*/) {
+    if (!lpPathName || !*lpPathName) return refuse(ENOENT);
+    if (::mkdir(systemName(lpPathName).c_str(), 0700) != 0) {
+        g_lastError = errno == EEXIST ? ERROR_ALREADY_EXISTS : codeOf(errno);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL DeleteFile(LPCSTR lpFileName) {
+    if (!lpFileName || !*lpFileName) return refuse(ENOENT);
+    const std::string name = systemName(lpFileName);
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return refuse(EISDIR);
+    return ::unlink(name.c_str()) == 0 ? TRUE : refuse(errno);
+}
+
+BOOL MoveFile(LPCSTR lpExistingFileName, LPCSTR lpNewFileName) {
+    if (!lpExistingFileName || !*lpExistingFileName || !lpNewFileName || !*lpNewFileName) return refuse(ENOENT);
+    const std::string from = systemName(lpExistingFileName), to = systemName(lpNewFileName);
+    // the new name stays the other file's: a link made there fails when one is, then the old goes
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) {
+        g_lastError = ERROR_ALREADY_EXISTS;
+        return FALSE;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0 ? TRUE : refuse(errno);
+}
+
+void GetLocalTime(SYSTEMTIME* lpSystemTime) {
+    if (!lpSystemTime) return;
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    struct tm local {};
+    ::localtime_r(&now.tv_sec, &local);
+    lpSystemTime->wYear = static_cast<WORD>(local.tm_year + 1900);
+    lpSystemTime->wMonth = static_cast<WORD>(local.tm_mon + 1);
+    lpSystemTime->wDayOfWeek = static_cast<WORD>(local.tm_wday);
+    lpSystemTime->wDay = static_cast<WORD>(local.tm_mday);
+    lpSystemTime->wHour = static_cast<WORD>(local.tm_hour);
+    lpSystemTime->wMinute = static_cast<WORD>(local.tm_min);
+    lpSystemTime->wSecond = static_cast<WORD>(local.tm_sec);
+    lpSystemTime->wMilliseconds = static_cast<WORD>(now.tv_nsec / 1000000);
 }
 
 DWORD GetLastError(void) { return g_lastError; }

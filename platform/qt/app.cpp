@@ -18,8 +18,11 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zelk::qt {
 namespace {
@@ -105,6 +108,7 @@ public:
         topLevelOf(w)->setWindowIcon(QIcon(QPixmap::fromImage(iconImage(icon))));
     }
     void raise(user::BackendWindow w) override { bringToFront(*topLevelOf(w)); }
+    void openMenuBar(user::BackendWindow w) override { topLevelOf(w)->openMenuBar(); }
     bool isMinimized(user::BackendWindow w) override { return topLevelOf(w)->isMinimized(); }
     void setEnabled(user::BackendWindow w, bool enabled) override { topLevelOf(w)->setInputEnabled(enabled); }
     user::ClientSize clientSize(user::BackendWindow w) override {
@@ -165,6 +169,38 @@ struct State {
 
 std::unique_ptr<State> g_state;
 
+// What Qt logs while the start that may fail runs, and whose start it is.
+struct Held {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+std::vector<Held> g_held;
+std::string g_starting;
+QtMessageHandler g_qtHandler = nullptr;
+
+// Why the window system could not be opened, as the program's one line on standard error.
+std::string cannotStartLine() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb"))
+        return g_starting + ": cannot open the window system " + platform.toStdString() + ".";
+    const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty()) return g_starting + ": cannot open a display: DISPLAY is not set.";
+    return g_starting + ": cannot open the display " + display.toStdString() + ".";
+}
+
+void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg) {
+        g_held.push_back({type, QByteArray(context.category ? context.category : ""), text});
+        return;
+    }
+    // Qt aborts after a fatal message: the start ends here, as a failed start does.
+    const std::string line = cannotStartLine() + "\n";
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+    std::_Exit(0);
+}
+
 }  // namespace
 
 QString programName() { return toQString(user::programName()); }
@@ -182,6 +218,16 @@ void start() {
     installTextRenderer();
     user::setHelpViewer(&g_state->help);
     guardQtSettings();
+}
+
+void startOrEnd(std::string_view name) {
+    if (g_state) return;
+    g_starting.assign(name);
+    g_qtHandler = qInstallMessageHandler(holdMessage);
+    start();
+    qInstallMessageHandler(g_qtHandler);
+    for (const Held& h : g_held) g_qtHandler(h.type, QMessageLogContext(nullptr, 0, nullptr, h.category.constData()), h.text);
+    g_held.clear();
 }
 
 void stop() {

@@ -10,6 +10,7 @@
 #include "platform/qt/settings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -96,6 +97,8 @@ private:
 
 QString firstFolder(const OPENFILENAME& ofn, QString& name) {
     QString folder = ofn.lpstrInitialDir && *ofn.lpstrInitialDir ? toQString(ofn.lpstrInitialDir) : QString();
+    // a folder kept from an earlier run may have gone since
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir()) folder.clear();
     name = ofn.lpstrFile && *ofn.lpstrFile ? toQString(ofn.lpstrFile) : QString();
     if (name.contains(QLatin1Char('/'))) {
         const QFileInfo info(name);
@@ -206,11 +209,24 @@ HRESULT SHGetFolderPath(HWND hwndOwner, int nFolder, HANDLE hToken, DWORD dwFlag
     (void)dwFlags;
     if (!pszPath) return E_FAIL;
     pszPath[0] = '\0';
-    if (nFolder != CSIDL_PROFILE) return E_FAIL;
-    const QString home = QDir::homePath();
-    const std::string name = zelk::qt::fromQString(home);
+    const int folder = nFolder & ~CSIDL_FLAG_CREATE;
+    QString path;
+    if (folder == CSIDL_PROFILE) {
+        path = QDir::homePath();
+    } else if (folder == CSIDL_LOCAL_APPDATA) {
+        // the state folder of the XDG base directories: a relative value is to be ignored
+        const QString state = qEnvironmentVariable("XDG_STATE_HOME");
+        path = QDir::isAbsolutePath(state) ? state : QDir::homePath() + QStringLiteral("/.local/state");
+    } else {
+        return E_FAIL;
+    }
+    const std::string name = zelk::qt::fromQString(path);
     // A folder the program's text cannot spell would name another folder, or none.
-    if (home.isEmpty() || zelk::qt::toQString(name) != home || name.size() + 1 > MAX_PATH) return E_FAIL;
+    if (path.isEmpty() || zelk::qt::toQString(name) != path || name.size() + 1 > MAX_PATH) return E_FAIL;
+    if ((nFolder & CSIDL_FLAG_CREATE) && !QDir(path).exists()) {
+        if (!QDir().mkpath(path)) return E_FAIL;
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
     std::memcpy(pszPath, name.c_str(), name.size() + 1);
     return S_OK;
 }

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -36,6 +38,32 @@ std::string moduleName(const char* argv0) {
 #endif
 }
 
+// The option that asks only for a text, "--help" or "--version", the first given; else nullptr.
+const char* textOption(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "--version") == 0) return argv[i];
+    return nullptr;
+}
+
+// What the option asks for, on standard output; the command's name is the one it was started by.
+int tellText(const char* option, const std::string& module, const char* argv0) {
+    if (std::strcmp(option, "--version") == 0) {
+        std::printf("%s %s\n", module.c_str(), ZELK_VERSION);
+        return 0;
+    }
+    const char* slash = argv0 ? std::strrchr(argv0, '/') : nullptr;
+    const char* command = slash ? slash + 1 : (argv0 && *argv0 ? argv0 : module.c_str());
+    std::printf(
+        "Usage: %s [FILE]\n"
+        "Opens the %s window, and FILE in it when FILE names a track file or an NHC file; a %s\n"
+        "that runs already opens FILE in its own window. Other arguments are ignored.\n"
+        "\n"
+        "  --help     show this text and end\n"
+        "  --version  show the name and version and end\n",
+        command, module.c_str(), module.c_str());
+    return 0;
+}
+
 // The command line the program sees: the first argument that names an existing file, in the
 // program's 8-bit text, or nothing. Every other argument, Qt's own options included, is ignored,
 // and so is a file whose name the 8-bit text cannot hold.
@@ -55,8 +83,9 @@ std::string fileArgument(int argc, char** argv, bool absolute) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Held until the process ends; the system lets go of it however the process ends.
     const std::string module = moduleName(argc > 0 ? argv[0] : nullptr);
+    if (const char* option = textOption(argc, argv)) return tellText(option, module, argc > 0 ? argv[0] : nullptr);
+    // Held until the process ends; the system lets go of it however the process ends.
     const auto lock = zelk::qt::InstanceLock::acquire(module);
     const std::string socket = zelk::qt::handOverSocketPath(lock.directory(), module);
     if (lock.state() == zelk::qt::InstanceState::Another) {
@@ -68,7 +97,8 @@ int main(int argc, char** argv) {
         return WinMain(kInstance, kPreviousInstance, handOver.data(), SW_SHOWNORMAL);
     }
     std::string commandLine = fileArgument(argc, argv, false);
-    zelk::qt::start();
+    // Without a window system it says why and ends as a failed start, with 0.
+    zelk::qt::startOrEnd(module);
     int status = 0;
     {
         // Only the instance that holds the lock listens.

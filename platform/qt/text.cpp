@@ -84,9 +84,9 @@ public:
                 p.drawText(0, m.ascent(), text);
             }
             for (int y = 0; y < gdi::kMaxGlyphPixels; ++y) {
-                std::uint16_t bits = 0;
+                std::uint32_t bits = 0;
                 for (int x = 0; x < gdi::kMaxGlyphPixels && x < advance; ++x)
-                    if (qGray(cell.pixel(x, y)) < 128) bits |= static_cast<std::uint16_t>(1u << x);
+                    if (qGray(cell.pixel(x, y)) < 128) bits |= std::uint32_t{1} << x;
                 out.rows[c][y] = y < out.height ? bits : 0;
             }
         }

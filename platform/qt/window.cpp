@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
@@ -160,6 +161,21 @@ void TopLevel::setMenu(std::span<const kernel::MenuItemTemplate> items) {
         layout()->setMenuBar(menuBar_);
     }
     layout()->activate();
+}
+
+void TopLevel::openMenuBar() {
+    if (!menuBar_) return;
+    for (QAction* item : menuBar_->actions()) {
+        QMenu* popup = item->menu();
+        if (!popup || !item->isEnabled() || !item->isVisible()) continue;
+        menuBar_->setActiveAction(item);
+        for (QAction* first : popup->actions()) {
+            if (first->isSeparator() || !first->isEnabled()) continue;
+            popup->setActiveAction(first);
+            break;
+        }
+        return;
+    }
 }
 
 void TopLevel::fitOuterSize() {

@@ -46,6 +46,8 @@ public:
     bool inputEnabled() const { return inputEnabled_; }
     void setInputEnabled(bool enabled) { inputEnabled_ = enabled; }
     void setMenu(std::span<const kernel::MenuItemTemplate> items);
+    // Opens the bar's first pop-up with its first item chosen, as Alt and its mnemonic does.
+    void openMenuBar();
     // Sizes the window so that its outer size, frame included, is the one asked for.
     void fitOuterSize();
 

@@ -39,10 +39,21 @@ POINT originOf(const Window& w) {
     return p;
 }
 
+BYTE modifiersHeld(LPARAM lParam) {
+    return static_cast<BYTE>((static_cast<std::uint64_t>(lParam) >> kKeyModifierShift) & kKeyModifiers);
+}
+
 // The keys that ask for a window's context menu: the Menu key, and F10 with Shift alone.
 bool asksForContextMenu(WPARAM key, LPARAM lParam) {
-    const auto held = static_cast<BYTE>((static_cast<std::uint64_t>(lParam) >> kKeyModifierShift) & kKeyModifiers);
+    const BYTE held = modifiersHeld(lParam);
     return (key == VK_APPS && held == 0) || (key == VK_F10 && held == FSHIFT);
+}
+
+// F10 alone goes to the menu bar of the window, or of the top-level window a control lives in.
+void openMenuBarFor(HWND hwnd) {
+    const Window* w = findWindow(hwnd);
+    while (w && w->kind == WindowKind::Child) w = findWindow(w->parent);
+    if (w && w->backend && !w->menu.empty() && w->enabled) backend().openMenuBar(w->backend);
 }
 
 void validateByPainting(HWND hwnd) {
@@ -183,6 +194,7 @@ LONG DefWindowProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_KEYDOWN:
         if (user::asksForContextMenu(wParam, lParam)) return SendMessage(hWnd, WM_CONTEXTMENU, hWnd, -1);
+        if (wParam == VK_F10 && user::modifiersHeld(lParam) == 0) user::openMenuBarFor(hWnd);
         return 0;
     case WM_CLOSE: DestroyWindow(hWnd); return 0;
     case WM_ERASEBKGND: return user::eraseBackground(hWnd, static_cast<HDC>(wParam));

@@ -44,6 +44,9 @@ public:
     virtual void setIcon(BackendWindow w, const gdi::Surface& icon) = 0;
     // Brings the window to the front of the others and activates it.
     virtual void raise(BackendWindow /*w*/) {}
+    // Opens the first pop-up of the window's menu bar with its first item chosen, as Alt and that
+    // pop-up's mnemonic does; Escape closes it. Nothing for a window without a menu bar.
+    virtual void openMenuBar(BackendWindow /*w*/) {}
     // Whether the window system shows the window minimised.
     virtual bool isMinimized(BackendWindow /*w*/) { return false; }
     // A disabled window takes no input and ignores close requests; it looks the same.

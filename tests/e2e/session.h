@@ -23,12 +23,15 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QWindow>
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -173,10 +176,28 @@ private:
     QObject context_;
 };
 
-// The menu bar and its pop-ups of the main window, as a user works them.
+// Closes the main window as the window system asks; a track with changes not saved first
+// brings the save question, which the user answers by giving them up. Run from a step.
+inline void closeGivingUpChanges(Script& script) {
+    if (TrackChanged())
+        script.onCommon([] {
+            EXPECT_NE(messageText().find("Save the changes?"), std::string::npos) << messageText();
+            pressButton(QMessageBox::No);
+        });
+    requestClose(hWndMain);
+}
+
+// The step that closes the window so, once the main window is ready.
+inline void closeMainWindow(Script& script) {
+    script.onMain([&script] { closeGivingUpChanges(script); });
+}
+
+// The menu bar and its pop-ups of the main window, as a user works them. An item is found by
+// its whole text or by its label, what stands before the tab and its key.
 inline QAction* findAction(const QList<QAction*>& actions, const char* text) {
+    const QString wanted = QString::fromLatin1(text);
     for (QAction* a : actions)
-        if (a->text() == QString::fromLatin1(text)) return a;
+        if (a->text() == wanted || a->text().section(QLatin1Char('\t'), 0, 0) == wanted) return a;
     return nullptr;
 }
 
@@ -290,9 +311,17 @@ protected:
     static void SetUpTestSuite() { qt::start(); }
     static void TearDownTestSuite() { qt::stop(); }
 
+    // The settings of each test's own, so that what a test keeps (the Open dialog's folder, say)
+    // reaches neither the user's file nor the next test; a test may point it elsewhere.
+    TempFolder settings{"e2e-settings"};
+
     void SetUp() override {
+        ::setenv("XDG_CONFIG_HOME", settings.path().c_str(), 1);
         StartNewTrack();
         calls::clear();
+        // a track kept by a run that a failed test left is no question for the next
+        if (const char* state = std::getenv("XDG_STATE_HOME"))
+            std::filesystem::remove_all(std::filesystem::path(state) / "ZELKMAP");
     }
     void TearDown() override {
         user::destroyAllWindows();

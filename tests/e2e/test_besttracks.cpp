@@ -52,7 +52,7 @@ protected:
         });
     }
     void run(std::string commandLine = "") {
-        script.onMain([] { requestClose(hWndMain); });
+        closeMainWindow(script);
         EXPECT_EQ(runProgram(std::move(commandLine)), 1);
         EXPECT_EQ(script.stepsLeft(), 0u);
     }

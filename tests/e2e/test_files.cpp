@@ -137,7 +137,7 @@ protected:
     }
 
     void run(std::string commandLine = "") {
-        script.onMain([] { requestClose(hWndMain); });
+        closeMainWindow(script);
         EXPECT_EQ(runProgram(std::move(commandLine)), 1);
         EXPECT_EQ(script.stepsLeft(), 0u);
     }
@@ -173,6 +173,52 @@ TEST_F(Files, SaveAsNewAndOpenGiveBackTheSameTrackByteForByte) {
         EXPECT_EQ(std::string(szFileName), (dir / "andrew.trk").string());
     });
     expectListed(kListed);
+    run();
+}
+
+// The Open dialog starts in the folder it chose from last, which the settings keep for the next
+// run; a kept folder that has gone since is passed over. Save as keeps its own rule.
+TEST_F(Files, TheOpenDialogStartsInTheFolderItChoseFromLastInThisRunAndTheNext) {
+    const fs::path a = dir / "a", b = dir / "b", gone = dir / "gone";
+    for (const fs::path& f : {a, b, gone}) fs::create_directory(f);
+    fs::copy_file(fixturePath(), a / "andrew.trk");
+    const fs::path conf = settings.path() / "ZELKMAP" / "ZELKMAP.conf";
+    // Kept by an earlier run.
+    fs::create_directories(conf.parent_path());
+    put(conf, "[files]\nOpenFolder=" + b.string() + "\n");
+    fileMenu("&Open...");
+    script.onCommon([&] {
+        ASSERT_NE(fileDialog(), nullptr);
+        EXPECT_EQ(fileDialog()->directory().absolutePath().toStdString(), b.string()) << "the earlier run's";
+        typeFileName((a / "andrew.trk").string());
+    });
+    script.onMain([&] {
+        EXPECT_EQ(std::string(szFileName), (a / "andrew.trk").string());
+        EXPECT_EQ(slurp(conf), "[files]\nOpenFolder=" + a.string() + "\n");
+    });
+    fileMenu("Save &as...");
+    script.onCommon([&] {
+        ASSERT_NE(fileDialog(), nullptr) << commonTitle();
+        EXPECT_EQ(fileDialog()->directory().absolutePath().toStdString(), a.string()) << "the track's own file";
+        typeFileName((dir / "saved.trk").string());
+    });
+    fileMenu("&Open...");
+    script.onCommon([&] {
+        ASSERT_NE(fileDialog(), nullptr) << commonTitle();
+        EXPECT_EQ(fileDialog()->directory().absolutePath().toStdString(), a.string()) << "where Open chose last";
+        pressEscape();
+    });
+    script.onMain([&] {
+        EXPECT_EQ(slurp(conf), "[files]\nOpenFolder=" + a.string() + "\n") << "a cancelled Open keeps nothing";
+        put(conf, "[files]\nOpenFolder=" + gone.string() + "\n");
+        fs::remove(gone);
+    });
+    fileMenu("&Open...");
+    script.onCommon([&] {
+        ASSERT_NE(fileDialog(), nullptr) << "a kept folder that has gone";
+        EXPECT_NE(fileDialog()->directory().absolutePath().toStdString(), gone.string());
+        pressEscape();
+    });
     run();
 }
 

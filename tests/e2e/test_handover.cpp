@@ -37,7 +37,7 @@ protected:
         std::ofstream(dir / "bob.trk") << kBob;
     }
     void run() {
-        script.onMain([] { requestClose(hWndMain); });
+        closeMainWindow(script);
         EXPECT_EQ(runProgram(), 1);
         EXPECT_EQ(script.stepsLeft(), 0u);
     }

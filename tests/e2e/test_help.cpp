@@ -69,7 +69,7 @@ protected:
         script.onAny([] { activate(hWndMain); }, [] { return true; });
     }
     void closeTheWindow() {
-        script.onMain([] { requestClose(hWndMain); });
+        closeMainWindow(script);
     }
 };
 

@@ -180,6 +180,62 @@ TEST_F(Instances, ASecondStartWithAFileHandsItOverWithoutTheWindowSystem) {
     EXPECT_TRUE(first.running());
 }
 
+// --help and --version only tell, on standard output, wherever they stand among the arguments,
+// and need no window system: here there is none that could load.
+TEST_F(Instances, HelpAndVersionAreToldWithoutAWindowSystem) {
+    const fs::path trk = runtime / "andrew.trk";
+    std::ofstream(trk) << kAndrew;
+    struct Case {
+        std::vector<std::string> args;
+        const char* firstLine;
+    };
+    const Case cases[] = {
+        {{"--version"}, "ZELKMAP 1.0"},
+        {{trk.string(), "--version", "--help"}, "ZELKMAP 1.0"},
+        {{"--help"}, "Usage: zelkmap [FILE]"},
+        {{"-x", "--help", trk.string()}, "Usage: zelkmap [FILE]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.size());
+        Process p(ZELK_PROGRAM, c.args, env("no-such-platform"), {}, true);
+        EXPECT_EQ(p.readLine(), c.firstLine);
+        EXPECT_EQ(p.wait(), 0);
+    }
+    Process first(ZELK_PROGRAM, {}, env());
+    ASSERT_TRUE(holdsItsLock(first));
+    Process later(ZELK_PROGRAM, {"--version", trk.string()}, env("no-such-platform"), {}, true);
+    EXPECT_EQ(later.readLine(), "ZELKMAP 1.0") << "beside a running instance too, handing nothing over";
+    EXPECT_EQ(later.wait(), 0);
+    EXPECT_TRUE(first.running());
+}
+
+// A start with no display to open says so in one line and ends as a failed start, never aborting.
+TEST_F(Instances, WithNoDisplayTheStartSaysSoAndEndsWithZero) {
+    const fs::path trk = runtime / "andrew.trk";
+    std::ofstream(trk) << kAndrew;
+    struct Case {
+        std::vector<std::string> env;
+        std::vector<std::string> args;
+        const char* line;
+    };
+    const std::string home = "XDG_RUNTIME_DIR=" + runtime.string();
+    const Case cases[] = {
+        {{home, "QT_QPA_PLATFORM", "DISPLAY=:9999"}, {}, "ZELKMAP: cannot open the display :9999."},
+        {{home, "QT_QPA_PLATFORM=xcb", "DISPLAY=:9999"}, {trk.string()}, "ZELKMAP: cannot open the display :9999."},
+        {{home, "QT_QPA_PLATFORM", "DISPLAY"}, {}, "ZELKMAP: cannot open a display: DISPLAY is not set."},
+        {{home, "QT_QPA_PLATFORM=no-such-platform"}, {}, "ZELKMAP: cannot open the window system no-such-platform."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Process p(ZELK_PROGRAM, c.args, c.env, {}, true);
+        EXPECT_EQ(p.readLine(), c.line);
+        EXPECT_EQ(p.readLine(std::chrono::milliseconds(500)), "") << "that line alone";
+        EXPECT_EQ(p.wait(), 0);
+    }
+    Process next(ZELK_PROGRAM, {}, env());
+    EXPECT_TRUE(holdsItsLock(next)) << "the failed start left no lock behind";
+}
+
 TEST_F(Instances, AStartAfterAKilledInstanceRunsNormally) {
     Process first(ZELK_PROGRAM, {}, env());
     ASSERT_TRUE(holdsItsLock(first));
@@ -447,7 +503,7 @@ TEST_F(InstancesOnX11, TheFirstExistingFileOnTheCommandLineIsOpened) {
 }
 
 TEST_F(InstancesOnX11, ArgumentsThatNameNoFileAreIgnored) {
-    Process first(ZELK_PROGRAM, {(runtime / "missing.trk").string(), runtime.string(), "--help"}, env());
+    Process first(ZELK_PROGRAM, {(runtime / "missing.trk").string(), runtime.string(), "--verbose"}, env());
     const xcb_window_t w = paintedWindow();
     ASSERT_NE(w, 0u) << "an empty track: the painted window's title is empty";
     requestClose(c.get(), w);
@@ -583,7 +639,7 @@ protected:
     std::vector<xcb_window_t> windowList(const char* name) {
         std::vector<xcb_window_t> out;
         const auto value = property(c.get(), root, atom(c.get(), name));
-        if (!value) return out;
+        if (!value || value->size() < 4) return out;
         out.resize(value->size() / 4);
         std::memcpy(out.data(), value->data(), out.size() * 4);
         return out;

@@ -85,7 +85,7 @@ protected:
         ProgramTest::TearDown();
     }
     void run() {
-        script.onMain([] { requestClose(hWndMain); });
+        closeMainWindow(script);
         EXPECT_EQ(runProgram(), 1);
         EXPECT_EQ(script.stepsLeft(), 0u);
     }

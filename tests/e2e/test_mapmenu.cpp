@@ -109,14 +109,14 @@ protected:
         EXPECT_EQ(script.stepsLeft(), 0u);
     }
     void closeTheWindow() {
-        script.onMain([] { requestClose(hWndMain); });
+        closeMainWindow(script);
     }
 };
 
 // the legend has nothing to explain until the intensity colours are on; a forecast shows unless turned off
 const std::vector<std::string> kMenuOff = {"Track &line",       "&Intensity colours", "&Daily labels",
                                            "L&egend (grey)",    "&Forecast [x]",      "&Wind field",
-                                           "Paste &advisory",   "-",
+                                           "Paste &advisory\tCtrl+V",   "-",
                                            "Edit &position... (grey)", "&Remove position (grey)"};
 
 TEST_F(MapMenu, ShiftF10AndTheMenuKeyOpenItAndEachChoiceIsKeptAndRepaints) {
@@ -161,7 +161,7 @@ TEST_F(MapMenu, ShiftF10AndTheMenuKeyOpenItAndEachChoiceIsKeptAndRepaints) {
     script.onPopup([] {
         EXPECT_EQ(popupShown(), (std::vector<std::string>{"Track &line [x]", "&Intensity colours [x]",
                                                           "&Daily labels [x]", "L&egend [x]", "&Forecast [x]", "&Wind field",
-                                                          "Paste &advisory", "-",
+                                                          "Paste &advisory\tCtrl+V", "-",
                                                           "Edit &position... (grey)", "&Remove position (grey)"}));
         // a greyed item's letter does nothing, and Escape closes the menu with no command
         popupKey(Qt::Key_R);

@@ -80,6 +80,34 @@ TEST_P(ModalClose, TheCloseEndsAMenuFirstWaitsForADialogAndFreesNothingTheLoopHo
     EXPECT_EQ(user::testing::liveWindowCount(), 0);
 }
 
+using CloseQuestion = ProgramTest;
+
+// The menu goes first: the question about a changed track is asked with no menu open, and Cancel
+// keeps the window, the track and the program running.
+TEST_F(CloseQuestion, ACloseDuringTheMapsMenuAsksAboutAChangedTrackOnceTheMenuHasGone) {
+    Script script;
+    const char* const kRow = "19930620 07:00 79.20 14.07";
+    script.onMain([kRow] { StoreRecord(0, kRow); });
+    for (const QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::No}) {
+        // the second time round: Cancel kept the window and the changed track as they were
+        script.onMain([kRow] {
+            EXPECT_STREQ(szData[0], kRow);
+            ASSERT_TRUE(TrackChanged());
+            mainKey(Qt::Key_F10, Qt::ShiftModifier);
+        });
+        script.onPopup([] { requestClose(hWndMain); });
+        script.onCommon([answer] {
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu ended before the question";
+            EXPECT_NE(messageText().find("Save the changes?"), std::string::npos) << messageText();
+            pressButton(answer);
+        });
+    }
+    EXPECT_EQ(runProgram(), 1);
+    EXPECT_EQ(script.stepsLeft(), 0u);
+    EXPECT_FALSE(user::isWindow(hWndMain)) << "No gave the changes up and closed";
+    EXPECT_TRUE(closeTakenByTheProgramsLoop());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EachLoop, ModalClose,
     ::testing::Values(Case{"TheMapsMenu", [] { mainKey(Qt::Key_F10, Qt::ShiftModifier); }, Loop::Menu},

@@ -93,7 +93,7 @@ protected:
         });
     }
     void run() {
-        script.onMain([] { requestClose(hWndMain); });
+        closeMainWindow(script);
         EXPECT_EQ(runProgram(), 1);
         EXPECT_EQ(script.stepsLeft(), 0u);
     }
@@ -307,6 +307,14 @@ TEST_F(Paste, AChangeToTheTrackGivesUpAPasteStillWaiting) {
                                                    std::span<const char>(name.c_str(), name.size() + 1)));
              });
          }},
+        {"a close given up at its question",
+         [&] {
+             script.onMain([] {
+                 StoreRecord(1, "19930620 13:00 80.01 17.29");
+                 requestClose(hWndMain);
+             });
+             script.onCommon([] { pressButton(QMessageBox::Cancel); });
+         }},
     };
     for (const auto& c : changes) {
         const std::string what = c.name;
@@ -319,7 +327,10 @@ TEST_F(Paste, AChangeToTheTrackGivesUpAPasteStillWaiting) {
         });
         script.onMain([what] { EXPECT_FALSE(holdsIsaac()) << what; });
     }
-    script.onMain([] { EXPECT_STREQ(StormName(), "Andrew") << "the file handed over is the track"; });
+    script.onMain([] {
+        EXPECT_STREQ(StormName(), "Andrew") << "the file handed over is the track";
+        MarkTrackSaved();
+    });
     run();
 }
 

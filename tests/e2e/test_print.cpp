@@ -153,7 +153,7 @@ TEST_F(Printing, ThePageHoldsTheWindowsMapEnlargedCentredUnderItsHeading) {
             EXPECT_EQ(page.pixel(centre), kCyan) << lon << " " << lat;
             EXPECT_EQ(page.pixel(centre + QPoint(6 * l.factor, 0)), kCyan) << "the glyph's right corner";
         }
-        requestClose(hWndMain);
+        closeGivingUpChanges(script);
     });
     run();
 }
@@ -195,7 +195,7 @@ TEST_F(Printing, AnEmptyTrackStillPrintsTheMap) {
     script.onMain([&] {
         const Layout l = checkPage(pdf);
         EXPECT_GE(l.factor, 3);
-        requestClose(hWndMain);
+        closeGivingUpChanges(script);
     });
     run();
 }
@@ -218,7 +218,7 @@ TEST_F(Printing, PageSetupTurnsThePageAndPrinterSetupChoosesTheFileTheNextPrintU
         EXPECT_GT(page.width(), page.height()) << "a landscape page";
         const Layout l = checkPage(pdf);
         EXPECT_GE(l.factor, 5) << "the default window across A4 landscape";
-        requestClose(hWndMain);
+        closeGivingUpChanges(script);
     });
     run();
 }
@@ -257,7 +257,7 @@ TEST_F(Printing, PaperTooLargeForTheFullResolutionPrintsAtALowerOneAndSaysSo) {
         int top = 0;
         while (top < page.height() && page.pixel(left + factor / 2, top) != 0xFF000000u) ++top;
         EXPECT_EQ(mismatches(page, QPoint(left, top), factor, client), 0);
-        requestClose(hWndMain);
+        closeGivingUpChanges(script);
     });
     run();
 }
@@ -300,7 +300,7 @@ TEST_F(Printing, AFullDiskIsSaidKeepsTheOldFileAndACancelledDialogChangesNothing
         EXPECT_EQ(gdi::liveObjectCount(), objects);
         EXPECT_STREQ(szData[0], "19930620 07:00 79.20 14.07");
         EXPECT_EQ(differingPixels(mainSurface(), client), 0);
-        requestClose(hWndMain);
+        closeGivingUpChanges(script);
     });
     run();
 }
@@ -354,7 +354,7 @@ TEST_F(Printing, SaveAsWritesTheClientAreasPixelsAsAPictureAndSaveKeepsItsTrackF
         EXPECT_EQ(differingFromPicture(mainSurface(), file("plain.png")), 0);
         EXPECT_FALSE(QFile::exists(file("plain.trk")));
         EXPECT_EQ(std::string(szFileName), track.toStdString());
-        requestClose(hWndMain);
+        closeGivingUpChanges(script);
     });
     run();
 }
@@ -383,7 +383,7 @@ TEST_F(Printing, APictureThatCannotBeWrittenIsSaidAndTheOldOneStays) {
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll().toStdString(), "the old picture");
         EXPECT_EQ(szFileName[0], '\0') << "no track file was named";
-        requestClose(hWndMain);
+        closeGivingUpChanges(script);
     });
     run();
 }

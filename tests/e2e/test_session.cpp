@@ -69,7 +69,7 @@ protected:
     void enterTheSample(const char* name) { enterRecord(name, {"19930620", "07:00", "79.20", "14.07"}); }
 
     void closeTheWindow() {
-        script.onMain([] { requestClose(hWndMain); });
+        closeMainWindow(script);
     }
 
     // Runs the program through the script; a normal run ends with 1 and every step taken.
@@ -198,6 +198,34 @@ TEST_F(Session, TheCtrlKeysGiveTheirCommandsInTheMainWindowOnly) {
     run();
 }
 
+// F10 opens the File menu as Alt+F does, its first item chosen; Escape closes it, choosing nothing.
+TEST_F(Session, F10OpensTheFileMenuAsAltFDoesAndEscapeClosesIt) {
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    } ways[] = {{Qt::Key_F10, Qt::NoModifier}, {Qt::Key_F, Qt::AltModifier}};
+    for (const auto& way : ways) {
+        script.onMain([&] { QTest::keyClick(topOf(hWndMain)->client(), way.key, way.mods); });
+        script.onPopup([] {
+            QMenu* file = findAction(topOf(hWndMain)->menuBar()->actions(), "&File")->menu();
+            EXPECT_EQ(openPopup(), file);
+            EXPECT_TRUE(file->isVisible());
+            ASSERT_NE(file->activeAction(), nullptr);
+            EXPECT_EQ(file->activeAction()->text(), QStringLiteral("&New"));
+            popupKey(Qt::Key_Escape);
+        });
+        script.onMain(
+            [] {
+                EXPECT_FALSE(findAction(topOf(hWndMain)->menuBar()->actions(), "&File")->menu()->isVisible());
+                EXPECT_EQ(user::activeDialog(), 0);
+                EXPECT_EQ(commonDialog(), nullptr);
+            },
+            [] { return openPopup() == nullptr; });
+    }
+    closeTheWindow();
+    run();
+}
+
 TEST_F(Session, NewClearsTheTrackAndAfterTheNextPaintTheTitle) {
     rememberTheBareMap();
     enterTheSample("Andrew");
@@ -209,6 +237,11 @@ TEST_F(Session, NewClearsTheTrackAndAfterTheNextPaintTheTitle) {
     script.onPopup([&] {
         paintsBefore = paintsOfMain();
         clickPopupItem("&New");
+    });
+    // the sample typed is a change: the save question first, and No gives it up
+    script.onCommon([] {
+        EXPECT_NE(messageText().find("Save the changes?"), std::string::npos) << messageText();
+        pressButton(QMessageBox::No);
     });
     script.onMain([&] {
         EXPECT_TRUE(trackIsEmpty()) << "every row, the storm-name row among them";

@@ -100,9 +100,9 @@ protected:
             stopped = true;
             if (const HWND hDlg = user::activeDialog()) {
                 EndDialog(hDlg, 1);
-                script.onMain([] { requestClose(hWndMain); });
+                closeMainWindow(script);
             } else {
-                requestClose(hWndMain);
+                closeGivingUpChanges(script);
             }
         }
         return stopped;
@@ -144,7 +144,7 @@ protected:
             checkTitle(name);
             if (failed()) return;
             if (entered >= records) {
-                requestClose(hWndMain);
+                closeGivingUpChanges(script);
             } else if (chance(15)) {
                 newTrack();
             } else {
@@ -163,6 +163,8 @@ protected:
     }
 
     void newTrack() {
+        // a track with changes asks first; the soak gives them up
+        const bool asked = TrackChanged();
         if (chance(50)) {
             clickBar("&File");
             script.onPopup([] { clickPopupItem("&New"); });
@@ -170,6 +172,7 @@ protected:
             altKey(Qt::Key_F);
             script.onPopup([] { popupKey(Qt::Key_N); });
         }
+        if (asked) script.onCommon([] { pressButton(QMessageBox::No); });
         table.clear();
         name.clear();
         ++news;

@@ -379,6 +379,32 @@ TEST(Advisory, EachRefusalSaysWhatIsMissingOrWrong) {
          "The advisory's centre is given on day 20, but it was issued on September 11.", 8},
         {"a TCM wind that is no number", replaceAll(lee, "WINDS 105 KT", "WINDS 1O5 KT"),
          "The advisory's maximum sustained winds \"1O5 KT WITH GUSTS TO 130 KT.\" are not a number of knots.", 14},
+        // the record's limits: every date in the years 1851 to 2100, a wind up to 250 kt, a pressure
+        // from 850 to 1100 mb, each refused beyond them and never taken as its limit
+        {"issued in 9999", replaceAll(isaac, "AUG 24 2012", "AUG 24 9999"),
+         "The advisory's date is in the year 9999, after 2100.", 8},
+        {"a TCM of 1 January 1851 whose centre was the night before",
+         replaceAll(replaceAll(lee, "0300 UTC MON SEP 11 2023", "0300 UTC WED JAN 01 1851"), "AT 11/0300Z", "AT 31/2100Z"),
+         "The advisory's position falls on 31 December 1850, outside the years 1851 to 2100.", 8},
+        {"a TCP of the last evening of 2100, in UTC the next year",
+         replaceAll(isaac, "1100 PM EDT FRI AUG 24 2012", "1100 PM EDT FRI DEC 31 2100"),
+         "The advisory's position falls on 1 January 2101, outside the years 1851 to 2100.", 14},
+        {"a wind over 250 kt in mph", replaceAll(isaac, "70 MPH\\.\\.\\.110", "345 MPH...110"),
+         "The advisory's maximum sustained winds of 345 mph are more than any storm's.", 19},
+        {"a TCM wind over 250 kt", replaceAll(lee, "WINDS 105 KT", "WINDS 255 KT"),
+         "The advisory's maximum sustained winds of 255 knots are more than any storm's.", 14},
+        {"a wind of too many digits", replaceAll(isaac, "70 MPH\\.\\.\\.110", "0000070 MPH...110"),
+         "The advisory's maximum sustained winds \"0000070 MPH\" are too long a number for any storm's.", 19},
+        {"a pressure of 1 mb", replaceAll(isaac, "990 MB\\.\\.\\.", "1 MB..."),
+         "The advisory's minimum central pressure \"1 MB\" is not from 850 to 1100 mb, as any storm's is.", 21},
+        {"a pressure of 9999 mb", replaceAll(lee, " 950 MB", " 9999 MB"),
+         "The advisory's minimum central pressure \"9999 MB\" is not from 850 to 1100 mb, as any storm's is.", 13},
+        {"a pressure of too many digits", replaceAll(isaac, "990 MB\\.\\.\\.", "0000990 MB..."),
+         "The advisory's minimum central pressure \"0000990 MB\" is not from 850 to 1100 mb, as any storm's is.", 21},
+        {"a latitude longer than a record holds", replaceAll(isaac, "17.7N 72.5W", "17.77777777777777777N 72.5W"),
+         "The advisory's position \"17.77777777777777777N 72.5W\" is too long: a record holds a coordinate of at most 9 "
+         "characters.",
+         16},
         {"over 64 KiB", isaac + std::string(64 * 1024, ' '),
          "This text is longer than 64 KiB, far longer than an NHC advisory.", 0},
     };
@@ -388,6 +414,33 @@ TEST(Advisory, EachRefusalSaysWhatIsMissingOrWrong) {
         ASSERT_FALSE(r.ok) << r.record;
         EXPECT_EQ(r.record, c.message);
         EXPECT_EQ(r.line, c.line);
+    }
+}
+
+TEST(Advisory, TheRecordsLimitsThemselvesAreRead) {
+    const std::string isaac = fixture("tcp-isaac-2012-16.txt");
+    const std::string lee = fixture("tcm-lee-2023-23.txt");
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* record;
+    } cases[] = {
+        {"250 kt", replaceAll(lee, "WINDS 105 KT", "WINDS 250 KT"), "20230911 0300 62.2 22.6 HU 250 950"},
+        {"290 mph, NHC's for 250 kt", replaceAll(isaac, "70 MPH\\.\\.\\.110", "290 MPH...110"),
+         "20120825 0300 72.5 17.7 TS 250 990"},
+        {"850 mb", replaceAll(lee, " 950 MB", " 850 MB"), "20230911 0300 62.2 22.6 HU 105 850"},
+        {"1100 mb", replaceAll(isaac, "990 MB\\.\\.\\.", "1100 MB..."), "20120825 0300 72.5 17.7 TS 60 1100"},
+        {"the first day of 1851",
+         replaceAll(replaceAll(isaac, "1100 PM EDT FRI AUG 24 2012", "1100 AM EDT WED JAN 01 1851"),
+                    "SUMMARY OF 1100 PM EDT\\.\\.\\.0300 UTC", "SUMMARY OF 1100 AM EDT...1500 UTC"),
+         "18510101 1500 72.5 17.7 TS 60 990"},
+        {"the last day of 2100 in UTC", replaceAll(isaac, "FRI AUG 24 2012", "THU DEC 30 2100"),
+         "21001231 0300 72.5 17.7 TS 60 990"},
+    };
+    for (const Case& c : cases) {
+        const Read r = read(c.text);
+        EXPECT_TRUE(r.ok) << c.what << ": " << r.record;
+        EXPECT_EQ(r.record, c.record) << c.what;
     }
 }
 

@@ -802,15 +802,19 @@ TEST_F(ViewOptions, EveryOptionOnAllocatesNothingAndLeavesNoDrawingObject) {
     mapView = MAPVIEW{TRUE, TRUE, TRUE, TRUE, TRUE, TRUE};
     openMapView(565, 375);
     const int objects = gdi::liveObjectCount();
-    InvalidateRect(hwnd, nullptr, TRUE);
-    MSG msg;
-    ASSERT_TRUE(user::takeMessage(msg));
-    ASSERT_EQ(msg.message, WM_PAINT);
-    native.presented.reserve(native.presented.size() + 8);
-    const long before = g_allocations.load();
-    DispatchMessage(&msg);
-    EXPECT_EQ(g_allocations.load() - before, 0);
-    EXPECT_EQ(gdi::liveObjectCount(), objects);
+    // the picture kept as it is, then after an edit, when the layers are made again
+    for (const char* szEdit : {static_cast<const char*>(nullptr), "20050801 0000 80.5 27.5 EX 70 970"}) {
+        if (szEdit) StoreRecord(40, szEdit);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        MSG msg;
+        ASSERT_TRUE(user::takeMessage(msg));
+        ASSERT_EQ(msg.message, WM_PAINT);
+        native.presented.reserve(native.presented.size() + 8);
+        const long before = g_allocations.load();
+        DispatchMessage(&msg);
+        EXPECT_EQ(g_allocations.load() - before, 0) << (szEdit ? "after an edit" : "unchanged");
+        EXPECT_EQ(gdi::liveObjectCount(), objects);
+    }
 }
 
 }  // namespace

@@ -179,6 +179,29 @@ TEST_F(Ring, ARingIsMadeForOneSizeAndOnlyTheWindowShowsIt) {
     DeleteDC(hDcPage);
 }
 
+TEST_F(Ring, WithTheViewOptionsOnTheKeptPictureTakesTheRingAndLetsItGo) {
+    StoreRecord(0, "20050824 1200 76.2 24.5 TS 40 1003");
+    StoreRecord(1, "20050825 2230 80.1 26.0 HU 70 985");
+    mapView = MAPVIEW{};
+    mapView.bTrackLine = TRUE;
+    mapView.bIntensity = TRUE;
+    PrepareMapView();
+    open(565, 375);
+    repaint();
+    const gdi::Surface without = picture();
+    const RECT rc = client();
+    POINT centre{};
+    ASSERT_TRUE(MarkerCentre(&rc, 0, &centre));
+    PrepareMapRing(&rc, 0);
+    repaint();
+    expectRing(picture(), without, centre, rc.right - XOffset(rc.right), rc.bottom - YOffset(rc.bottom));
+    PrepareMapRing(&rc, -1);
+    repaint();
+    EXPECT_EQ(picture().pixels, without.pixels);
+    mapView = MAPVIEW{};
+    PrepareMapView();
+}
+
 TEST_F(Ring, APaintWithTheRingAllocatesNothingAndLeavesNoDrawingObject) {
     for (int i = 0; i < TRACK_RECORD_ROWS; ++i) StoreRecord(i, "19930620 07:00 79.20 14.07 HU 70 985");
     open(565, 375);

@@ -104,9 +104,9 @@ TEST(ZelkmapRc, MainMenu) {
     ASSERT_TRUE(menu);
     // No item is greyed, disabled, checked or right-aligned; 0080 is the end mark.
     const std::vector<std::string> expected = {
-        "popup 0010 &File",          "  item 0000 101 &New",           "  item 0000 102 &Open...",
-        "  item 0000 103 &Save",     "  item 0000 104 Save &as...",    "  separator 0000",
-        "  item 0000 105 &Print...", "  item 0000 106 Page se&tup...", "  item 0000 107 P&rinter setup...",
+        "popup 0010 &File",          "  item 0000 101 &New",           "  item 0000 102 &Open...\tCtrl+O",
+        "  item 0000 103 &Save\tCtrl+S",     "  item 0000 104 Save &as...\tCtrl+Shift+S",    "  separator 0000",
+        "  item 0000 105 &Print...\tCtrl+P", "  item 0000 106 Page se&tup...", "  item 0000 107 P&rinter setup...",
         "  separator 0000",          "  item 0080 108 E&xit",          "item 0000 201 &Edit",
         "popup 0090 &Help",          "  item 0000 901 &Index\tF1",     "  item 0000 902 &Keyboard",
         "  item 0000 903 &Commands", "  item 0000 904 &Procedures",    "  item 0000 905 &Using help",

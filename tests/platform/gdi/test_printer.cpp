@@ -301,7 +301,10 @@ TEST(Text, AFontDrawsItsOwnGlyphsBlackOnAWhiteCellAndMeasuresThem) {
     ColumnGlyphs renderer;
     setTextRenderer(&renderer);
     EXPECT_EQ(smallFont(0, "Courier"), 0) << "a face the renderer cannot give";
-    EXPECT_EQ(smallFont(17), 0) << "taller than a glyph's 16 pixels";
+    EXPECT_EQ(smallFont(33), 0) << "taller than a glyph's 32 pixels";
+    const HFONT hTallest = smallFont(32);
+    EXPECT_NE(hTallest, 0) << "32 pixels, as labels take at three times the map's size";
+    DeleteObject(hTallest);
     const int live = liveObjectCount();
     HFONT hFont = smallFont(0);
     ASSERT_NE(hFont, 0);

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -301,6 +302,51 @@ TEST_F(Files, AFileSwappedBetweenTheLookAndTheOpenIsCheckedAgain) {
         }
         fs::remove_all(storm);
     }
+}
+
+// Folders made, files removed and renamed, each refusing what the platform refuses with its reason.
+TEST_F(Files, FoldersAreMadeAndFilesRemovedAndRenamedWithoutTakingAnothersName) {
+    const fs::path sub = dir / "state";
+    EXPECT_TRUE(CreateDirectory(sub.c_str(), nullptr));
+    EXPECT_EQ(fs::status(sub).permissions() & fs::perms::all, fs::perms::owner_all) << "the user's alone";
+    EXPECT_FALSE(CreateDirectory(sub.c_str(), nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    EXPECT_FALSE(CreateDirectory((dir / "no" / "such").c_str(), nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+
+    const fs::path a = sub / "a.trk", b = sub / "b.trk";
+    Put(a, "one");
+    Put(b, "two");
+    EXPECT_FALSE(MoveFile(a.c_str(), b.c_str())) << "the new name is another file's";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    EXPECT_EQ(Slurp(b), "two");
+    EXPECT_TRUE(DeleteFile(b.c_str()));
+    EXPECT_FALSE(fs::exists(b));
+    EXPECT_TRUE(MoveFile(a.c_str(), b.c_str()));
+    EXPECT_FALSE(fs::exists(a));
+    EXPECT_EQ(Slurp(b), "one");
+    EXPECT_FALSE(MoveFile(a.c_str(), (sub / "c.trk").c_str()));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+
+    EXPECT_FALSE(DeleteFile(a.c_str()));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_FALSE(DeleteFile(sub.c_str())) << "a folder is no file";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DIRECTORY));
+    EXPECT_TRUE(fs::is_directory(sub));
+}
+
+TEST(LocalTime, IsTheClocksTimeOfDayWhereTheUserIs) {
+    SYSTEMTIME st{};
+    const std::time_t before = std::time(nullptr);
+    GetLocalTime(&st);
+    std::tm local{};
+    localtime_r(&before, &local);
+    EXPECT_EQ(st.wYear, local.tm_year + 1900);
+    EXPECT_EQ(st.wMonth, local.tm_mon + 1);
+    EXPECT_EQ(st.wDay, local.tm_mday);
+    // the minute may have turned in between
+    EXPECT_LE((st.wHour * 60 + st.wMinute) - (local.tm_hour * 60 + local.tm_min), 1);
+    EXPECT_LT(st.wMilliseconds, 1000);
 }
 
 }  // namespace

@@ -74,11 +74,11 @@ TEST_F(MenuTest, TheBarHasTheTemplatesPopupsAndTheEditCommand) {
     EXPECT_EQ(top[1]->menu(), nullptr) << "Edit is a command on the bar itself";
     ASSERT_NE(top[2]->menu(), nullptr);
     expectItems(top[0]->menu(), {{"&New", 101},
-                                 {"&Open...", 102},
-                                 {"&Save", 103},
-                                 {"Save &as...", 104},
+                                 {"&Open...\tCtrl+O", 102},
+                                 {"&Save\tCtrl+S", 103},
+                                 {"Save &as...\tCtrl+Shift+S", 104},
                                  {"", 0},
-                                 {"&Print...", 105},
+                                 {"&Print...\tCtrl+P", 105},
                                  {"Page se&tup...", 106},
                                  {"P&rinter setup...", 107},
                                  {"", 0},
