@@ -165,6 +165,44 @@ void VersusPandas(benchmark::State& state) {
     state.counters["ratio"] = Median(theirs) / Median(ours);
 }
 
+// A season shown from the full-size file once the picker's list is made: 30 storms of 2030
+// (copies of the sample's) put after the archive's, then the year read from the index.
+void ReadSeasonOfThirty(benchmark::State& state) {
+    const std::string& archive = FullSizeFile();
+    std::string text = archive;
+    FILEERROR error{};
+    STORMINDEX storms;
+    if (!IndexHurdat2(archive.data(), static_cast<long>(archive.size()), &storms, &error)) {
+        state.SkipWithError("the full-size file did not index");
+        return;
+    }
+    for (int n = 0; n < 30; ++n) {
+        const STORMENTRY& s = storms.pStorms[n % 7];
+        const std::size_t from = static_cast<std::size_t>(s.nOffset);
+        const std::size_t to = static_cast<std::size_t>(storms.pStorms[n % 7 + 1].nOffset);
+        std::string storm = archive.substr(from, to - from);
+        char szId[16];
+        std::snprintf(szId, sizeof szId, "AL%02d2030", n + 1);
+        storm.replace(0, 8, szId);
+        text += storm;
+    }
+    FreeHurdat2Index(&storms);
+    if (!IndexHurdat2(text.data(), static_cast<long>(text.size()), &storms, &error)) {
+        state.SkipWithError("the file with the season did not index");
+        return;
+    }
+    static SEASON season;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ReadHurdat2Season(text.data(), static_cast<long>(text.size()), &storms,
+                                                   storms.nStorms - 1, &season, &error));
+        benchmark::ClobberMemory();
+    }
+    state.counters["file_mb"] = static_cast<double>(text.size()) / 1e6;
+    state.counters["storms"] = season.nStorms;
+    state.counters["positions"] = season.nPoints;
+    FreeHurdat2Index(&storms);
+}
+
 int g_rounds = 5;
 
 }  // namespace
@@ -194,6 +232,7 @@ int main(int argc, char** argv) {
         if (std::sscanf(argv[i], "--hurdat2_rounds=%d", &g_rounds) != 1) argv[kept++] = argv[i];
     argc = kept;
     benchmark::RegisterBenchmark("ReadIndexAndPickerLines", ReadIndexAndPickerLines)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ReadSeasonOfThirty", ReadSeasonOfThirty)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("VersusPandas", VersusPandas)
         ->Iterations(g_rounds)
         ->UseManualTime()

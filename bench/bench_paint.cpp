@@ -1,11 +1,12 @@
 // One whole paint pass with 99 markers, beside a plain copy of a frame of the same size; and the
 // pass with every view option on.
-// Run: build-test/bench/bench_paint (ratios: PaintPass/N and PaintPassAllOptions/N over
-// PlainCopy/N of the same size).
+// Run: build-test/bench/bench_paint (ratios: PaintPass/N, PaintPassAllOptions/N and
+// PaintPassSeason/0 over PlainCopy/N of the same size).
 #include "bench/map_window.h"
 #include "map/marker.h"
 #include "map/paint.h"
 #include "tests/map/classic_marker.h"
+#include "track/season.h"
 #include "track/track.h"
 
 #include "platform/gdi/wide_testing.h"
@@ -247,6 +248,53 @@ void PaintPassPortable(benchmark::State& state) {
     zelk::gdi::allowWideRegisters(true);
 }
 
+// A season of 30 storms of 40 positions each across the map, six hours apart, every stage of the
+// scale among them, as 2005's 28 storms and its depressions give; shown under the track.
+void ShowThirtyStorms() {
+    static const char* const aszStatus[] = {"TD", "TS", "HU", "HU", "SS", "EX"};
+    static SEASON season;
+    std::memset(&season, 0, sizeof season);
+    season.nYear = 2005;
+    std::strcpy(season.szBasin, "Atlantic");
+    for (int n = 0; n < 30; ++n) {
+        SEASONSTORM& storm = season.aStorm[season.nStorms++];
+        std::snprintf(storm.szLabel, sizeof storm.szLabel, "Storm %d", n + 1);
+        storm.nFirst = season.nPoints;
+        storm.nPoints = 40;
+        for (int i = 0; i < 40; ++i) {
+            SEASONPOINT& point = season.aPoint[season.nPoints++];
+            point.fLon = 55.0f + static_cast<float>((n * 7 + 40 - i) % 50);
+            point.fLat = 10.0f + static_cast<float>((n * 3 + i) % 32);
+            point.nTime = 600 * (i % 4);
+            std::strcpy(point.intensity.szStatus, aszStatus[(n + i / 6) % 6]);
+            point.intensity.nWind = 25 + (n * 5 + i * 3) % 130;
+        }
+    }
+    ShowSeason(&season);
+}
+
+// The pass with every option on over a 30-storm season: the window's repaint, and the paint
+// that makes the layers again first (after the season is shown or the size changes).
+void PaintPassSeason(benchmark::State& state) {
+    const HWND hwnd = OpenMapWindow(kSizes[0]);
+    FillTrackWithIntensity();
+    ShowThirtyStorms();
+    mapView = MAPVIEW{TRUE, TRUE, TRUE, TRUE, TRUE, TRUE};
+    PrepareMapView();
+    const bool bMadeAgain = state.range(0) == 1;
+    for (auto _ : state) {
+        if (bMadeAgain) PrepareMapView();
+        InvalidateRect(hwnd, nullptr, FALSE);
+        PaintMap(hwnd);
+        benchmark::ClobberMemory();
+    }
+    ShowSeason(nullptr);
+    mapView = MAPVIEW{};
+    FillTrack();
+    state.SetLabel(bMadeAgain ? "565x375 made again" : "565x375");
+    DestroyWindow(hwnd);
+}
+
 // Each size's paint pass runs right beside its plain copy, so both see the same machine.
 BENCHMARK(PaintPass)->Arg(0);
 BENCHMARK(PlainCopy)->Arg(0);
@@ -254,6 +302,9 @@ BENCHMARK(PaintPassAllOptions)->Arg(0);
 BENCHMARK(PlainCopy)->Arg(0);
 BENCHMARK(PaintPassAllOptionsAfterAnEdit)->Arg(0);
 BENCHMARK(PlainCopy)->Arg(0);
+BENCHMARK(PaintPassSeason)->Arg(0);
+BENCHMARK(PlainCopy)->Arg(0);
+BENCHMARK(PaintPassSeason)->Arg(1);
 BENCHMARK(PaintPass)->Arg(1);
 BENCHMARK(PlainCopy)->Arg(1);
 BENCHMARK(PaintPass)->Arg(2);

@@ -8,7 +8,9 @@
 
 #include "files/scan.h"
 
+#include <stddef.h>
 #include <stdint.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -320,5 +322,152 @@ BOOL ReadHurdat2Storm(const char* pBytes, long cbBytes, const STORMENTRY* pStorm
         NameRow(NULL, 0, header.id.p, header.id.cb, YearOf(header.id.p), pTrack->rows.szName);
     else
         NameRow(header.name.p, header.name.cb, header.id.p, header.id.cb, YearOf(header.id.p), pTrack->rows.szName);
+    return TRUE;
+}
+
+/* ---- a season: every storm of one year ---- */
+
+/* The basin's word in a caption: AL Atlantic, EP eastern Pacific, CP central Pacific. */
+static LPCSTR BasinWord(const char* pId)
+{
+    if (pId[0] == 'A' && pId[1] == 'L')
+        return "Atlantic";
+    if (pId[0] == 'E' && pId[1] == 'P')
+        return "eastern Pacific";
+    if (pId[0] == 'C' && pId[1] == 'P')
+        return "central Pacific";
+    return "";
+}
+
+/* One data line as a season keeps it; FALSE when it does not parse. */
+static BOOL ReadSeasonPoint(const LINE* pLine, SEASONPOINT* pPoint)
+{
+    char szRecord[TRACK_BUFFER_CHARS];
+    POSITION position;
+    FILEERROR error;
+
+    if (!ParseDataLine(pLine, &position, &error) || !ReadCoordinate(position.szLon, &pPoint->fLon) ||
+        !ReadCoordinate(position.szLat, &pPoint->fLat))
+        return FALSE;
+    pPoint->nDate = DateNumber(position.szDate);
+    pPoint->nTime = DigitsValue(position.szTime, 4);
+    /* the tail read as the table reads a record's, so a season's intensity is the track's */
+    snprintf(szRecord, sizeof(szRecord), "%s %s %s %s %s", position.szDate, position.szTime, position.szLon,
+             position.szLat, position.szTail);
+    if (!ParseIntensity(szRecord, &pPoint->intensity))
+        memset(&pPoint->intensity, 0, sizeof(pPoint->intensity));
+    return TRUE;
+}
+
+/* what a storm of the season reached, as NHC counts it */
+typedef struct tagREACHED {
+    BOOL bNamed;
+    BOOL bHurricane;
+    BOOL bMajor;
+} REACHED;
+
+static BOOL StatusIs(const SEASONPOINT* pPoint, LPCSTR szCode)
+{
+    return strcmp(pPoint->intensity.szStatus, szCode) == 0;
+}
+
+/* ACE counts the synoptic times alone, while the storm is a tropical or subtropical storm or a hurricane */
+static void CountPoint(const SEASONPOINT* pPoint, REACHED* pReached, SEASON* pSeason)
+{
+    const BOOL bHurricane = StatusIs(pPoint, "HU");
+    const BOOL bNamed = bHurricane || StatusIs(pPoint, "TS") || StatusIs(pPoint, "SS");
+    const long nWind = pPoint->intensity.nWind;
+
+    pReached->bNamed |= bNamed;
+    pReached->bHurricane |= bHurricane;
+    pReached->bMajor |= bHurricane && nWind >= 96;
+    if (bNamed && pPoint->nTime % 600 == 0)
+        pSeason->lWindSquares += nWind * nWind;
+}
+
+static void NameSeasonStorm(const HEADER* pHeader, SEASONSTORM* pStorm)
+{
+    const int nYear = YearOf(pHeader->id.p);
+    size_t cbLabel;
+
+    if (IsUnnamed(&pHeader->name)) {
+        NameRow(NULL, 0, pHeader->id.p, pHeader->id.cb, nYear, pStorm->szName);
+        strcpy(pStorm->szLabel, pStorm->szName);
+        return;
+    }
+    NameRow(pHeader->name.p, pHeader->name.cb, pHeader->id.p, pHeader->id.cb, nYear, pStorm->szName);
+    /* the label is the name without the year NameRow puts after it */
+    cbLabel = strlen(pStorm->szName);
+    if (cbLabel > 5)
+        cbLabel -= 5;
+    memcpy(pStorm->szLabel, pStorm->szName, cbLabel);
+    pStorm->szLabel[cbLabel] = '\0';
+}
+
+/* One storm of the season, counted, and kept whole when the season has room for all its positions. */
+static void ReadSeasonStorm(const char* pBytes, long cbBytes, const STORMENTRY* pEntry, SEASON* pSeason)
+{
+    SEASONSTORM* pStorm = &pSeason->aStorm[pSeason->nStorms];
+    const int nFirst = pSeason->nPoints;
+    const BOOL bKept = pSeason->nStorms < SEASON_STORMS && pEntry->nPositions <= SEASON_POINTS - nFirst;
+    REACHED reached;
+    SEASONPOINT point;
+    FILEERROR error;
+    HEADER header;
+    LINE line;
+    unsigned long i;
+
+    pSeason->nSystems++;
+    if (!bKept)
+        pSeason->nStormsLeftOut++;
+    memset(&reached, 0, sizeof(reached));
+    StartLines(&line, pBytes + pEntry->nOffset, pBytes + cbBytes, pEntry->nLine - 1);
+    if (!NextLine(&line) || !ParseHeader(&line, &header, &error))
+        return;
+    for (i = 0; i < header.nCount && NextFilledLine(&line) && !IsHeaderLine(&line); i++) {
+        if (!ReadSeasonPoint(&line, &point)) {
+            pSeason->nBadPoints++;
+            continue;
+        }
+        CountPoint(&point, &reached, pSeason);
+        if (bKept)
+            pSeason->aPoint[pSeason->nPoints++] = point;
+    }
+    pSeason->nNamed += reached.bNamed;
+    pSeason->nHurricanes += reached.bHurricane;
+    pSeason->nMajors += reached.bMajor;
+    if (!bKept)
+        return;
+    NameSeasonStorm(&header, pStorm);
+    pStorm->nFirst = nFirst;
+    pStorm->nPoints = pSeason->nPoints - nFirst;
+    pSeason->nStorms++;
+}
+
+BOOL ReadHurdat2Season(const char* pBytes, long cbBytes, const STORMINDEX* pIndex, int nStorm, SEASON* pSeason,
+                       FILEERROR* pError)
+{
+    const STORMENTRY* pPicked;
+    BOOL bOneBasin = TRUE;
+    int i;
+
+    if (nStorm < 0 || nStorm >= pIndex->nStorms)
+        return SetError(pError, 0, "The storm is not in the file.");
+    pPicked = &pIndex->pStorms[nStorm];
+    memset(pSeason, 0, offsetof(SEASON, aPoint));
+    pSeason->nPoints = 0;
+    pSeason->nStormsLeftOut = 0;
+    pSeason->nBadPoints = 0;
+    pSeason->nYear = pPicked->nYear;
+    for (i = 0; i < pIndex->nStorms; i++) {
+        const STORMENTRY* pEntry = &pIndex->pStorms[i];
+
+        if (pEntry->nYear != pPicked->nYear || pEntry->nOffset < 0 || pEntry->nOffset >= cbBytes)
+            continue;
+        bOneBasin = bOneBasin && memcmp(pEntry->pId, pPicked->pId, 2) == 0;
+        ReadSeasonStorm(pBytes, cbBytes, pEntry, pSeason);
+    }
+    if (bOneBasin)
+        strcpy(pSeason->szBasin, BasinWord(pPicked->pId));
     return TRUE;
 }

@@ -8,6 +8,7 @@
 #define ZELK_HURDAT2_H
 
 #include "files/stormrows.h"
+#include "track/season.h"
 
 /* one storm of the archive; pId and pName point into the file's bytes */
 typedef struct tagSTORMENTRY {
@@ -43,5 +44,14 @@ void FreeHurdat2Index(STORMINDEX* pIndex);
 /* Reads the storm *pStorm of the same bytes into *pTrack; on FALSE *pTrack stays as it was. */
 BOOL ReadHurdat2Storm(const char* pBytes, long cbBytes, const STORMENTRY* pStorm, STORMTRACK* pTrack,
                       FILEERROR* pError);
+
+/*
+ * Reads the season of storm nStorm of the index: every storm of the file from the same year, in
+ * the file's order, each with all its positions, into *pSeason, which it fills anew. A position
+ * line that does not parse is left out and counted; storms past the season's room are left out
+ * and counted, and every storm counts in the season's numbers. FALSE only for a storm not in the index.
+ */
+BOOL ReadHurdat2Season(const char* pBytes, long cbBytes, const STORMINDEX* pIndex, int nStorm, SEASON* pSeason,
+                       FILEERROR* pError);
 
 #endif

@@ -11,8 +11,10 @@
 #include "map/marker.h"
 #include "map/places.h"
 #include "map/ring.h"
+#include "map/seasonlayer.h"
 #include "map/symbol.h"
 #include "track/forecast.h"
+#include "track/season.h"
 #include "track/track.h"
 
 #include <stdlib.h>
@@ -32,6 +34,7 @@
 #define FORECAST_DOT_REACH 5
 #define FORECAST_CAPTION_INSET 2 /* pixels between the caption and the map area's lower left corner */
 #define LEGEND_WORDS_CHARS 24
+#define LEGEND_CAPTION 0xFF  /* a legend line of words alone, no symbol */
 #define BLACK RGB(0, 0, 0)
 #define WHITE RGB(255, 255, 255)
 
@@ -72,6 +75,7 @@ static POINT aptGround[2 * 1024]; /* the legend's ground as one path, two points
 
 /* what the layers were made from: a change of any makes them again */
 static DWORD dwMade;
+static DWORD dwSeasonMade;
 static RECT rectMade;
 static MAPVIEW viewMade;
 static BOOL bMade;
@@ -85,7 +89,8 @@ MAPVIEW mapView;
 
 BOOL AnyLayerOn(void)
 {
-    return mapView.bTrackLine || mapView.bIntensity || mapView.bDailyLabels || ForecastShown(mapView.bForecast);
+    return mapView.bTrackLine || mapView.bIntensity || mapView.bDailyLabels || ForecastShown(mapView.bForecast) ||
+           ShownSeason() != NULL;
 }
 
 void LayersChanged(void)
@@ -329,6 +334,10 @@ static void FindLegendItems(void)
         return;
     memset(abColour, 0, sizeof(abColour));
     memset(abShape, 0, sizeof(abShape));
+    /* a season's caption heads the legend, and its lines' colours are keyed with the track's */
+    if (ShownSeason() != NULL)
+        AddLegendItem(CAT_NONE, LEGEND_CAPTION, SeasonLayerCaption());
+    SeasonColoursDrawn(abColour, &abShape[SHAPE_MARKER]);
     for (i = 0; i < nPositions; i++) {
         if (!alp[i].bDrawn)
             continue;
@@ -430,6 +439,7 @@ static void MakeLegend(HDC hDc, const RECT* lpRect, int nMarkers)
 static BOOL LayersMadeFor(const MAPPLACES* pPlaces)
 {
     return bMade && pPlaces->dwChange == dwMade && pPlaces->nRecords == nPositions && dwForecastMade == ForecastChangeCount() &&
+           dwSeasonMade == SeasonChange() &&
            memcmp(&rectMade, &pPlaces->rect, sizeof(RECT)) == 0 && memcmp(&viewMade, &mapView, sizeof(MAPVIEW)) == 0;
 }
 
@@ -489,6 +499,17 @@ static void DrawForecastCaptionCell(HDC hDc)
     SelectObject(hDc, hOld);
 }
 
+/* The season's lines, dots and names, the names clear of the track's markers, in the label font. */
+static void MakeSeasonLayerFor(HDC hDc, const RECT* lpRect, int nMarkers)
+{
+    RECT rcArea;
+
+    if (ShownSeason() != NULL)
+        MakeLabelFont();
+    MapArea(lpRect, &rcArea);
+    MakeSeasonLayer(hDc, lpRect, &rcArea, nScale, mapView.bIntensity, hFontLabel, arcMarker, nMarkers);
+}
+
 static void MakeLayers(HDC hDc, const RECT* lpRect, const MAPPLACES* pPlaces)
 {
     int i, nMarkers = 0;
@@ -508,9 +529,11 @@ static void MakeLayers(HDC hDc, const RECT* lpRect, const MAPPLACES* pPlaces)
     nTrackMarkers = nMarkers;
     nMarkers = MakeForecastPlaces(hDc, lpRect, nMarkers);
     MakeLabels(hDc, lpRect, nMarkers);
+    MakeSeasonLayerFor(hDc, lpRect, nMarkers);
     MakeLegend(hDc, lpRect, nMarkers);
     dwMade = pPlaces->dwChange;
     dwForecastMade = ForecastChangeCount();
+    dwSeasonMade = SeasonChange();
     viewMade = mapView;
     bMade = TRUE;
 }
@@ -643,6 +666,10 @@ static void DrawLegend(HDC hDc, const LAYERPENS* pp)
     x = rcLegend.left + 1 + LEGEND_PADDING * nScale;
     y = rcLegend.top + 1 + LEGEND_PADDING * nScale;
     for (i = 0; i < nLegendItems; i++, y += nLegendRow) {
+        if (aLegend[i].nShape == LEGEND_CAPTION) {
+            TextOut(hDc, x, y + nSymbolReach - nLegendText / 2, aLegend[i].szWords, (int)strlen(aLegend[i].szWords));
+            continue;
+        }
         if (aLegend[i].nShape == LEGEND_LETTER || aLegend[i].nShape == LEGEND_POSTTROP ||
             aLegend[i].nShape == LEGEND_REMNANT) {
             DrawForecastDot(hDc, x + nSymbolReach, y + nSymbolReach,
@@ -675,7 +702,7 @@ void DrawLayers(HDC hDc, const RECT* lpRect, BOOL bWindow)
     dwRingMade = MapRingChange();
     if (MakePens(&pens)) {
         DrawForecastAreas(hDc);
-        /* a season's layer goes here, under the track */
+        DrawSeasonLayer(hDc, hFontLabel, pens.hBlack, pens.ahColour);
         if (mapView.bTrackLine)
             DrawTrackLine(hDc, &pens);
         DrawForecastTrack(hDc);

@@ -9,6 +9,8 @@
 #include "map/marker.h"
 #include "map/places.h"
 #include "map/ring.h"
+#include "map/seasonlayer.h"
+#include "track/season.h"
 #include "track/track.h"
 
 #include <string.h>
@@ -69,6 +71,14 @@ void CloseMapView(void)
     DropKeptMap();
 }
 
+/* The storm's name; an empty track under a season takes the season's caption. */
+static LPCSTR WindowTitle(void)
+{
+    if (ShownSeason() != NULL && RecordCount() == 0 && StormName()[0] == '\0' && SeasonLayerCaption()[0])
+        return SeasonLayerCaption();
+    return StormName();
+}
+
 LONG PaintMap(HWND hWnd)
 {
     SelectObject(hDcMemory, hBmZelkMap);
@@ -77,7 +87,7 @@ LONG PaintMap(HWND hWnd)
     bOnWindow = TRUE;
     DrawMap(hDcMain, &rectClient);
     bOnWindow = FALSE;
-    SetWindowText(hWnd, StormName());
+    SetWindowText(hWnd, WindowTitle());
     EndPaint(hWnd, &ps);
     return 0;
 }

@@ -266,7 +266,8 @@ BOOL SaveStormFile(HWND hWnd, BOOL bAskName)
 
 static char szRecoveryText[TRACKFILE_MAX_WRITE + 1];
 static STORMROWS rowsKept;                    /* what the recovery file holds, but its time */
-static BOOL bKept;                            /* this run's recovery file is on the disk */
+static BOOL bKept;                            /* it holds rowsKept: the table needs no writing */
+static BOOL bOnDisk;                          /* this run has a recovery file on the disk */
 static char szRecoveredFrom[FILE_NAME_CHARS]; /* the file of a track recovered, until it has one again */
 
 static void ForgetRecoveredFile(void)
@@ -313,6 +314,11 @@ static BOOL WriteRecovery(STORMROWS* pRows)
     wsprintf(szWhen, "%04d-%02d-%02d %02d:%02d", st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute);
     SetRowsKey(pRows, TRACKKEY_CHANGED, szWhen);
     cbText = WriteTrackFile(pRows, szRecoveryText, sizeof(szRecoveryText), &error);
+    if (cbText < 0 && RowsKey(pRows, TRACKKEY_ORIGINAL)) {
+        /* a file name no key line can hold (a line break in it) is no reason to lose the track */
+        SetRowsKey(pRows, TRACKKEY_ORIGINAL, NULL);
+        cbText = WriteTrackFile(pRows, szRecoveryText, sizeof(szRecoveryText), &error);
+    }
     if (cbText < 0 || !RecoveryFileName(szFile, RECOVERY_NAME, TRUE))
         return FALSE;
     hFile = _lcreat(szFile, 0);
@@ -337,17 +343,19 @@ void KeepRecovery(void)
     if (bKept && memcmp(&rows, &rowsKept, sizeof(rows)) == 0)
         return;
     memcpy(&rowsKept, &rows, sizeof(rows));
-    /* one that could not be written is tried again at the next tick */
+    /* one that could not be written is tried again at the next tick; an older one stays */
     bKept = WriteRecovery(&rows);
+    bOnDisk = bOnDisk || bKept;
 }
 
 void ForgetRecovery(void)
 {
     char szFile[FILE_NAME_CHARS];
 
-    if (bKept && RecoveryFileName(szFile, RECOVERY_NAME, FALSE))
+    if (bOnDisk && RecoveryFileName(szFile, RECOVERY_NAME, FALSE))
         DeleteFile(szFile);
     bKept = FALSE;
+    bOnDisk = FALSE;
 }
 
 /* A kept track that cannot be read goes aside, in place of one set aside before, and is told. */
@@ -458,6 +466,7 @@ static void OfferRecovery(HWND hWnd)
     /* the file holds the table as it is now: kept, not written again until it changes */
     TakeRecoveryRows(&rowsKept);
     bKept = TRUE;
+    bOnDisk = TRUE;
 }
 
 void StartRecovery(HWND hWnd)

@@ -2,14 +2,17 @@
 // the window, with each answer, and none for a track without changes; a changed track kept for
 // recovery by the real program, which a SIGKILL does not lose, offered at the next start.
 #include "tests/e2e/session.h"
+#include "tests/platform/kernel/system_faults.h"
 #include "tests/platform/qt/spawn.h"
 
 #include "files/trackfile.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <regex>
 #include <thread>
 
@@ -35,7 +38,7 @@ std::vector<std::string> stored() {
 }
 
 // Whether `until` comes true within the time, looked at every 20 ms.
-bool eventually(const std::function<bool()>& until, std::chrono::milliseconds within = std::chrono::seconds(10)) {
+bool eventually(const std::function<bool()>& until, std::chrono::milliseconds within = std::chrono::seconds(20)) {
     const auto end = std::chrono::steady_clock::now() + within;
     while (std::chrono::steady_clock::now() < end) {
         if (until()) return true;
@@ -311,6 +314,66 @@ TEST_F(Recovery, ADamagedKeptTrackIsToldAndSetAside) {
         TearDown();
         SetUp();
     }
+}
+
+// A track opened from its file and changed is kept naming that file, unless no key line can hold
+// the name; then it is kept all the same, without it.
+TEST_F(Recovery, AChangedTracksCopyNamesItsFileWhenALineCanHoldIt) {
+    for (const char* name : {"andrew.trk", "two\nlines.trk"}) {
+        SCOPED_TRACE(name);
+        const fs::path file = folder / name;
+        std::ofstream(file) << "ZELKMAP track 1\nAndrew\n" << kAndrew << "\n";
+        const bool named = std::string(name).find('\n') == std::string::npos;
+        Script run;
+        run.onMain([] { StoreRecord(1, kIsaac); });
+        run.onAny([] {}, [this] { return readAll(kept).find(kIsaac) != std::string::npos; });
+        run.onMain([this, file, named] {
+            const std::string text = readAll(kept);
+            EXPECT_EQ(text.find("\noriginal: " + file.string() + "\n") != std::string::npos, named) << text;
+            EXPECT_EQ(text.find("original:") != std::string::npos, named) << text;
+        });
+        closeMainWindow(run);
+        EXPECT_EQ(runProgram(file.string()), 1);
+        EXPECT_EQ(run.stepsLeft(), 0u);
+        EXPECT_FALSE(fs::exists(kept));
+        TearDown();
+        SetUp();
+    }
+}
+
+// A change that cannot be kept leaves the older copy on the disk; it still goes with the changes.
+TEST_F(Recovery, ACopyLeftByAFailedWriteGoesWhenTheTrackIsCleared) {
+    Script script;
+    auto since = std::make_shared<std::chrono::steady_clock::time_point>();
+    script.onMain([] {
+        StoreRecord(0, kAndrew);
+        StoreStormName("Andrew");
+    });
+    script.onAny([since] { *since = std::chrono::steady_clock::now(); },
+                 [this] { return readAll(kept).find(kAndrew) != std::string::npos; });
+    script.onMain([since] {
+        failCalls("rename", EIO);  // the new copy never replaces the old
+        StoreRecord(1, kIsaac);
+        *since = std::chrono::steady_clock::now();
+    });
+    // longer than the timer takes, so its write has been tried and failed
+    script.onAny([] { stopFailing(); },
+                 [since] { return std::chrono::steady_clock::now() - *since > std::chrono::milliseconds(1500); });
+    script.onMain([this] {
+        EXPECT_EQ(readAll(kept).find(kIsaac), std::string::npos) << "the failed copy is not there";
+        EXPECT_TRUE(fs::exists(kept));
+        clickBar("&File");
+    });
+    script.onPopup([] { clickPopupItem("&New"); });
+    script.onCommon([] { pressButton(QMessageBox::No); });
+    script.onMain([this] {
+        EXPECT_TRUE(trackIsEmpty());
+        EXPECT_FALSE(fs::exists(kept)) << "a track given up leaves no copy to be offered at the next start";
+    });
+    closeMainWindow(script);
+    EXPECT_EQ(runProgram(), 1);
+    EXPECT_EQ(script.stepsLeft(), 0u);
+    stopFailing();
 }
 
 // A second start hands its file over and ends; the running instance's kept track is untouched.

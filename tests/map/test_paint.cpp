@@ -5,6 +5,7 @@
 
 #include "map/layers.h"
 #include "map/marker.h"
+#include "track/season.h"
 #include "platform/gdi/objects_testing.h"
 #include "platform/gdi/printer.h"
 #include "platform/gdi/state.h"
@@ -815,6 +816,172 @@ TEST_F(ViewOptions, EveryOptionOnAllocatesNothingAndLeavesNoDrawingObject) {
         EXPECT_EQ(g_allocations.load() - before, 0) << (szEdit ? "after an edit" : "unchanged");
         EXPECT_EQ(gdi::liveObjectCount(), objects);
     }
+}
+
+
+// ---- a season under the track ------------------------------------------------------------------
+
+struct SeasonPt {
+    float lon, lat;
+    int time;
+    const char* status;
+    int wind;
+};
+
+// The storms given, each a list of positions on 1 August 2030, shown as the season.
+void showSeason(std::initializer_list<std::initializer_list<SeasonPt>> storms) {
+    static SEASON s;
+    std::memset(&s, 0, sizeof s);
+    s.nYear = 2030;
+    std::strcpy(s.szBasin, "Atlantic");
+    for (const auto& storm : storms) {
+        SEASONSTORM& st = s.aStorm[s.nStorms];
+        std::snprintf(st.szName, sizeof st.szName, "S%d 2030", s.nStorms + 1);
+        std::snprintf(st.szLabel, sizeof st.szLabel, "S%d", s.nStorms + 1);
+        st.nFirst = s.nPoints;
+        for (const SeasonPt& pt : storm) {
+            SEASONPOINT& p = s.aPoint[s.nPoints++];
+            p.fLon = pt.lon;
+            p.fLat = pt.lat;
+            p.nDate = 20300801;
+            p.nTime = pt.time;
+            std::strcpy(p.intensity.szStatus, pt.status);
+            p.intensity.nWind = pt.wind;
+            st.nPoints++;
+        }
+        s.nStorms++;
+        s.nNamed++;
+    }
+    ShowSeason(&s);
+}
+
+class SeasonLayer : public ViewOptions {
+protected:
+    void TearDown() override {
+        ShowSeason(nullptr);
+        ViewOptions::TearDown();
+    }
+};
+
+constexpr gdi::Pixel kSeasonGrey = 0xFFE0E0E0u;
+
+// In a 60 by 40 client: (14, 19) a 00 UTC tropical storm, (29, 19) under the track's one marker,
+// (44, 19) 00 UTC again; the line grey over its black underline, the track's marker on top.
+TEST_F(SeasonLayer, EachStormIsAGreyLineOverABlackUnderlineWithDotsAtZeroHourUnderTheTrack) {
+    storeAll({"d t 80 27"});
+    showSeason({{{90, 27, 0, "TS", 40}, {80, 27, 600, "TS", 50}, {70, 27, 0, "HU", 70}}});
+    openOverSea(60, 40);
+    const gdi::Surface& s = surface();
+    expectMarkerAt(29, 19);
+    for (int x : {17, 20, 22, 37, 40}) {  // between the dots and the marker
+        SCOPED_TRACE(x);
+        EXPECT_EQ(s.at(x, 17), kSea);
+        EXPECT_EQ(s.at(x, 18), kBlack);
+        EXPECT_EQ(s.at(x, 19), kSeasonGrey);
+        EXPECT_EQ(s.at(x, 20), kBlack);
+        EXPECT_EQ(s.at(x, 21), kSea);
+    }
+    for (int x : {14, 44})
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) EXPECT_EQ(s.at(x + dx, 19 + dy), kSeasonGrey) << x + dx << ", " << 19 + dy;
+    EXPECT_EQ(s.at(47, 19), kSea) << "nothing past the storm's last position";
+    // its name at its first position, across its motion: black glyphs somewhere above or below (14, 19)
+    int named = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 30; ++x) named += (y < 17 || y > 21) && s.at(x, y) == kBlack;
+    EXPECT_GT(named, 0) << zelk::test::drawing(s, kSea);
+}
+
+TEST_F(SeasonLayer, WithIntensityColoursEachSegmentTakesItsFirstPositionsColourDottedWhereNotTropical) {
+    showSeason({{{90, 27, 0, "TS", 40}, {80, 27, 600, "EX", 40}, {70, 27, 1200, "HU", 100}}});
+    mapView.bIntensity = TRUE;
+    openOverSea(60, 40);
+    const gdi::Surface& s = surface();
+    const gdi::Pixel ts = gdi::pixelFromColorRef(kTS);
+    for (int x = 18; x <= 27; ++x) EXPECT_EQ(s.at(x, 19), ts) << x;
+    for (int x = 31; x <= 42; ++x) EXPECT_EQ(s.at(x, 19), (x - 29) % 2 == 0 ? ts : kBlack) << x;
+    EXPECT_EQ(s.at(14, 18), ts) << "the 00 UTC dot in its position's colour";
+    EXPECT_EQ(s.at(29, 18), kBlack) << "no dot at 06 UTC";
+}
+
+// A storm coming in across the left and bottom margins is drawn only inside the map area.
+TEST_F(SeasonLayer, ClippedToTheMapAreaAndGoneWithoutATrace) {
+    openOverSea(565, 375);
+    const std::vector<gdi::Pixel> without = surface().pixels;
+    showSeason({{{110, 10, 0, "TS", 40}, {85, 25, 0, "HU", 90}, {60.5f, 39.5f, 0, "HU", 90}, {50, 45, 0, "EX", 50}}});
+    repaint();
+    const gdi::Surface& s = surface();
+    const int right = 565 - XOffset(565), bottom = 375 - YOffset(375);
+    int inside = 0;
+    for (int y = 0; y < 375; ++y)
+        for (int x = 0; x < 565; ++x) {
+            const bool changed = s.at(x, y) != without[static_cast<std::size_t>(y) * 565 + x];
+            if (x >= right || y >= bottom) {
+                ASSERT_FALSE(changed) << "margin pixel " << x << ", " << y;
+            }
+            inside += changed;
+        }
+    EXPECT_GT(inside, 0);
+    ShowSeason(nullptr);
+    repaint();
+    EXPECT_EQ(surface().pixels, without);
+}
+
+TEST_F(SeasonLayer, TheCaptionIsTheTitleOfAnEmptyTrackAndALineOfTheLegend) {
+    showSeason({{{90, 27, 0, "TS", 40}, {80, 27, 600, "HU", 70}}});
+    openOverSea(565, 375);
+    const std::string caption = "2030 Atlantic season: 1 storm, 0 hurricanes, 0 major \xB7 ACE 0.0";
+    EXPECT_EQ(user::testing::windowTitle(hwnd), caption);
+    mapView.bIntensity = mapView.bLegend = TRUE;
+    repaint();
+    std::vector<std::string> words;
+    LPCSTR szWords;
+    RECT rc;
+    for (int i = 0; MapLegendItem(i, &szWords, &rc); ++i) words.push_back(szWords);
+    ASSERT_FALSE(words.empty()) << "a season's colours are keyed even with no track";
+    EXPECT_EQ(words.front(), caption);
+    storeAll({"d t 80 27"});
+    StoreStormName("Alex 2030");
+    repaint();
+    EXPECT_EQ(user::testing::windowTitle(hwnd), "Alex 2030");
+}
+
+TEST_F(SeasonLayer, ThirtyStormsEveryOptionOnAllocateNothingAndLeaveNoDrawingObject) {
+        std::vector<std::vector<SeasonPt>> storms(30);
+    static const char* const kStatus[] = {"TD", "TS", "HU", "SS", "EX"};
+    for (int n = 0; n < 30; ++n)
+        for (int i = 0; i < 40; ++i)
+            storms[n].push_back({static_cast<float>(60 + (n * 7 + i) % 45), static_cast<float>(12 + (n + i) % 30),
+                                 600 * (i % 4), kStatus[(n + i) % 5], 30 + i * 3});
+    // the initializer list wants the storms spelled out; the season is filled the same way
+    static SEASON s;
+    std::memset(&s, 0, sizeof s);
+    s.nYear = 2005;
+    for (const auto& storm : storms) {
+        SEASONSTORM& st = s.aStorm[s.nStorms++];
+        std::strcpy(st.szLabel, "Storm");
+        st.nFirst = s.nPoints;
+        for (const SeasonPt& pt : storm) {
+            SEASONPOINT& p = s.aPoint[s.nPoints++];
+            p.fLon = pt.lon, p.fLat = pt.lat, p.nTime = pt.time, p.intensity.nWind = pt.wind;
+            std::strcpy(p.intensity.szStatus, pt.status);
+            st.nPoints++;
+        }
+    }
+    ShowSeason(&s);
+    mapView = MAPVIEW{TRUE, TRUE, TRUE, TRUE, TRUE, TRUE};
+    openMapView(565, 375);
+    const int objects = gdi::liveObjectCount();
+    PrepareMapView();  // the layers made again in the paint itself
+    InvalidateRect(hwnd, nullptr, TRUE);
+    MSG msg;
+    ASSERT_TRUE(user::takeMessage(msg));
+    ASSERT_EQ(msg.message, WM_PAINT);
+    native.presented.reserve(native.presented.size() + 8);
+    const long before = g_allocations.load();
+    DispatchMessage(&msg);
+    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(gdi::liveObjectCount(), objects);
 }
 
 }  // namespace
