@@ -26,6 +26,8 @@ BOOL CALLBACK DATAHELPDLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam
 extern const STORMENTRY* lpPickStorms;
 extern int nPickStorms;
 extern int nPickedStorm;
+/* TRUE when it ended by Season: the picked storm's year is to be shown as the season layer */
+extern BOOL bPickedSeason;
 
 BOOL CALLBACK PICKDLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam);
 

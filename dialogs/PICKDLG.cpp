@@ -1,7 +1,7 @@
 /*
  * PICKDLG.cpp -- the storm picker: the storms of a file in a list that narrows as the user
  * types into the filter, its first match always selected; OK, Enter or a double click opens
- * the selected storm, Cancel opens none. The filter field is subclassed so that the keys that move
+ * the selected storm, Season shows its year as the season layer instead, Cancel opens none. The filter field is subclassed so that the keys that move
  * through a list move the list's selection from there, as in every search-as-you-type list.
  */
 #include "dialogs/DIALOGS.h"
@@ -15,6 +15,7 @@
 const STORMENTRY* lpPickStorms;
 int nPickStorms;
 int nPickedStorm = -1;
+BOOL bPickedSeason;
 
 /* the filter field's own procedure, while the picker has the field subclassed */
 static WNDPROC lpfnFilterEdit;
@@ -57,14 +58,15 @@ static void FillPickList(HWND hDlg, LPCSTR szFilter)
     SetDlgItemText(hDlg, IDD_PICKCOUNT, szLine);
 }
 
-/* Ends the dialog with the selected storm; with none selected it stays open. */
-static void PickSelected(HWND hDlg)
+/* Ends the dialog with the selected storm, or its season; with none selected it stays open. */
+static void PickSelected(HWND hDlg, BOOL bSeason)
 {
     LONG nSelected = SendDlgItemMessage(hDlg, IDD_PICKLIST, LB_GETCURSEL, 0, 0L);
 
     if (nSelected == LB_ERR)
         return;
     nPickedStorm = (int)SendDlgItemMessage(hDlg, IDD_PICKLIST, LB_GETITEMDATA, (WPARAM)nSelected, 0L);
+    bPickedSeason = bSeason;
     EndDialog(hDlg, TRUE);
 }
 
@@ -75,6 +77,7 @@ BOOL CALLBACK PICKDLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam)
     switch (wMsg) {
     case WM_INITDIALOG:
         nPickedStorm = -1;
+        bPickedSeason = FALSE;
         FillPickList(hDlg, "");
         lpfnFilterEdit =
             (WNDPROC)SetWindowLongPtr(GetDlgItem(hDlg, IDD_PICKFILTER), GWLP_WNDPROC, (LONG_PTR)FILTEREDITPROC);
@@ -92,11 +95,15 @@ BOOL CALLBACK PICKDLGPROC(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam)
         case IDD_PICKLIST:
             if (HIWORD(lParam) != LBN_DBLCLK)
                 return FALSE;
-            PickSelected(hDlg);
+            PickSelected(hDlg, FALSE);
             return TRUE;
 
         case IDOK:
-            PickSelected(hDlg);
+            PickSelected(hDlg, FALSE);
+            return TRUE;
+
+        case IDD_PICKSEASON:
+            PickSelected(hDlg, TRUE);
             return TRUE;
 
         case IDCANCEL:

@@ -3,21 +3,32 @@
  */
 #include "map/marker.h"
 
+#include "map/layers.h"
 #include "map/places.h"
+#include "map/symbol.h"
+
+/* Symbols grow with the window above twice the map's size: the square that finds one grows with it. */
+static int HitReach(const RECT* prcClient)
+{
+    int nReach = mapView.bIntensity ? SYMBOL_REACH * SymbolScale(prcClient) : MARKER_REACH;
+
+    return nReach > MARKER_REACH ? nReach : MARKER_REACH;
+}
 
 int MarkerAt(const RECT* prcClient, int x, int y)
 {
     const MAPPLACES* pPlaces;
-    int i;
+    int i, nReach;
 
     if (prcClient == NULL)
         return -1;
     pPlaces = PlaceRecords(prcClient);
+    nReach = HitReach(prcClient);
     for (i = pPlaces->nRecords - 1; i >= 0; i--) {
         if (!pPlaces->abPlaced[i])
             continue;
-        if (x >= pPlaces->apt[i].x - MARKER_REACH && x <= pPlaces->apt[i].x + MARKER_REACH &&
-            y >= pPlaces->apt[i].y - MARKER_REACH && y <= pPlaces->apt[i].y + MARKER_REACH)
+        if (x >= pPlaces->apt[i].x - nReach && x <= pPlaces->apt[i].x + nReach && y >= pPlaces->apt[i].y - nReach &&
+            y <= pPlaces->apt[i].y + nReach)
             return i;
     }
     return -1;

@@ -17,7 +17,7 @@
 #include "track/season.h"
 #include "track/track.h"
 
-#include <stdlib.h>
+#include <stdio.h>
 #include <string.h>
 
 #define LABEL_CHARS 8        /* "Aug 25" and the terminator */
@@ -293,9 +293,9 @@ static void MakeLabels(HDC hDc, const RECT* lpRect, int nMarkers)
             continue;
         nMonth = (int)(alp[i].nDate / 100 % 100);
         if (nMonth != nLastMonth)
-            nLength = wsprintf(aszLabel[nLabels], "%.3s %d", MonthName(nMonth), (int)(alp[i].nDate % 100));
+            nLength = snprintf(aszLabel[nLabels], LABEL_CHARS, "%.3s %d", MonthName(nMonth), (int)(alp[i].nDate % 100));
         else
-            nLength = wsprintf(aszLabel[nLabels], "%d", (int)(alp[i].nDate % 100));
+            nLength = snprintf(aszLabel[nLabels], LABEL_CHARS, "%d", (int)(alp[i].nDate % 100));
         nLastMonth = nMonth;
         pl = &aLabel[nLabels];
         dwExtent = GetTextExtent(hDc, aszLabel[nLabels], nLength);
@@ -390,7 +390,7 @@ static void FindForecastLegendItems(void)
     if (bRemnant)
         AddLegendItem('L', LEGEND_REMNANT, "Forecast: remnant low");
     if (HasCone(&forecastHeld)) {
-        wsprintf(szConeKey, "cone: 2/3 of NHC's errors, %d", ConeYear(forecastHeld.tmAdvisory.nYear));
+        snprintf(szConeKey, sizeof(szConeKey), "cone: 2/3 of NHC's errors, %d", ConeYear(forecastHeld.tmAdvisory.nYear));
         AddLegendItem(0, LEGEND_CONE, szConeKey);
     }
 }

@@ -6,6 +6,7 @@
 #ifndef ZELK_MAP_SYMBOL_H
 #define ZELK_MAP_SYMBOL_H
 
+#include "map/marker.h"
 #include "platform.h"
 #include "track/track.h"
 
@@ -19,7 +20,6 @@
 #define SYMBOL_BASE_HEIGHT 375
 
 #define SYMBOL_REACH 5  /* a symbol reaches 5 pixels (times the scale) from its centre pixel */
-#define MARKER_REACH 6  /* the classic marker reaches 6 */
 
 /* The colour (CAT_TD to CAT_H5, or CAT_NONE) and shape of an intensity; CAT_NONE and
    SHAPE_MARKER for a record with neither a wind nor a known status. */

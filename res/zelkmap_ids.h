@@ -55,8 +55,9 @@
 #define IDM_INTENSITY 341
 #define IDM_DAILYLABELS 342
 #define IDM_LEGEND 343
-#define IDM_FORECAST 344
-#define IDM_WINDFIELD 345
+#define IDM_SEASONLAYER 344 /* checked while a season is shown; unchecking takes it away */
+#define IDM_FORECAST 346
+#define IDM_WINDFIELD 347
 #define IDM_EDITPOSITION 350
 #define IDM_REMOVEPOSITION 351
 
@@ -76,6 +77,7 @@
 #define IDD_PICKFILTER 1101
 #define IDD_PICKLIST 1102
 #define IDD_PICKCOUNT 1103
+#define IDD_PICKSEASON 1104 /* the selected storm's year as the season layer */
 
 /* the edit position dialog's intensity fields; its position fields are the storm data dialog's */
 #define IDD_STATUS 1201

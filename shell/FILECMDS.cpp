@@ -10,6 +10,7 @@
 #include "files/hurdat2.h"
 #include "files/stormkind.h"
 #include "files/trackfile.h"
+#include "map/paint.h"
 #include "map/picture.h"
 #include "platform.h"
 #include "res/zelkmap_ids.h"
@@ -18,6 +19,7 @@
 #include "shell/PASTE.h"
 #include "track/extent.h"
 #include "track/forecast.h"
+#include "track/season.h"
 #include "track/track.h"
 
 #include <ctype.h>
@@ -43,6 +45,7 @@ static STORMINDEX stormIndex;
 /* The storm to open from an archive: its only one, or the one the user picks; -1 for none. */
 static int PickStorm(HWND hWnd)
 {
+    bPickedSeason = FALSE;
     if (stormIndex.nStorms == 1)
         return 0;
     lpPickStorms = stormIndex.pStorms;
@@ -51,6 +54,43 @@ static int PickStorm(HWND hWnd)
     /* a picker that cannot be shown is said by RunDialog, and opens no storm */
     RunDialog(hWnd, DLG_PICK_STORM, PICKDLGPROC, &fpPickProc);
     return nPickedStorm >= 0 && nPickedStorm < stormIndex.nStorms ? nPickedStorm : -1;
+}
+
+/* What of the season the map leaves out, said once over the season drawn; nothing when it shows all. */
+static void TellSeasonLeftOut(HWND hWnd, const SEASON* pSeason)
+{
+    char szStorms[MESSAGE_CHARS / 2];
+    char szBad[MESSAGE_CHARS / 2];
+
+    if (pSeason->nStormsLeftOut == 0 && pSeason->nBadPoints == 0)
+        return;
+    szStorms[0] = szBad[0] = 0;
+    if (pSeason->nStormsLeftOut > 0)
+        wsprintf(szStorms, "%ld of the %ld storms of %ld were left out: a season on the map holds at most %ld storms and %ld positions.",
+                 (LONG)pSeason->nStormsLeftOut, (LONG)pSeason->nSystems, (LONG)pSeason->nYear, (LONG)SEASON_STORMS,
+                 (LONG)SEASON_POINTS);
+    if (pSeason->nBadPoints > 0)
+        wsprintf(szBad, "%ld positions of %ld could not be read and were left out.", (LONG)pSeason->nBadPoints,
+                 (LONG)pSeason->nYear);
+    InvalidateRect(hWnd, NULL, TRUE);
+    if (szStorms[0] && szBad[0])
+        TellFailure(hWnd, szStorms, szBad);
+    else
+        TellFailure(hWnd, szStorms[0] ? szStorms : szBad, NULL);
+}
+
+/* The picked storm's year shown as the season layer; the track stays as it is. */
+static void ShowPickedSeason(HWND hWnd, const char* pBytes, LONG cbBytes, int nStorm)
+{
+    static SEASON season;
+    FILEERROR error;
+
+    if (!ReadHurdat2Season(pBytes, cbBytes, &stormIndex, nStorm, &season, &error))
+        return;
+    ShowSeason(&season);
+    PrepareMapView();
+    InvalidateRect(hWnd, NULL, TRUE);
+    TellSeasonLeftOut(hWnd, &season);
 }
 
 /* How many positions the table could not hold (szHow), and which they were (szWhich). */
@@ -140,6 +180,10 @@ static BOOL LoadBestTrack(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cbB
     } else {
         bRead = IndexHurdat2(pBytes, cbBytes, &stormIndex, &error);
         nStorm = bRead ? PickStorm(hWnd) : -1;
+        if (bRead && nStorm >= 0 && bPickedSeason) {
+            ShowPickedSeason(hWnd, pBytes, cbBytes, nStorm);
+            nStorm = -1; /* nothing of the track is replaced */
+        }
         if (bRead && nStorm >= 0)
             bRead = ReadHurdat2Storm(pBytes, cbBytes, &stormIndex.pStorms[nStorm], &track, &error);
         FreeHurdat2Index(&stormIndex);

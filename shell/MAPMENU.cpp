@@ -13,6 +13,7 @@
 #include "res/zelkmap_ids.h"
 #include "shell/MAPSEL.h"
 #include "track/forecast.h"
+#include "track/season.h"
 #include "track/track.h"
 
 #include <string.h>
@@ -78,6 +79,9 @@ static void ShowMenuState(HMENU hPopup, BOOL bOnMarker)
     EnableMenuItem(hPopup, IDM_REMOVEPOSITION, fMarker);
     /* a legend with nothing to explain would draw nothing */
     EnableMenuItem(hPopup, IDM_LEGEND, MF_BYCOMMAND | (LegendHasItems() ? MF_ENABLED : MF_GRAYED));
+    /* a season is shown from OPEN STORM; here it can only be taken away */
+    CheckMenuItem(hPopup, IDM_SEASONLAYER, MF_BYCOMMAND | (ShownSeason() ? MF_CHECKED : MF_UNCHECKED));
+    EnableMenuItem(hPopup, IDM_SEASONLAYER, MF_BYCOMMAND | (ShownSeason() ? MF_ENABLED : MF_GRAYED));
 }
 
 void OpenMapMenu(HWND hWnd, LPARAM lParam)
@@ -136,6 +140,11 @@ void MapMenuCommand(HWND hWnd, WPARAM wParam)
             ToggleOption(&aViewOptions[i]);
             return;
         }
+    }
+    if (wParam == IDM_SEASONLAYER) {
+        ShowSeason(NULL);
+        PrepareMapView();
+        return;
     }
     ForgetMapPointer(hWnd);
     /* row nMenuRow is the one clicked only while the table is as it was when the menu opened */

@@ -272,6 +272,7 @@ static void FrameCommand(HWND hWnd, WPARAM wCommand)
     case IDM_LEGEND:
     case IDM_FORECAST:
     case IDM_WINDFIELD:
+    case IDM_SEASONLAYER:
     case IDM_EDITPOSITION:
     case IDM_REMOVEPOSITION:
         MapMenuCommand(hWnd, wCommand);

@@ -2,6 +2,7 @@
 // storm picker, a b-deck at once, a storm with more positions than the table holds and the
 // message that says what was left out, and broken or single-storm archives.
 #include "tests/e2e/session.h"
+#include "track/season.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -216,6 +217,67 @@ TEST_F(BestTracks, SaveOffersTheStormsTitleInTheLastTrackFolderOrHome) {
     });
     run(sample("bal122005.dat").string());
     setenv("HOME", savedHome.c_str(), 1);
+}
+
+// Season in OPEN STORM shows the selected storm's year under the track, which stays as it is;
+// the map's menu has it checked and takes it away, and New keeps it, the caption then the title.
+TEST_F(BestTracks, SeasonShowsTheYearUnderTheTrackAndTheMapsMenuTakesItAway) {
+    static gdi::Surface withIke;
+    script.onMain([] { withIke = mainSurface(); });
+    fileOpen(sample("hurdat2-2004.txt"));
+    script.onDialog([] {
+        typeText("charley");  // the filter narrows the list; the season is the whole year's
+        key(Qt::Key_S, Qt::AltModifier);
+    });
+    script.onMain([] {
+        ASSERT_NE(ShownSeason(), nullptr);
+        EXPECT_EQ(ShownSeason()->nStorms, 16);
+        EXPECT_EQ(stored().size(), 58u) << "Ike's track stays";
+        EXPECT_EQ(user::testing::windowTitle(hWndMain), "Ike 2008");
+        EXPECT_FALSE(TrackChanged());
+        const gdi::Surface now = mainSurface();
+        EXPECT_GT(differingPixels(withIke, now), 1000) << "the season is drawn";
+        // Ike's markers whole on top of it
+        const RECT client = clientOf(hWndMain);
+        int onTop = 0;
+        for (int i = 0; IsRecord(i); ++i) {
+            float lon = 0, lat = 0;
+            if (!RecordPosition(szData[i], &lon, &lat) || lon < 66 || lon > 94 || lat < 16 || lat > 38) continue;
+            EXPECT_EQ(unmarkedGlyphPixels(now, projected(client, lon, lat)), "") << szData[i];
+            ++onTop;
+        }
+        EXPECT_GT(onTop, 10);
+    });
+    script.onMain([] { QTest::keyClick(topOf(hWndMain)->client(), Qt::Key_F10, Qt::ShiftModifier); });
+    script.onPopup([] {
+        QAction* a = findAction(openPopup()->actions(), "&Season layer");
+        ASSERT_NE(a, nullptr);
+        EXPECT_TRUE(a->isChecked());
+        popupKey(Qt::Key_S);
+    });
+    script.onMain([] {
+        EXPECT_EQ(ShownSeason(), nullptr);
+        EXPECT_EQ(differingPixels(withIke, mainSurface()), 0) << "the picture as it was, to the pixel";
+    });
+    fileOpen(sample("hurdat2-2004.txt"));
+    script.onDialog([] { key(Qt::Key_S, Qt::AltModifier); });  // the first storm, Alex: 2004 all the same
+    script.onMain([] {
+        ASSERT_NE(ShownSeason(), nullptr);
+        clickBar("&File");
+    });
+    script.onPopup([] { clickPopupItem("&New"); });
+    script.onMain([] {
+        EXPECT_TRUE(stored().empty());
+        ASSERT_NE(ShownSeason(), nullptr) << "New keeps the layer";
+        EXPECT_EQ(user::testing::windowTitle(hWndMain), "2004 Atlantic season: 15 storms, 9 hurricanes, 6 major \xB7 ACE 227");
+        QTest::keyClick(topOf(hWndMain)->client(), Qt::Key_F10, Qt::ShiftModifier);
+    });
+    script.onPopup([] { popupKey(Qt::Key_S); });
+    script.onMain([] {
+        EXPECT_EQ(ShownSeason(), nullptr);
+        EXPECT_EQ(user::testing::windowTitle(hWndMain), "");
+    });
+    run(sample("bal092008.dat").string());
 }
 
 }  // namespace

@@ -341,6 +341,27 @@ TEST_F(Recovery, AChangedTracksCopyNamesItsFileWhenALineCanHoldIt) {
     }
 }
 
+// A position typed in STORM DATA is kept while the dialog is still open, as a killed program
+// would need it.
+TEST_F(Recovery, APositionTypedIsKeptWhileTheDialogIsStillOpen) {
+    Script script;
+    script.onMain([] { clickBar("&Edit"); });
+    script.onDialog([] {
+        typeText("Andrew");
+        for (const char* field : {"19930620", "07:00", "79.20", "14.07"}) {
+            key(Qt::Key_Tab);
+            typeText(field);
+        }
+        click(IDOK);
+    });
+    script.onAny([] { EXPECT_NE(user::activeDialog(), 0) << "still typing"; },
+                 [this] { return readAll(kept).find(kAndrew) != std::string::npos; });
+    script.onDialog([] { click(IDCANCEL); });
+    closeMainWindow(script);
+    EXPECT_EQ(runProgram(), 1);
+    EXPECT_EQ(script.stepsLeft(), 0u);
+}
+
 // A change that cannot be kept leaves the older copy on the disk; it still goes with the changes.
 TEST_F(Recovery, ACopyLeftByAFailedWriteGoesWhenTheTrackIsCleared) {
     Script script;

@@ -1,4 +1,5 @@
 // Which marker lies under a point: the topmost one whose 13 by 13 square holds it.
+#include "map/layers.h"
 #include "map/marker.h"
 #include "track/track.h"
 
@@ -55,6 +56,21 @@ TEST(MarkerAt, FollowsTheTableAndTheClientSize) {
     EXPECT_EQ(MarkerAt(&kClient, 287, 358), 0);
     ClearTrack();
     EXPECT_EQ(MarkerAt(&kClient, 287, 358), -1);
+}
+
+// Above twice the map's size the symbols grow by the whole factor, and so does the square that
+// finds one: at 1130 by 750 a symbol reaches 10 pixels; the classic marker always 6.
+TEST(MarkerAt, TheSquareGrowsWithTheSymbols) {
+    Fill({"19930620 07:00 79.20 14.07 HU 70"});
+    const RECT big{0, 0, 1130, 750};
+    EXPECT_EQ(MarkerAt(&big, 573 + 9, 715), -1) << "intensity colours off: the marker's square";
+    mapView.bIntensity = TRUE;
+    EXPECT_EQ(MarkerAt(&big, 573 + 10, 715 - 10), 0);
+    EXPECT_EQ(MarkerAt(&big, 573 + 11, 715), -1);
+    EXPECT_EQ(MarkerAt(&kClient, 287 + 6, 358), 0) << "at the map's own size the square stays 13 wide";
+    EXPECT_EQ(MarkerAt(&kClient, 287 + 7, 358), -1);
+    mapView = MAPVIEW{};
+    ClearTrack();
 }
 
 TEST(MarkerAt, PositionsOffTheMapOrBeyondNumbersHaveNoSquareInTheClient) {

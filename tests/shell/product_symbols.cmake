@@ -45,8 +45,8 @@ set(names)
 foreach(line IN LISTS lines)
   if(line MATCHES "^[0-9a-f]+ [TDBR] (.+)$")
     string(REGEX REPLACE "\\(.*$" "" name "${CMAKE_MATCH_1}")
-    # what the sanitizers add to a build of theirs is neither the program's nor a seam
-    if(NOT name MATCHES "^__(odr_asan|asan|local_asan|ubsan|lsan|sanitizer)")
+    # what a sanitizer build adds of its own (its options, a global's guard) is no name of ours
+    if(NOT name MATCHES "^__(odr_|local_)?(asan|ubsan|lsan|sanitizer)")
       list(APPEND names "${name}")
     endif()
   endif()

@@ -188,16 +188,16 @@ TEST(PopupMenu, LoadedMenuGivesItsPopUpWhichGoesWithIt) {
 
     const auto* items = user::popupMenuItems(hPopup);
     ASSERT_NE(items, nullptr);
-    ASSERT_EQ(items->size(), 10u);
+    ASSERT_EQ(items->size(), 11u);
     EXPECT_EQ((*items)[0].text, "Track &line");
-    EXPECT_TRUE((*items)[7].separator);
-    EXPECT_EQ((*items)[9].id, IDM_REMOVEPOSITION);
+    EXPECT_TRUE((*items)[8].separator);
+    EXPECT_EQ((*items)[10].id, IDM_REMOVEPOSITION);
 
     // a change through the pop-up is the menu's, and by command the menu finds it in its pop-up
     EXPECT_EQ(CheckMenuItem(hPopup, IDM_LEGEND, MF_BYCOMMAND | MF_CHECKED), MF_UNCHECKED);
     EXPECT_EQ(CheckMenuItem(hMenu, IDM_LEGEND, MF_BYCOMMAND | MF_UNCHECKED), MF_CHECKED);
-    EXPECT_EQ(EnableMenuItem(hPopup, 6, MF_BYPOSITION | MF_GRAYED), MF_ENABLED);
-    EXPECT_EQ((*user::popupMenuItems(hPopup))[6].flags & MF_GRAYED, MF_GRAYED);
+    EXPECT_EQ(EnableMenuItem(hPopup, 7, MF_BYPOSITION | MF_GRAYED), MF_ENABLED);
+    EXPECT_EQ((*user::popupMenuItems(hPopup))[7].flags & MF_GRAYED, MF_GRAYED);
 
     EXPECT_TRUE(DestroyMenu(hMenu));
     EXPECT_EQ(user::popupMenuItems(hPopup), nullptr) << "the pop-up went with its menu";
