@@ -107,7 +107,7 @@ void PaintPassAllOptions(benchmark::State& state) {
     const Size size = kSizes[state.range(0)];
     const HWND hwnd = OpenMapWindow(size);
     FillTrackWithIntensity();
-    mapView = MAPVIEW{TRUE, TRUE, TRUE, TRUE};
+    mapView = MAPVIEW{TRUE, TRUE, TRUE, TRUE, TRUE, TRUE};
     PrepareMapView();
     for (auto _ : state) {
         InvalidateRect(hwnd, nullptr, FALSE);
@@ -127,7 +127,7 @@ void PaintPassAllOptionsAfterAnEdit(benchmark::State& state) {
     const Size size = kSizes[state.range(0)];
     const HWND hwnd = OpenMapWindow(size);
     FillTrackWithIntensity();
-    mapView = MAPVIEW{TRUE, TRUE, TRUE, TRUE};
+    mapView = MAPVIEW{TRUE, TRUE, TRUE, TRUE, TRUE, TRUE};
     PrepareMapView();
     const std::size_t nLast = std::strlen(szData[50]) - 1;
     for (auto _ : state) {
@@ -146,7 +146,7 @@ void PaintPassAllOptionsAfterAnEdit(benchmark::State& state) {
 // 2 the daily labels, 3 the colours with their legend.
 void PaintPassOneOption(benchmark::State& state) {
     static const MAPVIEW aView[] = {
-        {TRUE, FALSE, FALSE, FALSE}, {FALSE, TRUE, FALSE, FALSE}, {FALSE, FALSE, TRUE, FALSE}, {FALSE, TRUE, FALSE, TRUE}};
+        {TRUE, FALSE, FALSE, FALSE, FALSE, FALSE}, {FALSE, TRUE, FALSE, FALSE, FALSE, FALSE}, {FALSE, FALSE, TRUE, FALSE, FALSE, FALSE}, {FALSE, TRUE, FALSE, TRUE, FALSE, FALSE}};
     const HWND hwnd = OpenMapWindow(kSizes[0]);
     FillTrackWithIntensity();
     mapView = aView[state.range(0)];
@@ -279,7 +279,7 @@ void PaintPassSeason(benchmark::State& state) {
     const HWND hwnd = OpenMapWindow(kSizes[0]);
     FillTrackWithIntensity();
     ShowThirtyStorms();
-    mapView = MAPVIEW{TRUE, TRUE, TRUE, TRUE};
+    mapView = MAPVIEW{TRUE, TRUE, TRUE, TRUE, TRUE, TRUE};
     PrepareMapView();
     const bool bMadeAgain = state.range(0) == 1;
     for (auto _ : state) {

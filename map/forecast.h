@@ -12,18 +12,22 @@
 
 #define FORECAST_CAPTION_CHARS 64 /* "Beryl advisory 35 · 0900 UTC 7 Jul 2024" */
 
-/* Whether the forecast layers draw anything: a forecast is held and "Forecast" is on. */
-BOOL ForecastShown(void);
-/* Makes the forecast's pixels for the client rectangle; FALSE when memory runs out (then it draws none). */
-BOOL MakeForecastLayers(const RECT* prcClient);
+/* Whether the forecast layers draw anything: a forecast is held and "Forecast" (bOn) is on. */
+BOOL ForecastShown(BOOL bOn);
+/* Makes the forecast's pixels for the client rectangle as the options ask; FALSE when memory runs
+   out (then it draws none). The drawing calls draw what was made last. */
+BOOL MakeForecastLayers(const RECT* prcClient, BOOL bOn, BOOL bWindField);
 /* The cone's half cover and boundary, then the wind field. */
 void DrawForecastAreas(HDC hDc);
 /* The dashed black line from the advisory's position through each forecast point. */
 void DrawForecastTrack(HDC hDc);
 /* Each forecast point's dot and letter, in the font given (0 draws the dots alone), at scale k. */
 void DrawForecastDots(HDC hDc, HFONT hFont, int k);
-/* The advisory's caption at the lower left of the map area, black on a white cell. */
-void DrawForecastCaption(HDC hDc, HFONT hFont);
+/* One forecast point's mark centred on (x, y): the dot of its stage holding the letter (none for
+   0), or a remnant low's L on its white cell; the legend draws its key with it. */
+void DrawForecastDot(HDC hDc, int x, int y, char cLetter, int nStage, HFONT hFont, int k);
+/* A square of the cone's look, nReach pixels about (x, y), for the legend. */
+void DrawConeSwatch(HDC hDc, int x, int y, int nReach);
 
 /* The caption's text: "Beryl advisory 35 · 0900 UTC 7 Jul 2024" (Windows-1252). */
 void ForecastCaption(const FORECAST* pForecast, LPSTR szCaption, int nCaption);
@@ -31,8 +35,8 @@ void ForecastCaption(const FORECAST* pForecast, LPSTR szCaption, int nCaption);
 char ForecastLetter(const FORECASTPOINT* pPoint);
 /* The label of a point with daily labels on: its valid time NHC's short way, "Mon 06Z". */
 void ForecastLabel(const FORECASTPOINT* pPoint, LPSTR szLabel, int nLabel);
-/* The forecast point whose dot holds the client point (x, y), or -1. */
-int ForecastPointAt(const RECT* prcClient, int x, int y);
+/* The forecast point whose dot holds the client point (x, y) while the forecast is shown (bOn), or -1. */
+int ForecastPointAt(const RECT* prcClient, int x, int y, BOOL bOn);
 /* Where point i is drawn, FALSE for one without a pixel. */
 BOOL ForecastPointPixel(const RECT* prcClient, int i, POINT* pt);
 

@@ -6,12 +6,14 @@
  */
 #include "map/layers.h"
 
+#include "map/forecast.h"
 #include "map/labels.h"
 #include "map/marker.h"
 #include "map/places.h"
 #include "map/ring.h"
 #include "map/seasonlayer.h"
 #include "map/symbol.h"
+#include "track/forecast.h"
 #include "track/season.h"
 #include "track/track.h"
 
@@ -22,7 +24,15 @@
 #define LABEL_PIXELS 9       /* the label font's size at the scale of 1 */
 #define LEGEND_INSET 4       /* pixels between the legend and the map area's edges */
 #define LEGEND_PADDING 3     /* pixels inside the legend's frame */
-#define LEGEND_ITEMS 12      /* the scale's seven colours, the two other shapes, no intensity, and room */
+#define LEGEND_ITEMS 20      /* the scale's seven colours, the two other shapes, no intensity, the forecast's key */
+#define LAYER_LABELS (TRACK_RECORD_ROWS + FORECAST_POINTS) /* a label a position and a forecast point */
+#define LAYER_MARKERS (TRACK_RECORD_ROWS + FORECAST_POINTS)
+#define LEGEND_LETTER 10     /* a legend item's shape: a forecast dot, its letter in nColour */
+#define LEGEND_POSTTROP 11   /* a post-tropical forecast dot */
+#define LEGEND_REMNANT 12    /* a remnant low's letter */
+#define LEGEND_CONE 13       /* the cone's half cover and boundary */
+#define FORECAST_DOT_REACH 5
+#define FORECAST_CAPTION_INSET 2 /* pixels between the caption and the map area's lower left corner */
 #define LEGEND_WORDS_CHARS 24
 #define LEGEND_CAPTION 0xFF  /* a legend line of words alone, no symbol */
 #define BLACK RGB(0, 0, 0)
@@ -47,12 +57,16 @@ typedef struct tagLEGENDITEM {
 
 static LAYERPOSITION alp[TRACK_RECORD_ROWS];
 static int nPositions;
-static LABELPLACE aLabel[TRACK_RECORD_ROWS];
-static char aszLabel[TRACK_RECORD_ROWS][LABEL_CHARS];
-static int anLabelRow[TRACK_RECORD_ROWS];
+static LABELPLACE aLabel[LAYER_LABELS];
+static char aszLabel[LAYER_LABELS][LABEL_CHARS];
+static int anLabelRow[LAYER_LABELS]; /* the record labelled, or -1 - i for forecast point i */
 static int nLabels;
-static RECT arcMarker[TRACK_RECORD_ROWS];
-static RECT arcCovered[2 * TRACK_RECORD_ROWS];
+static RECT arcMarker[LAYER_MARKERS];
+static int nTrackMarkers; /* arcMarker's first ones are the track's; the forecast's dots follow */
+static RECT arcCovered[2 * LAYER_MARKERS + 1];
+static RECT rcCaption; /* the forecast's caption, empty without one */
+static char szConeKey[LEGEND_WORDS_CHARS + 16];
+static DWORD dwForecastMade;
 static LEGENDITEM aLegend[LEGEND_ITEMS];
 static int nLegendItems;
 static RECT rcLegend;
@@ -75,7 +89,8 @@ MAPVIEW mapView;
 
 BOOL AnyLayerOn(void)
 {
-    return mapView.bTrackLine || mapView.bIntensity || mapView.bDailyLabels || ShownSeason() != NULL;
+    return mapView.bTrackLine || mapView.bIntensity || mapView.bDailyLabels || ForecastShown(mapView.bForecast) ||
+           ShownSeason() != NULL;
 }
 
 void LayersChanged(void)
@@ -87,7 +102,7 @@ BOOL LegendHasItems(void)
 {
     int i;
 
-    if (!mapView.bIntensity)
+    if (!mapView.bIntensity && !ForecastShown(mapView.bForecast))
         return FALSE;
     for (i = 0; i < nLegendItems; i++)
         if (aLegend[i].nShape != SHAPE_MARKER)
@@ -224,6 +239,39 @@ static void Motion(int i, LABELPLACE* pl)
     pl->dyMotion = alp[nAfter].pt.y - alp[nBefore].pt.y;
 }
 
+/* Each forecast point in the map area labelled with its valid time, "Mon 06Z", placed by the same rule. */
+static void MakeForecastLabels(HDC hDc, const RECT* prcArea)
+{
+    POINT apt[FORECAST_POINTS + 1];
+    BOOL ab[FORECAST_POINTS + 1];
+    DWORD dwExtent;
+    LABELPLACE* pl;
+    int i, n = forecastHeld.nPoints, nBefore, nAfter;
+
+    if (!ForecastShown(mapView.bForecast))
+        return;
+    ab[0] = ProjectPosition(&rectMade, forecastHeld.fLon, forecastHeld.fLat, &apt[0]);
+    for (i = 0; i < n; i++)
+        ab[i + 1] = ForecastPointPixel(&rectMade, i, &apt[i + 1]);
+    for (i = 1; i <= n && nLabels < LAYER_LABELS; i++) {
+        if (!ab[i] || apt[i].x < prcArea->left || apt[i].x >= prcArea->right || apt[i].y < prcArea->top ||
+            apt[i].y >= prcArea->bottom || forecastHeld.aPoint[i - 1].nStage == STAGE_REMNANT)
+            continue;
+        ForecastLabel(&forecastHeld.aPoint[i - 1], aszLabel[nLabels], LABEL_CHARS);
+        pl = &aLabel[nLabels];
+        dwExtent = GetTextExtent(hDc, aszLabel[nLabels], (int)strlen(aszLabel[nLabels]));
+        pl->pt = apt[i];
+        pl->nReach = FORECAST_DOT_REACH * nScale;
+        pl->nWidth = LOWORD(dwExtent);
+        pl->nHeight = HIWORD(dwExtent);
+        nBefore = ab[i - 1] ? i - 1 : i;
+        nAfter = i < n && ab[i + 1] ? i + 1 : i;
+        pl->dxMotion = apt[nAfter].x - apt[nBefore].x;
+        pl->dyMotion = apt[nAfter].y - apt[nBefore].y;
+        anLabelRow[nLabels++] = -1 - (i - 1);
+    }
+}
+
 static void MakeLabels(HDC hDc, const RECT* lpRect, int nMarkers)
 {
     RECT rcArea;
@@ -258,6 +306,7 @@ static void MakeLabels(HDC hDc, const RECT* lpRect, int nMarkers)
         Motion(i, pl);
         anLabelRow[nLabels++] = i;
     }
+    MakeForecastLabels(hDc, &rcArea);
     SelectObject(hDc, hOld);
     PlaceLabels(&rcArea, arcMarker, nMarkers, aLabel, nLabels);
 }
@@ -304,7 +353,46 @@ static void FindLegendItems(void)
         AddLegendItem(CAT_NONE, SHAPE_TRIANGLE, CategoryLegend(CAT_NONTROPICAL));
     if (abShape[SHAPE_MARKER])
         AddLegendItem(CAT_NONE, SHAPE_MARKER, CategoryLegend(CAT_NONE));
-    /* the place of the keys that later layers add: a forecast's, a season's caption */
+}
+
+/* The forecast's key: the letters of the points drawn, the post-tropical dot, and the cone. */
+static void FindForecastLegendItems(void)
+{
+    static const struct {
+        char cLetter;
+        LPCSTR szWords;
+    } aLetter[] = { { 'D', "Forecast: under 34 kt" }, { 'S', "Forecast: 34 to 63 kt" },
+                    { 'H', "Forecast: 64 to 95 kt" }, { 'M', "Forecast: 96 kt and more" } };
+    BOOL abLetter[4] = { FALSE, FALSE, FALSE, FALSE }, bPostTropical = FALSE, bRemnant = FALSE;
+    int i, j;
+
+    if (!ForecastShown(mapView.bForecast))
+        return;
+    for (i = 0; i < forecastHeld.nPoints; i++) {
+        const FORECASTPOINT* pp = &forecastHeld.aPoint[i];
+        POINT pt;
+        if (!ForecastPointPixel(&rectMade, i, &pt) || pt.x < rectMade.left || pt.x >= rectMade.right ||
+            pt.y < rectMade.top || pt.y >= rectMade.bottom)
+            continue;
+        if (pp->nStage == STAGE_REMNANT)
+            bRemnant = TRUE;
+        else if (pp->nStage == STAGE_POSTTROP)
+            bPostTropical = TRUE;
+        else
+            for (j = 0; j < 4; j++)
+                abLetter[j] = abLetter[j] || aLetter[j].cLetter == ForecastLetter(pp);
+    }
+    for (j = 0; j < 4; j++)
+        if (abLetter[j])
+            AddLegendItem(aLetter[j].cLetter, LEGEND_LETTER, aLetter[j].szWords);
+    if (bPostTropical)
+        AddLegendItem('H', LEGEND_POSTTROP, "Forecast: post-tropical");
+    if (bRemnant)
+        AddLegendItem('L', LEGEND_REMNANT, "Forecast: remnant low");
+    if (HasCone(&forecastHeld)) {
+        snprintf(szConeKey, sizeof(szConeKey), "cone: 2/3 of NHC's errors, %d", ConeYear(forecastHeld.tmAdvisory.nYear));
+        AddLegendItem(0, LEGEND_CONE, szConeKey);
+    }
 }
 
 static void MakeLegend(HDC hDc, const RECT* lpRect, int nMarkers)
@@ -315,6 +403,7 @@ static void MakeLegend(HDC hDc, const RECT* lpRect, int nMarkers)
     int i, nWidth = 0, nSymbol = 2 * MARKER_REACH * nScale + 1, nCovered;
 
     FindLegendItems();
+    FindForecastLegendItems();
     if (!mapView.bLegend || !LegendHasItems())
         return;
     MakeLabelFont();
@@ -335,6 +424,8 @@ static void MakeLegend(HDC hDc, const RECT* lpRect, int nMarkers)
     memcpy(arcCovered, arcMarker, (size_t)nMarkers * sizeof(RECT));
     for (nCovered = nMarkers, i = 0; i < nLabels; i++)
         arcCovered[nCovered++] = aLabel[i].rc;
+    if (rcCaption.right > rcCaption.left)
+        arcCovered[nCovered++] = rcCaption;
     MapArea(lpRect, &rcArea);
     i = LeastCoveredCorner(&rcArea, LEGEND_INSET * nScale, 2 * LEGEND_PADDING * nScale + 2 + nSymbol + LABEL_GAP * nScale + nWidth,
                            2 * LEGEND_PADDING * nScale + 2 + nLegendItems * nLegendRow - nScale, arcCovered, nCovered);
@@ -347,13 +438,65 @@ static void MakeLegend(HDC hDc, const RECT* lpRect, int nMarkers)
 
 static BOOL LayersMadeFor(const MAPPLACES* pPlaces)
 {
-    return bMade && pPlaces->dwChange == dwMade && dwSeasonMade == SeasonChange() && pPlaces->nRecords == nPositions &&
+    return bMade && pPlaces->dwChange == dwMade && pPlaces->nRecords == nPositions && dwForecastMade == ForecastChangeCount() &&
+           dwSeasonMade == SeasonChange() &&
            memcmp(&rectMade, &pPlaces->rect, sizeof(RECT)) == 0 && memcmp(&viewMade, &mapView, sizeof(MAPVIEW)) == 0;
 }
 
 BOOL LayersUpToDate(const RECT* lpRect)
 {
     return LayersMadeFor(PlaceRecords(lpRect)) && dwRingMade == MapRingChange();
+}
+
+/* The forecast's pixels, its dots among the markers that labels and the legend keep clear of,
+   and its caption's cell at the map area's lower left; the count of markers with the dots. */
+static int MakeForecastPlaces(HDC hDc, const RECT* lpRect, int nMarkers)
+{
+    char szCaption[FORECAST_CAPTION_CHARS];
+    RECT rcArea;
+    HGDIOBJ hOld;
+    DWORD dwExtent;
+    POINT pt;
+    int i, nReach = FORECAST_DOT_REACH * nScale;
+
+    memset(&rcCaption, 0, sizeof(rcCaption));
+    MakeForecastLayers(lpRect, mapView.bForecast, mapView.bWindField);
+    if (!ForecastShown(mapView.bForecast))
+        return nMarkers;
+    for (i = 0; i < forecastHeld.nPoints && nMarkers < LAYER_MARKERS; i++) {
+        if (!ForecastPointPixel(lpRect, i, &pt))
+            continue;
+        arcMarker[nMarkers].left = (short)(pt.x - nReach), arcMarker[nMarkers].top = (short)(pt.y - nReach);
+        arcMarker[nMarkers].right = (short)(pt.x + nReach + 1), arcMarker[nMarkers].bottom = (short)(pt.y + nReach + 1);
+        if (BoxesMeet(&arcMarker[nMarkers], lpRect))
+            nMarkers++;
+    }
+    MakeLabelFont();
+    if (hFontLabel == 0)
+        return nMarkers;
+    MapArea(lpRect, &rcArea);
+    ForecastCaption(&forecastHeld, szCaption, sizeof(szCaption));
+    hOld = SelectObject(hDc, hFontLabel);
+    dwExtent = GetTextExtent(hDc, szCaption, (int)strlen(szCaption));
+    SelectObject(hDc, hOld);
+    rcCaption.left = rcArea.left + FORECAST_CAPTION_INSET;
+    rcCaption.bottom = rcArea.bottom - FORECAST_CAPTION_INSET;
+    rcCaption.right = rcCaption.left + LOWORD(dwExtent);
+    rcCaption.top = rcCaption.bottom - HIWORD(dwExtent);
+    return nMarkers;
+}
+
+static void DrawForecastCaptionCell(HDC hDc)
+{
+    char szCaption[FORECAST_CAPTION_CHARS];
+    HGDIOBJ hOld;
+
+    if (!ForecastShown(mapView.bForecast) || hFontLabel == 0 || rcCaption.right <= rcCaption.left)
+        return;
+    ForecastCaption(&forecastHeld, szCaption, sizeof(szCaption));
+    hOld = SelectObject(hDc, hFontLabel);
+    TextOut(hDc, rcCaption.left, rcCaption.top, szCaption, (int)strlen(szCaption));
+    SelectObject(hDc, hOld);
 }
 
 /* The season's lines, dots and names, the names clear of the track's markers, in the label font. */
@@ -372,6 +515,7 @@ static void MakeLayers(HDC hDc, const RECT* lpRect, const MAPPLACES* pPlaces)
     int i, nMarkers = 0;
 
     nScale = SymbolScale(lpRect);
+    rectMade = *lpRect;
     nPositions = pPlaces->nRecords;
     for (i = 0; i < nPositions; i++) {
         ReadPosition(&pPlaces->pTrack->aRecord[i], pPlaces->abPlaced[i], pPlaces->apt[i], &alp[i]);
@@ -382,12 +526,14 @@ static void MakeLayers(HDC hDc, const RECT* lpRect, const MAPPLACES* pPlaces)
         if (alp[i].bDrawn)
             nMarkers++;
     }
+    nTrackMarkers = nMarkers;
+    nMarkers = MakeForecastPlaces(hDc, lpRect, nMarkers);
     MakeLabels(hDc, lpRect, nMarkers);
     MakeSeasonLayerFor(hDc, lpRect, nMarkers);
     MakeLegend(hDc, lpRect, nMarkers);
     dwMade = pPlaces->dwChange;
+    dwForecastMade = ForecastChangeCount();
     dwSeasonMade = SeasonChange();
-    rectMade = *lpRect;
     viewMade = mapView;
     bMade = TRUE;
 }
@@ -524,9 +670,22 @@ static void DrawLegend(HDC hDc, const LAYERPENS* pp)
             TextOut(hDc, x, y + nSymbolReach - nLegendText / 2, aLegend[i].szWords, (int)strlen(aLegend[i].szWords));
             continue;
         }
-        hFill = aLegend[i].nShape == SHAPE_CIRCLE || aLegend[i].nShape == SHAPE_MARKER ? pp->ahColour[aLegend[i].nColour]
-                                                                                        : pp->hWhite;
-        DrawSymbol(hDc, x + nSymbolReach, y + nSymbolReach, aLegend[i].nShape, nScale, hFill, pp->hBlack);
+        if (aLegend[i].nShape == LEGEND_LETTER || aLegend[i].nShape == LEGEND_POSTTROP ||
+            aLegend[i].nShape == LEGEND_REMNANT) {
+            DrawForecastDot(hDc, x + nSymbolReach, y + nSymbolReach,
+                            aLegend[i].nShape == LEGEND_LETTER ? (char)aLegend[i].nColour : 0,
+                            aLegend[i].nShape == LEGEND_LETTER    ? STAGE_TROPICAL
+                            : aLegend[i].nShape == LEGEND_REMNANT ? STAGE_REMNANT
+                                                                  : STAGE_POSTTROP,
+                            hFontLabel, nScale);
+            SelectObject(hDc, hFontLabel);
+        } else if (aLegend[i].nShape == LEGEND_CONE) {
+            DrawConeSwatch(hDc, x + nSymbolReach, y + nSymbolReach, nSymbolReach);
+        } else {
+            hFill = aLegend[i].nShape == SHAPE_CIRCLE || aLegend[i].nShape == SHAPE_MARKER ? pp->ahColour[aLegend[i].nColour]
+                                                                                            : pp->hWhite;
+            DrawSymbol(hDc, x + nSymbolReach, y + nSymbolReach, aLegend[i].nShape, nScale, hFill, pp->hBlack);
+        }
         TextOut(hDc, x + 2 * nSymbolReach + 1 + LABEL_GAP * nScale, y + nSymbolReach - nLegendText / 2,
                 aLegend[i].szWords, (int)strlen(aLegend[i].szWords));
     }
@@ -542,16 +701,17 @@ void DrawLayers(HDC hDc, const RECT* lpRect, BOOL bWindow)
         MakeLayers(hDc, lpRect, pPlaces);
     dwRingMade = MapRingChange();
     if (MakePens(&pens)) {
-        /* the cone and the wind field go here, under the season */
+        DrawForecastAreas(hDc);
         DrawSeasonLayer(hDc, hFontLabel, pens.hBlack, pens.ahColour);
         if (mapView.bTrackLine)
             DrawTrackLine(hDc, &pens);
-        /* the forecast's line */
+        DrawForecastTrack(hDc);
         DrawMarkersAndSymbols(hDc, &pens);
-        /* the forecast's dots */
+        DrawForecastDots(hDc, hFontLabel, nScale);
         if (bWindow)
             DrawMapRing(hDc, lpRect);
         DrawLabels(hDc);
+        DrawForecastCaptionCell(hDc);
         DrawLegend(hDc, &pens);
     }
     DeletePens(&pens);

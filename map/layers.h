@@ -14,7 +14,9 @@ typedef struct tagMAPVIEW {
     BOOL bTrackLine;   /* "Track &line" */
     BOOL bIntensity;   /* "&Intensity colours" */
     BOOL bDailyLabels; /* "&Daily labels" */
-    BOOL bLegend;      /* "L&egend", drawn only while bIntensity */
+    BOOL bLegend;      /* "L&egend", drawn while it has something to explain */
+    BOOL bForecast;    /* "&Forecast": the forecast held, its cone and its points */
+    BOOL bWindField;   /* "&Wind field": the advisory's wind radii, with the forecast */
 } MAPVIEW;
 extern MAPVIEW mapView; /* all FALSE at start: the map as it always was */
 

@@ -8,6 +8,7 @@
 #include "dialogs/FAILURE.h"
 #include "files/trackfile.h"
 #include "shell/DISKFILE.h"
+#include "track/forecast.h"
 #include "track/track.h"
 
 #include <stdio.h>
@@ -96,6 +97,7 @@ static void KeepTrackFile(LPCSTR szFile)
 void StartNewTrack(void)
 {
     ClearTrack();
+    ClearForecast();
     KeepTrackFile(NULL);
 }
 
@@ -201,6 +203,7 @@ void StoreTrackRows(const STORMROWS* pRows)
         StoreRecord(i, pRows->szRecords[i]);
     StoreStormName(pRows->szName);
     StoreTrackSource(RowsKey(pRows, TRACKKEY_SOURCE));
+    StoreForecast(&pRows->forecast);
 }
 
 static void TakeRows(STORMROWS* pRows)
@@ -212,6 +215,7 @@ static void TakeRows(STORMROWS* pRows)
     }
     strcpy(pRows->szName, StormName());
     SetRowsKey(pRows, TRACKKEY_SOURCE, TrackSource());
+    pRows->forecast = forecastHeld;
 }
 
 /* Writes the track to szFile, replacing any file of that name only once all of it is written. */

@@ -19,6 +19,7 @@
 #include "shell/DOCUMENT.h"
 #include "shell/PASTE.h"
 #include "track/extent.h"
+#include "track/forecast.h"
 #include "track/season.h"
 #include "track/track.h"
 

@@ -6,6 +6,7 @@
 #include "shell/MAPMENU.h"
 
 #include "dialogs/DIALOGS.h"
+#include "map/forecast.h"
 #include "map/layers.h"
 #include "map/marker.h"
 #include "map/paint.h"
@@ -13,6 +14,7 @@
 #include "res/zelkmap_ids.h"
 #include "shell/FILECMDS.h"
 #include "shell/MAPSEL.h"
+#include "track/forecast.h"
 #include "track/season.h"
 #include "track/track.h"
 
@@ -35,6 +37,9 @@ static const VIEWOPTION aViewOptions[] = {
     { IDM_INTENSITY, &mapView.bIntensity, "IntensityColours", FALSE },
     { IDM_DAILYLABELS, &mapView.bDailyLabels, "DailyLabels", FALSE },
     { IDM_LEGEND, &mapView.bLegend, "Legend", FALSE },
+    /* a user who pastes a forecast wants to see it */
+    { IDM_FORECAST, &mapView.bForecast, "Forecast", TRUE },
+    { IDM_WINDFIELD, &mapView.bWindField, "WindField", FALSE },
 };
 #define VIEW_OPTIONS ((int)(sizeof(aViewOptions) / sizeof(aViewOptions[0])))
 
@@ -116,7 +121,8 @@ void OpenMapMenu(HWND hWnd, LPARAM lParam)
         pt.y = (short)HIWORD(lParam);
         ScreenToClient(hWnd, &pt);
         ptClient = pt;
-        nMenuRow = MarkerAt(&rc, pt.x, pt.y);
+        /* a forecast's dot lies over the markers: it is no position to edit */
+        nMenuRow = ForecastPointAt(&rc, pt.x, pt.y, mapView.bForecast) >= 0 ? -1 : MarkerAt(&rc, pt.x, pt.y);
         ClientToScreen(hWnd, &pt);
     }
     /* off the track's markers, on a season's line; from the keyboard, the storm stepped to */
@@ -187,13 +193,23 @@ void MapMenuCommand(HWND hWnd, WPARAM wParam)
     nMenuRow = -1;
 }
 
+/* What the pointer rests on: a forecast point (HOVER_FORECAST + its index), drawn over the
+   markers, else a marker's row, else -1. */
+#define HOVER_FORECAST 1000
+static int HoverAt(const RECT* prc, int x, int y)
+{
+    int nPoint = ForecastPointAt(prc, x, y, mapView.bForecast);
+
+    return nPoint >= 0 ? HOVER_FORECAST + nPoint : MarkerAt(prc, x, y);
+}
+
 void TrackMapPointer(HWND hWnd, int x, int y)
 {
     RECT rc;
     int nRow, nStorm, nPoint = -1;
 
     GetClientRect(hWnd, &rc);
-    nRow = MarkerAt(&rc, x, y);
+    nRow = HoverAt(&rc, x, y);
     nStorm = nRow < 0 ? SeasonStormAt(x, y, SEASON_REACH, &nPoint) : -1;
     if (nStorm < 0)
         nPoint = -1;
@@ -228,7 +244,7 @@ static void ShowSeasonTip(HWND hWnd)
     int nPoint = -1;
 
     GetClientRect(hWnd, &rc);
-    if (MarkerAt(&rc, ptHover.x, ptHover.y) >= 0 ||
+    if (HoverAt(&rc, ptHover.x, ptHover.y) >= 0 ||
         SeasonStormAt(ptHover.x, ptHover.y, SEASON_REACH, &nPoint) != nHoverStorm || nPoint != nHoverPoint)
         return;
     if (ShownSeason() && DescribeSeasonPoint(ShownSeason(), nHoverStorm, nHoverPoint, szDetails, sizeof(szDetails)) > 0)
@@ -249,9 +265,13 @@ void ShowMapTip(HWND hWnd)
     }
     /* the track may have changed while the pointer rested: the marker must still be there */
     GetClientRect(hWnd, &rc);
-    if (MarkerAt(&rc, ptHover.x, ptHover.y) != nHoverRow)
+    if (HoverAt(&rc, ptHover.x, ptHover.y) != nHoverRow)
         return;
-    if (DescribeRecord(nHoverRow, szDetails, sizeof(szDetails)) > 0)
+    if (nHoverRow >= HOVER_FORECAST)
+        DescribeForecastPoint(&forecastHeld.aPoint[nHoverRow - HOVER_FORECAST], szDetails, sizeof(szDetails));
+    else
+        DescribeRecord(nHoverRow, szDetails, sizeof(szDetails));
+    if (szDetails[0])
         ShowToolTip(hWnd, ptHover.x, ptHover.y, szDetails);
 }
 

@@ -12,6 +12,7 @@
 #include "files/trackfile.h"
 #include "shell/DOCUMENT.h"
 #include "track/extent.h"
+#include "track/forecast.h"
 #include "track/track.h"
 
 #include <string.h>
@@ -123,6 +124,11 @@ BOOL AddAdvisory(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cbBytes, BOO
     wsprintf(szMessage, "The advisory's position %s was not added.", (LPSTR)pRows->szRecords[0]);
     for (i = 0; i < nRecords; i++) {
         if (RecordTime(szData[i], &row) && CompareTimes(&row, &time) == 0) {
+            /* the forecast/advisory of a time the track holds (its public advisory's, say) still brings its forecast */
+            if (OfferForecast(&pRows->forecast)) {
+                InvalidateRect(hWnd, NULL, TRUE);
+                return TRUE;
+            }
             wsprintf(szWhy, "The track already holds a position at %.13s.", (LPSTR)pRows->szRecords[0]);
             TellFailure(hWnd, szMessage, szWhy);
             return FALSE;
@@ -134,6 +140,8 @@ BOOL AddAdvisory(HWND hWnd, LPCSTR szFile, const char* pBytes, LONG cbBytes, BOO
         return FALSE;
     }
     InsertRecord(PlaceInTime(&time, nRecords), pRows->szRecords[0]);
+    /* the latest advisory's forecast is the one held: an older one leaves it */
+    OfferForecast(&pRows->forecast);
     if (nRecords == 0 || bRename)
         StoreStormName(pRows->szName);
     /* the track names its source only while all its positions came from there */

@@ -270,6 +270,8 @@ static void FrameCommand(HWND hWnd, WPARAM wCommand)
     case IDM_INTENSITY:
     case IDM_DAILYLABELS:
     case IDM_LEGEND:
+    case IDM_FORECAST:
+    case IDM_WINDFIELD:
     case IDM_SEASONLAYER:
     case IDM_OPENSEASONSTORM:
     case IDM_EDITPOSITION:

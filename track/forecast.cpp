@@ -8,19 +8,49 @@
 #include <string.h>
 
 FORECAST forecastHeld;
+static FORECAST forecastSaved;
+static DWORD dwForecastChanges;
 
 void ClearForecast(void)
 {
     memset(&forecastHeld, 0, sizeof forecastHeld);
+    dwForecastChanges++;
+}
+
+void StoreForecast(const FORECAST* pForecast)
+{
+    if (!pForecast->bHeld) {
+        ClearForecast();
+        return;
+    }
+    forecastHeld = *pForecast;
+    dwForecastChanges++;
 }
 
 BOOL OfferForecast(const FORECAST* pForecast)
 {
+    if (!pForecast->bHeld || memcmp(&forecastHeld, pForecast, sizeof forecastHeld) == 0)
+        return FALSE;
     if (forecastHeld.bHeld && MinutesOf(&forecastHeld.tmAdvisory) > MinutesOf(&pForecast->tmAdvisory))
         return FALSE;
     forecastHeld = *pForecast;
-    forecastHeld.bHeld = TRUE;
+    dwForecastChanges++;
     return TRUE;
+}
+
+DWORD ForecastChangeCount(void)
+{
+    return dwForecastChanges;
+}
+
+BOOL ForecastChanged(void)
+{
+    return memcmp(&forecastHeld, &forecastSaved, sizeof forecastHeld) != 0;
+}
+
+void MarkForecastSaved(void)
+{
+    forecastSaved = forecastHeld;
 }
 
 static BOOL IsLeapYear(int nYear)

@@ -57,13 +57,20 @@ typedef struct tagFORECAST {
     FORECASTPOINT aPoint[FORECAST_POINTS];
 } FORECAST;
 
-extern FORECAST forecastHeld; /* bHeld FALSE at start */
+extern FORECAST forecastHeld; /* bHeld FALSE at start; changed only through the calls below */
 
-/* Forgets the forecast held; the track's New, Open and the start of a new track call it. */
+/* Forgets the forecast held; a new track and another storm opened call it. */
 void ClearForecast(void);
-/* Takes *pForecast as the one held when it is newer than the one held (or none is held);
-   FALSE when the one held is newer, and then nothing changes. */
+/* The forecast a track file gave (bHeld FALSE for none) as the one held. */
+void StoreForecast(const FORECAST* pForecast);
+/* Takes *pForecast as the one held when it is no older than the one held (or none is held) and
+   differs from it; FALSE, changing nothing, otherwise. */
 BOOL OfferForecast(const FORECAST* pForecast);
+/* Counts every change of the forecast held, for what is made from it. */
+DWORD ForecastChangeCount(void);
+/* Whether the forecast differs from the one held when the track was last opened, saved or cleared. */
+BOOL ForecastChanged(void);
+void MarkForecastSaved(void);
 
 /* A forecast point in words, as the details show it: "Forecast for 8 Jul 2024 06:00 UTC (+24 h) ·
    28.1° N 96.1° W · category 1 hurricane, 75 kt" (Windows-1252); its length, cut to fit nBuffer. */

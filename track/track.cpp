@@ -3,6 +3,8 @@
  */
 #include "track/track.h"
 
+#include "track/forecast.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -95,7 +97,7 @@ LPCSTR TrackSource(void)
 
 BOOL TrackChanged(void)
 {
-    return memcmp(szData, szSaved, sizeof(szData)) != 0 || strcmp(szSource, szSavedSource) != 0;
+    return memcmp(szData, szSaved, sizeof(szData)) != 0 || strcmp(szSource, szSavedSource) != 0 || ForecastChanged();
 }
 
 DWORD TrackChangeCount(void)
@@ -107,6 +109,7 @@ void MarkTrackSaved(void)
 {
     memcpy(szSaved, szData, sizeof(szData));
     memcpy(szSavedSource, szSource, sizeof(szSource));
+    MarkForecastSaved();
 }
 
 /* ---- the record parse ---------------------------------------------------------------------- */

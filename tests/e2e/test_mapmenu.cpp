@@ -114,9 +114,10 @@ protected:
     }
 };
 
-// the legend has nothing to explain until the intensity colours are on
+// the legend has nothing to explain until the intensity colours are on; a forecast shows unless turned off
 const std::vector<std::string> kMenuOff = {"Track &line",       "&Intensity colours", "&Daily labels",
-                                           "L&egend (grey)",    "&Season layer (grey)", "Paste &advisory\tCtrl+V",    "-",
+                                           "L&egend (grey)",    "&Forecast [x]",      "&Wind field",
+                                           "&Season layer (grey)", "Paste &advisory\tCtrl+V",   "-",
                                            "Edit &position... (grey)", "&Remove position (grey)"};
 
 TEST_F(MapMenu, ShiftF10AndTheMenuKeyOpenItAndEachChoiceIsKeptAndRepaints) {
@@ -160,7 +161,8 @@ TEST_F(MapMenu, ShiftF10AndTheMenuKeyOpenItAndEachChoiceIsKeptAndRepaints) {
     });
     script.onPopup([] {
         EXPECT_EQ(popupShown(), (std::vector<std::string>{"Track &line [x]", "&Intensity colours [x]",
-                                                          "&Daily labels [x]", "L&egend [x]", "&Season layer (grey)", "Paste &advisory\tCtrl+V", "-",
+                                                          "&Daily labels [x]", "L&egend [x]", "&Forecast [x]", "&Wind field",
+                                                          "&Season layer (grey)", "Paste &advisory\tCtrl+V", "-",
                                                           "Edit &position... (grey)", "&Remove position (grey)"}));
         // a greyed item's letter does nothing, and Escape closes the menu with no command
         popupKey(Qt::Key_R);
@@ -261,8 +263,8 @@ TEST_F(MapMenu, RightClickOnAMarkerEditsThatPositionByKeyboard) {
     });
     script.onMain([] { QTest::mouseClick(clientWidget(), Qt::RightButton, Qt::NoModifier, markerOf(2) + QPoint(4, -3)); });
     script.onPopup([] {
-        EXPECT_EQ(popupShown()[7], "Edit &position...");
-        EXPECT_EQ(popupShown()[8], "&Remove position");
+        EXPECT_EQ(popupShown()[9], "Edit &position...");
+        EXPECT_EQ(popupShown()[10], "&Remove position");
         // the arrows run over the items that can be chosen; Up from none lands on the last
         popupKey(Qt::Key_Up);
         popupKey(Qt::Key_Up);

@@ -167,3 +167,43 @@ TEST(WindField, QuadrantsNestStrongestOnTopAndAZeroQuadrantIsNotDrawn) {
 }
 
 }  // namespace
+
+#include "map/forecast.h"
+#include "map/layers.h"
+#include "platform/gdi/surface.h"
+#include "tests/platform/gdi/pixels.h"
+
+namespace {
+
+// A forecast point's dot without its letter: black to 5.5 pixels from its centre for a tropical
+// point; white to 4.5 ringed black to 5.5 for a post-tropical one; nothing beyond.
+TEST(ForecastDots, ADotIsItsStagesDiscAndNothingBeyond) {
+    for (int nStage : {STAGE_TROPICAL, STAGE_POSTTROP}) {
+        zelk::gdi::Surface s;
+        s.resize(21, 21, 0xFF0000FFu);
+        HDC hdc = zelk::gdi::createSurfaceDC(&s, RECT{0, 0, 21, 21});
+        DrawForecastDot(hdc, 10, 10, 0, nStage, 0, 1);
+        zelk::gdi::releaseSurfaceDC(hdc);
+        for (int y = 0; y < 21; ++y)
+            for (int x = 0; x < 21; ++x) {
+                const int d2 = (x - 10) * (x - 10) + (y - 10) * (y - 10);
+                const std::uint32_t want = 4 * d2 > 121 ? 0xFF0000FFu
+                                           : nStage == STAGE_TROPICAL || 4 * d2 > 81 ? 0xFF000000u
+                                                                                     : 0xFFFFFFFFu;
+                ASSERT_EQ(s.at(x, y), want) << "stage " << nStage << " at " << x << ", " << y;
+            }
+    }
+}
+
+TEST(ForecastDots, NoForecastHeldDrawsTheMapAsItWas) {
+    ClearForecast();
+    mapView = MAPVIEW{};
+    mapView.bForecast = TRUE;
+    mapView.bWindField = TRUE;
+    EXPECT_FALSE(AnyLayerOn()) << "Forecast on by default changes nothing until a forecast is held";
+    const RECT rc{0, 0, 565, 375};
+    EXPECT_EQ(ForecastPointAt(&rc, 10, 10, TRUE), -1);
+    mapView = MAPVIEW{};
+}
+
+}  // namespace

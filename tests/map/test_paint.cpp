@@ -800,7 +800,7 @@ TEST_F(ViewOptions, EveryOptionOnAllocatesNothingAndLeavesNoDrawingObject) {
                       62 + i % 37, 15 + i % 24, 30 + i);
         StoreRecord(i, szRow);
     }
-    mapView = MAPVIEW{TRUE, TRUE, TRUE, TRUE};
+    mapView = MAPVIEW{TRUE, TRUE, TRUE, TRUE, TRUE, TRUE};
     openMapView(565, 375);
     const int objects = gdi::liveObjectCount();
     // the picture kept as it is, then after an edit, when the layers are made again
@@ -969,7 +969,7 @@ TEST_F(SeasonLayer, ThirtyStormsEveryOptionOnAllocateNothingAndLeaveNoDrawingObj
         }
     }
     ShowSeason(&s);
-    mapView = MAPVIEW{TRUE, TRUE, TRUE, TRUE};
+    mapView = MAPVIEW{TRUE, TRUE, TRUE, TRUE, TRUE, TRUE};
     openMapView(565, 375);
     const int objects = gdi::liveObjectCount();
     PrepareMapView();  // the layers made again in the paint itself

@@ -188,10 +188,10 @@ TEST(PopupMenu, LoadedMenuGivesItsPopUpWhichGoesWithIt) {
 
     const auto* items = user::popupMenuItems(hPopup);
     ASSERT_NE(items, nullptr);
-    ASSERT_EQ(items->size(), 9u);
+    ASSERT_EQ(items->size(), 11u);
     EXPECT_EQ((*items)[0].text, "Track &line");
-    EXPECT_TRUE((*items)[6].separator);
-    EXPECT_EQ((*items)[8].id, IDM_REMOVEPOSITION);
+    EXPECT_TRUE((*items)[8].separator);
+    EXPECT_EQ((*items)[10].id, IDM_REMOVEPOSITION);
 
     // a change through the pop-up is the menu's, and by command the menu finds it in its pop-up
     EXPECT_EQ(CheckMenuItem(hPopup, IDM_LEGEND, MF_BYCOMMAND | MF_CHECKED), MF_UNCHECKED);
