@@ -17,6 +17,10 @@ typedef struct tagSEASONSEGMENT {
     POINT ptTo;
     BYTE nColour; /* CAT_NONE to CAT_H5 */
     BYTE bDotted;
+    short nStorm;
+    int nPoint;     /* its first position, in aPoint; the next is its last */
+    POINT ptPoint;  /* the two positions' own pixels, before the clip */
+    POINT ptNext;
 } SEASONSEGMENT;
 
 typedef struct tagSEASONDOT {
@@ -35,6 +39,57 @@ static RECT arcBox[TRACK_RECORD_ROWS + SEASON_POINTS]; /* what the names keep cl
 static char szCaption[SEASON_CAPTION_CHARS];
 static BOOL bLineColours;
 static int nDotReach;
+static int nStepped = -1;
+
+void StepSeasonStorm(int nStorm)
+{
+    nStepped = nStorm;
+}
+
+int SteppedSeasonStorm(void)
+{
+    return ShownSeason() != NULL && nStepped < ShownSeason()->nStorms ? nStepped : -1;
+}
+
+static long SquaredDistance(POINT a, POINT b)
+{
+    return (long)(a.x - b.x) * (a.x - b.x) + (long)(a.y - b.y) * (a.y - b.y);
+}
+
+/* The square of the distance from pt to the segment from a to b. */
+static double SegmentDistance(POINT pt, POINT a, POINT b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y, l = dx * dx + dy * dy;
+    double t = l > 0.0 ? ((pt.x - a.x) * dx + (pt.y - a.y) * dy) / l : 0.0, ex, ey;
+
+    t = t < 0.0 ? 0.0 : t > 1.0 ? 1.0 : t;
+    ex = a.x + t * dx - pt.x;
+    ey = a.y + t * dy - pt.y;
+    return ex * ex + ey * ey;
+}
+
+int SeasonStormAt(int x, int y, int nReach, int* pnPoint)
+{
+    POINT pt;
+    double d, dBest = (double)nReach * nReach + 0.5;
+    int i, nBest = -1;
+
+    pt.x = x;
+    pt.y = y;
+    for (i = 0; i < nSegments; i++) {
+        d = SegmentDistance(pt, aSegment[i].ptFrom, aSegment[i].ptTo);
+        if (d > dBest)
+            continue;
+        dBest = d;
+        nBest = i;
+    }
+    if (nBest < 0)
+        return -1;
+    *pnPoint = aSegment[nBest].nPoint;
+    if (SquaredDistance(pt, aSegment[nBest].ptNext) < SquaredDistance(pt, aSegment[nBest].ptPoint))
+        (*pnPoint)++;
+    return aSegment[nBest].nStorm;
+}
 
 LPCSTR SeasonLayerCaption(void)
 {
@@ -134,6 +189,10 @@ static void MakeStormLines(const SEASON* pSeason, int s, const RECT* prcMap, con
             aSegment[nSegments].ptFrom = a;
             aSegment[nSegments].ptTo = b;
             aSegment[nSegments].nColour = bLineColours ? nLastColour : CAT_NONE;
+            aSegment[nSegments].nStorm = (short)s;
+            aSegment[nSegments].nPoint = pStorm->nFirst + i - 1;
+            aSegment[nSegments].ptPoint = ptLast;
+            aSegment[nSegments].ptNext = pt;
             aSegment[nSegments++].bDotted = (BYTE)(bLineColours && bLastDotted);
         }
         bLast = bPlaced;
@@ -216,6 +275,27 @@ static void DrawDot(HDC hDc, POINT pt)
     }
 }
 
+/* The storm stepped to over the others: white over its black underline. */
+static void DrawSteppedStorm(HDC hDc, HPEN hBlack)
+{
+    const int nStorm = SteppedSeasonStorm();
+    HPEN hWhite;
+    int i;
+
+    if (nStorm < 0 || (hWhite = CreatePen(PS_SOLID, 0, RGB(255, 255, 255))) == 0)
+        return;
+    SelectObject(hDc, hBlack);
+    for (i = 0; i < nSegments; i++)
+        if (aSegment[i].nStorm == nStorm)
+            UnderlineSegment(hDc, aSegment[i].ptFrom, aSegment[i].ptTo, nDotReach);
+    SelectObject(hDc, hWhite);
+    for (i = 0; i < nSegments; i++)
+        if (aSegment[i].nStorm == nStorm)
+            ColourSegment(hDc, aSegment[i].ptFrom, aSegment[i].ptTo, nDotReach, FALSE);
+    SelectObject(hDc, hBlack);
+    DeleteObject(hWhite);
+}
+
 void DrawSeasonLayer(HDC hDc, HFONT hFont, HPEN hBlack, const HPEN* ahColour)
 {
     HPEN hGrey;
@@ -239,6 +319,7 @@ void DrawSeasonLayer(HDC hDc, HFONT hFont, HPEN hBlack, const HPEN* ahColour)
         SelectObject(hDc, LinePen(ahColour, hGrey, aDot[i].nColour));
         DrawDot(hDc, aDot[i].pt);
     }
+    DrawSteppedStorm(hDc, hBlack);
     SelectObject(hDc, hOld);
     DeleteObject(hGrey);
     if (hFont == 0 || nLabels == 0)

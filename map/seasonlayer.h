@@ -23,6 +23,15 @@ void DrawSeasonLayer(HDC hDc, HFONT hFont, HPEN hBlack, const HPEN* ahColour);
 /* Marks the colours (CAT_TD to CAT_H5) the layer last made draws; abNoIntensity[0] for a line of
    no intensity. */
 void SeasonColoursDrawn(BOOL* abColour, BOOL* pbNoIntensity);
+/*
+ * The storm whose line, as the layer last made draws it, passes within nReach pixels of (x, y),
+ * the nearest; -1 for none. *pnPoint is then its position nearest the pointer (in aPoint).
+ */
+int SeasonStormAt(int x, int y, int nReach, int* pnPoint);
+/* The storm stepped to by keyboard, drawn in white over its underline; -1 for none. */
+void StepSeasonStorm(int nStorm);
+int SteppedSeasonStorm(void);
+
 /* The caption of the season shown ("" for none), as made with the layer. */
 LPCSTR SeasonLayerCaption(void);
 

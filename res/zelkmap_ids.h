@@ -56,6 +56,7 @@
 #define IDM_DAILYLABELS 342
 #define IDM_LEGEND 343
 #define IDM_SEASONLAYER 344 /* checked while a season is shown; unchecking takes it away */
+#define IDM_OPENSEASONSTORM 345 /* "&Open Mitch 1998": added to the menu opened on a season's storm */
 #define IDM_FORECAST 346
 #define IDM_WINDFIELD 347
 #define IDM_EDITPOSITION 350

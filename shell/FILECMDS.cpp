@@ -9,6 +9,7 @@
 #include "files/bdeck.h"
 #include "files/export.h"
 #include "files/hurdat2.h"
+#include "files/scan.h"
 #include "files/stormkind.h"
 #include "files/trackfile.h"
 #include "map/paint.h"
@@ -24,6 +25,7 @@
 #include "track/track.h"
 
 #include <ctype.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -86,6 +88,51 @@ static void TellSeasonLeftOut(HWND hWnd, const SEASON* pSeason)
         TellFailure(hWnd, szStorms, szBad);
     else
         TellFailure(hWnd, szStorms[0] ? szStorms : szBad, NULL);
+}
+
+static void TellMissing(HWND hWnd, LPCSTR szName, int nPositions, int nOffMap, int nPastLimit);
+
+/* A season's position as a reader gives it: one decimal, east and south negative, the tail as far as known. */
+static void SeasonPosition(const SEASONPOINT* pPoint, POSITION* pPosition)
+{
+    const INTENSITY* pi = &pPoint->intensity;
+
+    memset(pPosition, 0, sizeof(*pPosition));
+    snprintf(pPosition->szDate, sizeof(pPosition->szDate), "%08lu", (unsigned long)pPoint->nDate % 100000000UL);
+    snprintf(pPosition->szTime, sizeof(pPosition->szTime), "%04u", (unsigned)pPoint->nTime % 10000U);
+    snprintf(pPosition->szLon, sizeof(pPosition->szLon), "%.1f", pPoint->fLon);
+    snprintf(pPosition->szLat, sizeof(pPosition->szLat), "%.1f", pPoint->fLat);
+    if (pi->szStatus[0] && pi->nWind > 0 && pi->nPressure > 0)
+        snprintf(pPosition->szTail, sizeof(pPosition->szTail), "%s %d %d", pi->szStatus, pi->nWind, pi->nPressure);
+    else if (pi->szStatus[0] && pi->nWind > 0)
+        snprintf(pPosition->szTail, sizeof(pPosition->szTail), "%s %d", pi->szStatus, pi->nWind);
+    else if (pi->szStatus[0])
+        snprintf(pPosition->szTail, sizeof(pPosition->szTail), "%s", pi->szStatus);
+    pPosition->bOnMap = OnMap(pPoint->fLon, pPoint->fLat);
+}
+
+BOOL OpenSeasonStorm(HWND hWnd, int nStorm)
+{
+    static STORMTRACK track;
+    const SEASON* pSeason = ShownSeason();
+    const SEASONSTORM* pStorm;
+    POSITION position;
+    int i;
+
+    if (pSeason == NULL || nStorm < 0 || nStorm >= pSeason->nStorms || !QuerySave(hWnd))
+        return FALSE;
+    pStorm = &pSeason->aStorm[nStorm];
+    StartTrack(&track, pStorm->nPoints);
+    for (i = 0; i < pStorm->nPoints; i++) {
+        SeasonPosition(&pSeason->aPoint[pStorm->nFirst + i], &position);
+        AddPosition(&track, &position);
+    }
+    strcpy(track.rows.szName, pStorm->szName);
+    StoreTrackRows(&track.rows);
+    StoreTrackSource(SOURCE_HURDAT2);
+    TrackOpened(NULL);
+    TellMissing(hWnd, track.rows.szName, track.nPositions, track.nOffMap, track.nPastLimit);
+    return TRUE;
 }
 
 /* The picked storm's year shown as the season layer; the track stays as it is. */

@@ -11,5 +11,7 @@
    position. FALSE when nothing changed, having said why. The save question comes before. */
 BOOL OpenStormFile(HWND hWnd, LPCSTR szFile);
 BOOL SaveStormFileAs(HWND hWnd);
+/* Storm nStorm of the season shown opened as the track, as OPEN STORM opens it, after the save question. */
+BOOL OpenSeasonStorm(HWND hWnd, int nStorm);
 
 #endif

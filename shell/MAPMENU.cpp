@@ -10,7 +10,9 @@
 #include "map/layers.h"
 #include "map/marker.h"
 #include "map/paint.h"
+#include "map/seasonlayer.h"
 #include "res/zelkmap_ids.h"
+#include "shell/FILECMDS.h"
 #include "shell/MAPSEL.h"
 #include "track/forecast.h"
 #include "track/season.h"
@@ -19,6 +21,8 @@
 #include <string.h>
 
 #define MAP_TIP_DELAY 500 /* milliseconds the pointer rests on a marker before its details show */
+#define SEASON_REACH 3    /* pixels from a season's line that are on it */
+#define OPEN_ITEM_CHARS (TRACK_NAME_CHARS + 8)
 
 /* The view options of the menu (MNU_MAP), each a check item kept in the settings file. */
 typedef struct tagVIEWOPTION {
@@ -48,6 +52,9 @@ static DWORD dwMenuTrack;  /* the table's change count when it was opened */
 static int nHoverRow = -1; /* the marker under the pointer, or -1 */
 static POINT ptHover;      /* where the pointer rests */
 static BOOL bTipDismissed; /* a key or click put the details away until another marker */
+static int nMenuStorm = -1;  /* the season's storm the menu was opened on, or -1 */
+static int nHoverStorm = -1; /* the season's storm under the pointer, away from the markers, and */
+static int nHoverPoint = -1; /* its position nearest the pointer; -1 for none */
 
 BOOL ReadViewChoice(LPCSTR szKey, BOOL bDefault)
 {
@@ -84,11 +91,25 @@ static void ShowMenuState(HMENU hPopup, BOOL bOnMarker)
     EnableMenuItem(hPopup, IDM_SEASONLAYER, MF_BYCOMMAND | (ShownSeason() ? MF_ENABLED : MF_GRAYED));
 }
 
+/* "&Open Mitch 1998" at the menu's end, for the season's storm it was opened on. */
+static void AddOpenStormItem(HMENU hPopup)
+{
+    const SEASON* pSeason = ShownSeason();
+    char szItem[OPEN_ITEM_CHARS];
+
+    if (pSeason == NULL || nMenuStorm < 0 || nMenuStorm >= pSeason->nStorms)
+        return;
+    wsprintf(szItem, "&Open %s", (LPSTR)pSeason->aStorm[nMenuStorm].szName);
+    AppendMenu(hPopup, MF_SEPARATOR, 0, NULL);
+    AppendMenu(hPopup, MF_STRING, IDM_OPENSEASONSTORM, szItem);
+}
+
 void OpenMapMenu(HWND hWnd, LPARAM lParam)
 {
     RECT rc;
-    POINT pt;
+    POINT pt, ptClient = { 0, 0 };
     HMENU hMenu, hPopup;
+    int nPoint;
 
     GetClientRect(hWnd, &rc);
     if (lParam == -1) {
@@ -99,16 +120,24 @@ void OpenMapMenu(HWND hWnd, LPARAM lParam)
         pt.x = (short)LOWORD(lParam);
         pt.y = (short)HIWORD(lParam);
         ScreenToClient(hWnd, &pt);
+        ptClient = pt;
         /* a forecast's dot lies over the markers: it is no position to edit */
         nMenuRow = ForecastPointAt(&rc, pt.x, pt.y, mapView.bForecast) >= 0 ? -1 : MarkerAt(&rc, pt.x, pt.y);
         ClientToScreen(hWnd, &pt);
     }
+    /* off the track's markers, on a season's line; from the keyboard, the storm stepped to */
+    nMenuStorm = -1;
+    if (nMenuRow < 0 && lParam == -1)
+        nMenuStorm = SteppedSeasonStorm();
+    else if (nMenuRow < 0)
+        nMenuStorm = SeasonStormAt(ptClient.x, ptClient.y, SEASON_REACH, &nPoint);
     dwMenuTrack = TrackChangeCount();
     ForgetMapPointer(hWnd);
     hMenu = LoadMenu((HINSTANCE)GetWindowWord(hWnd, GWW_HINSTANCE), MNU_MAP);
     hPopup = hMenu ? GetSubMenu(hMenu, 0) : 0;
     if (hPopup) {
         ShowMenuState(hPopup, nMenuRow >= 0);
+        AddOpenStormItem(hPopup);
         TrackPopupMenu(hPopup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, 0, hWnd, NULL);
     }
     if (hMenu)
@@ -142,8 +171,15 @@ void MapMenuCommand(HWND hWnd, WPARAM wParam)
         }
     }
     if (wParam == IDM_SEASONLAYER) {
+        StepSeasonStorm(-1);
         ShowSeason(NULL);
         PrepareMapView();
+        return;
+    }
+    if (wParam == IDM_OPENSEASONSTORM) {
+        ForgetMapPointer(hWnd);
+        OpenSeasonStorm(hWnd, nMenuStorm);
+        nMenuStorm = -1;
         return;
     }
     ForgetMapPointer(hWnd);
@@ -170,19 +206,24 @@ static int HoverAt(const RECT* prc, int x, int y)
 void TrackMapPointer(HWND hWnd, int x, int y)
 {
     RECT rc;
-    int nRow;
+    int nRow, nStorm, nPoint = -1;
 
     GetClientRect(hWnd, &rc);
     nRow = HoverAt(&rc, x, y);
+    nStorm = nRow < 0 ? SeasonStormAt(x, y, SEASON_REACH, &nPoint) : -1;
+    if (nStorm < 0)
+        nPoint = -1;
     ptHover.x = (short)x;
     ptHover.y = (short)y;
-    if (nRow == nHoverRow)
+    if (nRow == nHoverRow && nPoint == nHoverPoint)
         return;
     HideToolTip();
     KillTimer(hWnd, IDT_MAPTIP);
     nHoverRow = nRow;
+    nHoverStorm = nStorm;
+    nHoverPoint = nPoint;
     bTipDismissed = FALSE;
-    if (nRow >= 0)
+    if (nRow >= 0 || nStorm >= 0)
         SetTimer(hWnd, IDT_MAPTIP, MAP_TIP_DELAY, NULL);
 }
 
@@ -191,7 +232,23 @@ void ForgetMapPointer(HWND hWnd)
     HideToolTip();
     KillTimer(hWnd, IDT_MAPTIP);
     nHoverRow = -1;
+    nHoverStorm = nHoverPoint = -1;
     bTipDismissed = FALSE;
+}
+
+/* The season's position under the pointer in words, while the pointer is still on that storm's line. */
+static void ShowSeasonTip(HWND hWnd)
+{
+    char szDetails[TRACK_DETAILS_CHARS];
+    RECT rc;
+    int nPoint = -1;
+
+    GetClientRect(hWnd, &rc);
+    if (HoverAt(&rc, ptHover.x, ptHover.y) >= 0 ||
+        SeasonStormAt(ptHover.x, ptHover.y, SEASON_REACH, &nPoint) != nHoverStorm || nPoint != nHoverPoint)
+        return;
+    if (ShownSeason() && DescribeSeasonPoint(ShownSeason(), nHoverStorm, nHoverPoint, szDetails, sizeof(szDetails)) > 0)
+        ShowToolTip(hWnd, ptHover.x, ptHover.y, szDetails);
 }
 
 void ShowMapTip(HWND hWnd)
@@ -200,8 +257,12 @@ void ShowMapTip(HWND hWnd)
     RECT rc;
 
     KillTimer(hWnd, IDT_MAPTIP);
-    if (nHoverRow < 0 || bTipDismissed || !IsWindowEnabled(hWnd))
+    if ((nHoverRow < 0 && nHoverPoint < 0) || bTipDismissed || !IsWindowEnabled(hWnd))
         return;
+    if (nHoverRow < 0) {
+        ShowSeasonTip(hWnd);
+        return;
+    }
     /* the track may have changed while the pointer rested: the marker must still be there */
     GetClientRect(hWnd, &rc);
     if (HoverAt(&rc, ptHover.x, ptHover.y) != nHoverRow)
@@ -218,6 +279,70 @@ void DismissMapTip(HWND hWnd)
 {
     HideToolTip();
     KillTimer(hWnd, IDT_MAPTIP);
-    if (nHoverRow >= 0)
+    if (nHoverRow >= 0 || nHoverPoint >= 0)
         bTipDismissed = TRUE;
+}
+
+/* Storm nStorm's strongest position: where its details are said when it is stepped to. */
+static int StrongestPoint(const SEASON* pSeason, int nStorm)
+{
+    const SEASONSTORM* pStorm = &pSeason->aStorm[nStorm];
+    int i, nBest = pStorm->nFirst;
+
+    for (i = pStorm->nFirst; i < pStorm->nFirst + pStorm->nPoints; i++)
+        if (pSeason->aPoint[i].intensity.nWind > pSeason->aPoint[nBest].intensity.nWind)
+            nBest = i;
+    return nBest;
+}
+
+/* The storm stepped to drawn in white, and its strongest position's details beside it. */
+static void ShowSteppedStorm(HWND hWnd)
+{
+    const SEASON* pSeason = ShownSeason();
+    const int nStorm = SteppedSeasonStorm();
+    char szDetails[TRACK_DETAILS_CHARS];
+    RECT rc;
+    POINT pt;
+    int nPoint;
+
+    PrepareMapView();
+    InvalidateRect(hWnd, NULL, TRUE);
+    HideToolTip();
+    if (pSeason == NULL || nStorm < 0)
+        return;
+    nPoint = StrongestPoint(pSeason, nStorm);
+    GetClientRect(hWnd, &rc);
+    if (!ProjectPosition(&rc, pSeason->aPoint[nPoint].fLon, pSeason->aPoint[nPoint].fLat, &pt) || pt.x < 0 ||
+        pt.y < 0 || pt.x >= rc.right || pt.y >= rc.bottom) {
+        pt.x = rc.right / 2;
+        pt.y = rc.bottom / 2;
+    }
+    if (DescribeSeasonPoint(pSeason, nStorm, nPoint, szDetails, sizeof(szDetails)) > 0)
+        ShowToolTip(hWnd, pt.x, pt.y, szDetails);
+}
+
+BOOL SeasonStepKey(HWND hWnd, WPARAM wKey)
+{
+    const SEASON* pSeason = ShownSeason();
+    int nStorm = SteppedSeasonStorm();
+
+    if (pSeason == NULL || pSeason->nStorms == 0)
+        return FALSE;
+    switch (wKey) {
+    case VK_NEXT:
+        StepSeasonStorm(nStorm < 0 ? 0 : (nStorm + 1) % pSeason->nStorms);
+        break;
+    case VK_PRIOR:
+        StepSeasonStorm(nStorm <= 0 ? pSeason->nStorms - 1 : nStorm - 1);
+        break;
+    case VK_ESCAPE:
+        if (nStorm < 0)
+            return FALSE;
+        StepSeasonStorm(-1);
+        break;
+    default:
+        return FALSE;
+    }
+    ShowSteppedStorm(hWnd);
+    return TRUE;
 }

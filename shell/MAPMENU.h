@@ -26,5 +26,7 @@ void ForgetMapPointer(HWND hWnd);
 void ShowMapTip(HWND hWnd);
 /* A key or a click: the details go until the pointer reaches another marker. */
 void DismissMapTip(HWND hWnd);
+/* Page Down and Page Up step through the season's storms, Escape ends it: TRUE when the key was one of those. */
+BOOL SeasonStepKey(HWND hWnd, WPARAM wKey);
 
 #endif

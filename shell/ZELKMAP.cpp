@@ -273,6 +273,7 @@ static void FrameCommand(HWND hWnd, WPARAM wCommand)
     case IDM_FORECAST:
     case IDM_WINDFIELD:
     case IDM_SEASONLAYER:
+    case IDM_OPENSEASONSTORM:
     case IDM_EDITPOSITION:
     case IDM_REMOVEPOSITION:
         MapMenuCommand(hWnd, wCommand);
@@ -348,7 +349,7 @@ LONG FRAMEWINPROC(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam)
 
     case WM_KEYDOWN:
         DismissMapTip(hWnd);
-        if (MapSelectionKey(hWnd, wParam))
+        if (SeasonStepKey(hWnd, wParam) || MapSelectionKey(hWnd, wParam))
             return 0;
         break; /* on to default processing, which opens the context menu from the keyboard */
 

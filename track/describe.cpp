@@ -3,6 +3,7 @@
  * "25 Aug 2005 22:30 UTC · 26.0° N 80.1° W · hurricane category 1, 70 kt, 985 mb".
  */
 #include "track/facts.h"
+#include "track/season.h"
 
 #include <cstdio>
 #include <cstring>
@@ -93,6 +94,40 @@ static int IntensityInWords(const INTENSITY* pIntensity, int nCategory, LPSTR sz
         snprintf(szPart, sizeof(szPart), ", %d mb", pIntensity->nPressure);
         nLength = Append(szBuffer, nLength, nBuffer, szPart);
     }
+    return nLength;
+}
+
+int DescribeSeasonPoint(const SEASON* pSeason, int nStorm, int nPoint, LPSTR szBuffer, int nBuffer)
+{
+    const SEASONPOINT* pPoint = &pSeason->aPoint[nPoint];
+    char szDate[12], szTime[8], szLon[16], szLat[16];
+    char szWords[TRACK_ROW_CHARS + 8];
+    RECORDFACTS rf;
+    int nLength = 0;
+
+    if (nBuffer <= 0 || nStorm < 0 || nStorm >= pSeason->nStorms || nPoint < 0 || nPoint >= pSeason->nPoints)
+        return 0;
+    szBuffer[0] = 0;
+    memset(&rf, 0, sizeof(rf));
+    snprintf(szDate, sizeof(szDate), "%08ld", pPoint->nDate);
+    snprintf(szTime, sizeof(szTime), "%04d", pPoint->nTime);
+    snprintf(szLon, sizeof(szLon), "%.1f", pPoint->fLon);
+    snprintf(szLat, sizeof(szLat), "%.1f", pPoint->fLat);
+    rf.bDate = ReadRecordDate(szDate, 8, &rf.time);
+    rf.bTime = ReadRecordTime(szTime, 4, &rf.time);
+    rf.intensity = pPoint->intensity;
+    rf.nCategory = IntensityCategory(&pPoint->intensity);
+    nLength = Append(szBuffer, nLength, nBuffer, pSeason->aStorm[nStorm].szName);
+    nLength = Append(szBuffer, nLength, nBuffer, " " MIDDLE_DOT " ");
+    nLength = WhenInWords(&rf, szDate, szTime, szBuffer, nLength, nBuffer);
+    nLength = Append(szBuffer, nLength, nBuffer, " " MIDDLE_DOT " ");
+    CoordinateInWords(szLat, pPoint->fLat, 'N', 'S', szWords, sizeof(szWords));
+    nLength = Append(szBuffer, nLength, nBuffer, szWords);
+    nLength = Append(szBuffer, nLength, nBuffer, " ");
+    CoordinateInWords(szLon, pPoint->fLon, 'W', 'E', szWords, sizeof(szWords));
+    nLength = Append(szBuffer, nLength, nBuffer, szWords);
+    if (pPoint->intensity.szStatus[0])
+        nLength = IntensityInWords(&rf.intensity, rf.nCategory, szBuffer, nLength, nBuffer);
     return nLength;
 }
 

@@ -50,6 +50,10 @@ typedef struct tagSEASON {
    decimal under 10; returns its length. */
 int SeasonCaption(const SEASON* pSeason, LPSTR szCaption);
 
+/* "Mitch 1998 · 27 Oct 1998 18:00 UTC · 17.2° N 83.8° W · category 5 hurricane, 155 kt, 905 mb"
+   (Windows-1252): position nPoint of storm nStorm in words, cut to fit; returns its length. */
+int DescribeSeasonPoint(const SEASON* pSeason, int nStorm, int nPoint, LPSTR szBuffer, int nBuffer);
+
 /* The season shown on the map, NULL for none; ShowSeason copies it in (NULL takes it away). */
 const SEASON* ShownSeason(void);
 void ShowSeason(const SEASON* pSeason);

@@ -2,6 +2,7 @@
 // mnemonics, Enter) and by a right click on a marker; the view options kept in the settings
 // file; EDIT POSITION and Remove position; and the details shown beside a resting pointer.
 #include "tests/e2e/session.h"
+#include "track/season.h"
 
 #include "platform/qt/settings.h"
 #include "platform/qt/testing.h"
@@ -476,6 +477,96 @@ TEST_F(MapMenu, DetailsShowWhileThePointerRestsOnAMarkerAndGoAtOnce) {
     script.onMain([] {
         EXPECT_EQ(shownTip(), nullptr);
         QTest::mouseMove(clientWidget(), QPoint(30, 30));
+    });
+    closeTheWindow();
+    run();
+}
+
+// Mitch 1998 across the Caribbean and Lisa 1998 far out in the Atlantic, shown as the season.
+void showMitchAndLisa() {
+    static SEASON s;
+    std::memset(&s, 0, sizeof s);
+    s.nYear = 1998;
+    std::strcpy(s.szBasin, "Atlantic");
+    const struct {
+        const char* name;
+        const char* label;
+        std::vector<SEASONPOINT> points;
+    } storms[] = {
+        {"Mitch 1998", "Mitch",
+         {{80.0f, 16.0f, 19981027, 1200, {"HU", 130, 924}},
+          {83.8f, 17.2f, 19981027, 1800, {"HU", 155, 905}},
+          {86.0f, 16.5f, 19981028, 0, {"HU", 150, 910}}}},
+        {"Lisa 1998", "Lisa", {{65.0f, 30.0f, 19981008, 0, {"TS", 50, 995}}, {62.0f, 35.0f, 19981008, 600, {"HU", 65, 990}}}},
+    };
+    for (const auto& storm : storms) {
+        SEASONSTORM& st = s.aStorm[s.nStorms++];
+        std::strcpy(st.szName, storm.name);
+        std::strcpy(st.szLabel, storm.label);
+        st.nFirst = s.nPoints;
+        st.nPoints = static_cast<int>(storm.points.size());
+        for (const SEASONPOINT& p : storm.points) s.aPoint[s.nPoints++] = p;
+    }
+    ShowSeason(&s);
+    PrepareMapView();
+    InvalidateRect(hWndMain, nullptr, TRUE);
+}
+
+// A pixel on Mitch's line between its first two positions, away from both.
+QPoint onMitch() {
+    const POINT a = projected(clientOf(hWndMain), 80.0f, 16.0f), b = projected(clientOf(hWndMain), 83.8f, 17.2f);
+    return QPoint((2 * a.x + 3 * b.x) / 5, (2 * a.y + 3 * b.y) / 5);
+}
+
+TEST_F(MapMenu, ASeasonsStormShowsItsDetailsStepsByPageDownAndOpensFromTheMenu) {
+    const QString details =
+        QString::fromUtf8("Mitch 1998 · 27 Oct 1998 18:00 UTC · 17.2° N 83.8° W · category 5 hurricane, 155 kt, 905 mb");
+    script.onMain([] { showMitchAndLisa(); });
+    script.onMain([] { QTest::mouseMove(clientWidget(), onMitch()); });
+    script.onAny(
+        [&] {
+            EXPECT_EQ(shownTip()->text(), details) << "the nearest position of the storm under the pointer";
+            mainKey(Qt::Key_PageDown);
+        },
+        [] { return shownTip() != nullptr; });
+    script.onMain([&] {
+        const QPoint p = onMitch();
+        EXPECT_EQ(mainSurface().at(p.x(), p.y()), 0xFFFFFFFFu) << "the storm stepped to in white";
+        ASSERT_NE(shownTip(), nullptr);
+        EXPECT_EQ(shownTip()->text(), details) << "its strongest position";
+        mainKey(Qt::Key_PageDown);
+    });
+    script.onMain([] {
+        EXPECT_NE(mainSurface().at(onMitch().x(), onMitch().y()), 0xFFFFFFFFu) << "Lisa now";
+        ASSERT_NE(shownTip(), nullptr);
+        EXPECT_TRUE(shownTip()->text().startsWith(QStringLiteral("Lisa 1998"))) << shownTip()->text().toStdString();
+        mainKey(Qt::Key_PageUp);
+    });
+    script.onMain([] { mainKey(Qt::Key_F10, Qt::ShiftModifier); });
+    script.onPopup([] {
+        const std::vector<std::string> items = popupShown();
+        ASSERT_GE(items.size(), 2u);
+        EXPECT_EQ(items.back(), "&Open Mitch 1998") << "for the storm stepped to";
+        popupKey(Qt::Key_Escape);
+    });
+    script.onMain([] { mainKey(Qt::Key_Escape); });
+    script.onMain([] {
+        EXPECT_NE(mainSurface().at(onMitch().x(), onMitch().y()), 0xFFFFFFFFu) << "Escape ends the stepping";
+        // a right click on Mitch's line, away from the track's markers, offers it too
+        QTest::mouseClick(clientWidget(), Qt::RightButton, Qt::NoModifier, onMitch());
+    });
+    script.onPopup([] {
+        EXPECT_EQ(popupShown().back(), "&Open Mitch 1998");
+        popupKey(Qt::Key_O);
+    });
+    script.onMain([] {
+        EXPECT_EQ(rowsNow(), (std::vector<std::string>{"19981027 1200 80.0 16.0 HU 130 924",
+                                                       "19981027 1800 83.8 17.2 HU 155 905",
+                                                       "19981028 0000 86.0 16.5 HU 150 910"}));
+        EXPECT_EQ(user::testing::windowTitle(hWndMain), "Mitch 1998");
+        EXPECT_STREQ(TrackSource(), "NHC HURDAT2 best track");
+        EXPECT_NE(ShownSeason(), nullptr) << "the season stays under it";
+        ShowSeason(nullptr);
     });
     closeTheWindow();
     run();

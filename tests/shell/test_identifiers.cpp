@@ -179,6 +179,8 @@ std::optional<ResType> typeOfResourceName(const std::string& name) {
 const std::set<std::string> kPostedCommands = {"IDM_QUIT", "IDM_DATA"};
 // Commands that a key of ACC_MAIN gives and the menu bar, fixed at its items, does not.
 const std::set<std::string> kKeyCommands = {"IDM_PASTE"};
+// Items the map's menu adds at run time for what it was opened on: a season's storm.
+const std::set<std::string> kAddedCommands = {"IDM_OPENSEASONSTORM"};
 
 // The commands of the map's context menu: the items of its resource, by their shared names.
 std::set<std::string> mapMenuCommands(const Names& names) {
@@ -236,14 +238,15 @@ TEST_F(Identifiers, EveryCommandTheFrameWindowActsOnIsAMenuItemUnlessTheProgramP
         if (kPostedCommands.count(name) || kKeyCommands.count(name)) {
             EXPECT_FALSE(inMenu) << name << " has no menu item";
         } else {
-            EXPECT_TRUE(inMenu || popup.count(name))
+            EXPECT_TRUE(inMenu || popup.count(name) || kAddedCommands.count(name))
                 << name << " (" << names.numbers.at(name) << ") is not an item of MNU_MAIN or MNU_MAP";
         }
     }
     // Elsewhere in the program a command named is a menu item, a posted one or one of the map's menu.
     for (const auto& [file, c] : code)
         for (const std::string& name : mentioned(c.text, names, {"IDM_"}))
-            EXPECT_TRUE(kPostedCommands.count(name) || kKeyCommands.count(name) || popup.count(name) || menu.count(names.numbers.at(name)))
+            EXPECT_TRUE(kPostedCommands.count(name) || kKeyCommands.count(name) || popup.count(name) || kAddedCommands.count(name) ||
+                        menu.count(names.numbers.at(name)))
                 << file << ": " << name;
 }
 
