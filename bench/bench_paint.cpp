@@ -6,6 +6,7 @@
 #include "map/marker.h"
 #include "map/paint.h"
 #include "tests/map/classic_marker.h"
+#include "track/forecast.h"
 #include "track/season.h"
 #include "track/track.h"
 
@@ -139,6 +140,48 @@ void PaintPassAllOptionsAfterAnEdit(benchmark::State& state) {
     mapView = MAPVIEW{};
     FillTrack();
     state.SetLabel(std::to_string(size.width) + "x" + std::to_string(size.height));
+    DestroyWindow(hwnd);
+}
+
+// Every option on with Lee's forecast held, its ten points, cone and wind field drawn: the
+// repaint (arg 0), and the paint after an edit, when the layers are made again but the cone,
+// made for the forecast and the size, is not (arg 1).
+void PaintPassForecast(benchmark::State& state) {
+    static const float afPoint[FORECAST_POINTS][3] = {
+        {12, 63.1f, 23.1f}, {24, 64.4f, 23.6f}, {36, 65.4f, 24.1f}, {48, 66.4f, 24.6f}, {60, 67.1f, 25.5f},
+        {72, 67.7f, 26.5f}, {84, 67.8f, 28.3f}, {96, 67.9f, 30.2f}, {108, 67.5f, 32.8f}, {120, 67.0f, 35.5f}};
+    static const short anRadii[RADII_THRESHOLDS][RADII_QUADRANTS] = {{65, 40, 40, 55}, {110, 80, 60, 90}, {150, 140, 100, 140}};
+    FORECAST f;
+    std::memset(&f, 0, sizeof f);
+    f.bHeld = TRUE;
+    std::strcpy(f.szId, "AL132023");
+    std::strcpy(f.szName, "LEE");
+    f.nAdvisory = 23;
+    f.tmAdvisory = UTCTIME{2023, 9, 11, 3, 0};
+    f.nAdvisoryHour = 3;
+    f.fLon = 62.2f, f.fLat = 22.6f, f.nWind = 105;
+    std::memcpy(f.anRadii, anRadii, sizeof anRadii);
+    for (int i = 0; i < FORECAST_POINTS; ++i) {
+        f.aPoint[i].nHour = (int)afPoint[i][0];
+        f.aPoint[i].tmValid = UTCTIME{2023, 9, 11 + ((int)afPoint[i][0] / 24), (int)afPoint[i][0] % 24, 0};
+        f.aPoint[i].fLon = afPoint[i][1], f.aPoint[i].fLat = afPoint[i][2], f.aPoint[i].nWind = 100;
+    }
+    f.nPoints = FORECAST_POINTS;
+    const HWND hwnd = OpenMapWindow(kSizes[0]);
+    FillTrackWithIntensity();
+    StoreForecast(&f);
+    mapView = MAPVIEW{TRUE, TRUE, TRUE, TRUE, TRUE, TRUE};
+    PrepareMapView();
+    const std::size_t nLast = std::strlen(szData[50]) - 1;
+    for (auto _ : state) {
+        if (state.range(0) == 1) szData[50][nLast] = szData[50][nLast] == '1' ? '2' : '1';
+        InvalidateRect(hwnd, nullptr, FALSE);
+        PaintMap(hwnd);
+        benchmark::ClobberMemory();
+    }
+    mapView = MAPVIEW{};
+    ClearForecast();
+    FillTrack();
     DestroyWindow(hwnd);
 }
 
@@ -301,6 +344,10 @@ BENCHMARK(PlainCopy)->Arg(0);
 BENCHMARK(PaintPassAllOptions)->Arg(0);
 BENCHMARK(PlainCopy)->Arg(0);
 BENCHMARK(PaintPassAllOptionsAfterAnEdit)->Arg(0);
+BENCHMARK(PlainCopy)->Arg(0);
+BENCHMARK(PaintPassForecast)->Arg(0);
+BENCHMARK(PlainCopy)->Arg(0);
+BENCHMARK(PaintPassForecast)->Arg(1);
 BENCHMARK(PlainCopy)->Arg(0);
 BENCHMARK(PaintPassSeason)->Arg(0);
 BENCHMARK(PlainCopy)->Arg(0);

@@ -52,15 +52,26 @@ BOOL ForecastPointPixel(const RECT* prcClient, int i, POINT* pt)
 
 BOOL MakeForecastLayers(const RECT* prcClient, BOOL bOn, BOOL bWindField)
 {
+    static DWORD dwMade;
+    static RECT rectMade;
+    static BOOL bWindMade;
     int i;
 
-    bRunsMade = FALSE;
-    if (!ForecastShown(bOn) || !MakePens())
+    if (!ForecastShown(bOn) || !MakePens()) {
+        bRunsMade = FALSE;
+        return TRUE;
+    }
+    /* the cone takes a fraction of a millisecond: made again only for another forecast, size or wind field */
+    if (bRunsMade && dwMade == ForecastChangeCount() && bWindMade == bWindField &&
+        memcmp(&rectMade, prcClient, sizeof(RECT)) == 0)
         return TRUE;
     abForecast[0] = ProjectPosition(prcClient, forecastHeld.fLon, forecastHeld.fLat, &aptForecast[0]);
     for (i = 0; i < forecastHeld.nPoints; i++)
         abForecast[i + 1] = ForecastPointPixel(prcClient, i, &aptForecast[i + 1]);
     bRunsMade = MakeForecastRuns(&forecastHeld, prcClient, bWindField);
+    dwMade = ForecastChangeCount();
+    rectMade = *prcClient;
+    bWindMade = bWindField;
     return bRunsMade;
 }
 

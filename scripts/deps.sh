@@ -1,8 +1,8 @@
 # Sourced by run.sh and test.sh: installs the Debian packages the build needs, only those missing.
 zelk_packages="cmake ninja-build g++ cmark-gfm librsvg2-bin qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev binutils-mingw-w64-x86-64 libxcb1-dev xvfb"
 # What only the tests need: pdftoppm reads printed pages back; openbox is a real window manager
-# for the hand-over's activation, and xdotool clicks as a user does.
-zelk_test_packages="poppler-utils openbox xdotool"
+# for the hand-over's activation, and xdotool clicks as a user does; GDAL's ogrinfo reads exports back.
+zelk_test_packages="poppler-utils openbox xdotool gdal-bin"
 
 zelk_install_missing() {
   local missing=()

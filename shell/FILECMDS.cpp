@@ -7,6 +7,7 @@
 #include "dialogs/DIALOGS.h"
 #include "files/advisory.h"
 #include "files/bdeck.h"
+#include "files/export.h"
 #include "files/hurdat2.h"
 #include "files/scan.h"
 #include "files/stormkind.h"
@@ -30,8 +31,16 @@
 
 
 /* Save as also writes the map as a picture; the pair's place is the kind's number. */
-static char szSaveAsFilter[] = "ZELKMAP tracks (*.trk)\0*.trk\0PNG picture (*.png)\0*.png\0All files (*.*)\0*.*\0";
+static char szSaveAsFilter[] = "ZELKMAP tracks (*.trk)\0*.trk\0PNG picture (*.png)\0*.png\0"
+                               "KML for Google Earth (*.kml)\0*.kml\0GeoJSON (*.geojson)\0*.geojson\0"
+                               "CSV table (*.csv)\0*.csv\0All files (*.*)\0*.*\0";
 #define SAVEAS_PICTURE 2
+#define SAVEAS_KML 3
+#define SAVEAS_GEOJSON 4
+#define SAVEAS_CSV 5
+
+/* an export's text, written whole as every save is */
+static char szExportText[EXPORT_MAX_BYTES];
 
 /* what failed and why, for TellFailure */
 static char szWhat[MESSAGE_CHARS];
@@ -348,9 +357,50 @@ static BOOL IsPictureName(LPCSTR szFile, DWORD nFilter)
 {
     if (HasExtension(szFile, "png"))
         return TRUE;
-    if (HasExtension(szFile, TRACKFILE_EXTENSION))
+    if (HasExtension(szFile, TRACKFILE_EXTENSION) || ExportKindOf(szFile) != 0)
         return FALSE;
     return nFilter == SAVEAS_PICTURE;
+}
+
+/* The export a name asks for by its extension, else by the filter chosen; 0 for none. */
+static int ExportKindFor(LPCSTR szFile, DWORD nFilter)
+{
+    int nKind = ExportKindOf(szFile);
+
+    if (nKind != 0 || HasExtension(szFile, TRACKFILE_EXTENSION) || HasExtension(szFile, "png"))
+        return nKind;
+    return nFilter == SAVEAS_KML ? EXPORT_KML : nFilter == SAVEAS_GEOJSON ? EXPORT_GEOJSON
+                                                : nFilter == SAVEAS_CSV ? EXPORT_CSV : 0;
+}
+
+/* The track and its forecast for GIS or a spreadsheet; like a picture it leaves the file Save
+   writes to, and whether the track changed, as they were. */
+static BOOL SaveExport(HWND hWnd, LPCSTR szFile, int nKind)
+{
+    EXPORTINFO info;
+    FILEERROR error;
+    LONG cbText;
+    int nUnplaced;
+
+    info.szSource = TrackSource();
+    info.pForecast = &forecastHeld;
+    cbText = WriteExport(nKind, &info, szExportText, sizeof(szExportText), &nUnplaced);
+    if (cbText < 0) {
+        error.nLine = 0;
+        strcpy(error.szText, "The track is too large for the file's kind.");
+        TellFileError(hWnd, "export the track to", szFile, &error);
+        return FALSE;
+    }
+    if (!WriteWholeFile(hWnd, szFile, "the track", WriteText, szExportText, cbText))
+        return FALSE;
+    if (nUnplaced > 0) {
+        if (nUnplaced == 1)
+            wsprintf(szWhat, "1 position could not be placed and is not in the file.");
+        else
+            wsprintf(szWhat, "%d positions could not be placed and are not in the file.", nUnplaced);
+        TellFailure(hWnd, szWhat, NULL);
+    }
+    return TRUE;
 }
 
 /* Save as: the track under a new name, or the map as a PNG picture, which leaves the file that
@@ -364,5 +414,7 @@ BOOL SaveStormFileAs(HWND hWnd)
         return FALSE;
     if (IsPictureName(szFile, nFilter))
         return SaveMapPicture(hWnd, szFile);
+    if (ExportKindFor(szFile, nFilter) != 0)
+        return SaveExport(hWnd, szFile, ExportKindFor(szFile, nFilter));
     return SaveTrackTo(hWnd, szFile);
 }
