@@ -616,6 +616,39 @@ static void JsonLine(OUT* po, const EXPORTINFO* pInfo, LPCSTR szKind, const PLAC
     Put(po, "]}}");
 }
 
+/* A season's position east-positive, to the tenth the archive gives. */
+static void SeasonCoordinates(const SEASONPOINT* pPoint, char* szLon, char* szLat)
+{
+    snprintf(szLon, 16, "%.1f", pPoint->fLon == 0.0f ? 0.0f : -pPoint->fLon);
+    snprintf(szLat, 16, "%.1f", pPoint->fLat);
+}
+
+/* Each storm of the season a LineString, its name as the storm's, its kind "season". */
+static void JsonSeason(OUT* po, const EXPORTINFO* pInfo, BOOL* pbFirst)
+{
+    const SEASON* ps = pInfo->pSeason;
+    char szLon[16], szLat[16];
+    int s, i;
+
+    for (s = 0; ps != NULL && s < ps->nStorms; s++) {
+        const SEASONSTORM* pStorm = &ps->aStorm[s];
+        if (pStorm->nPoints < 2)
+            continue;
+        Put(po, *pbFirst ? "\n" : ",\n");
+        *pbFirst = FALSE;
+        Put(po, "{\"type\":\"Feature\",\"properties\":{\"storm\":");
+        PutJsonString(po, pStorm->szName);
+        Put(po, ",\"source\":");
+        PutJsonString(po, pInfo->szSource);
+        Put(po, ",\"kind\":\"season\"},\"geometry\":{\"type\":\"LineString\",\"coordinates\":[");
+        for (i = 0; i < pStorm->nPoints; i++) {
+            SeasonCoordinates(&ps->aPoint[pStorm->nFirst + i], szLon, szLat);
+            Putf(po, "%s[%s,%s]", i ? "," : "", szLon, szLat);
+        }
+        Put(po, "]}}");
+    }
+}
+
 static void JsonRing(OUT* po, const RING& r)
 {
     Put(po, "[");
@@ -676,6 +709,7 @@ static void KmlStyles(OUT* po)
              "http://maps.google.com/mapfiles/kml/shapes/placemark_circle.png</href></Icon></IconStyle></Style>\n",
              aKmlStyle[i].szCategory[0] ? aKmlStyle[i].szCategory : "none", aKmlStyle[i].szColour);
     Put(po, "<Style id=\"track\"><LineStyle><color>ffffffff</color><width>2</width></LineStyle></Style>\n");
+    Put(po, "<Style id=\"season\"><LineStyle><color>ffe0e0e0</color><width>1</width></LineStyle></Style>\n");
     Put(po, "<Style id=\"forecast-track\"><LineStyle><color>ff000000</color><width>2</width></LineStyle></Style>\n");
     Put(po, "<Style id=\"cone\"><LineStyle><color>ffffffff</color><width>1</width></LineStyle>"
             "<PolyStyle><color>80ffffff</color></PolyStyle></Style>\n");
@@ -742,6 +776,30 @@ static void KmlLine(OUT* po, LPCSTR szName, LPCSTR szStyle, const PLACE* aPlace,
     for (i = 0; i < nPlaces; i++)
         Putf(po, "%s%s,%s", i ? " " : "", aPlace[i].szLon, aPlace[i].szLat);
     Put(po, "</coordinates></LineString></Placemark>\n");
+}
+
+static void KmlSeason(OUT* po, const SEASON* ps)
+{
+    char szLon[16], szLat[16];
+    int s, i;
+
+    if (ps == NULL || ps->nStorms == 0)
+        return;
+    Put(po, "<Folder><name>Season</name>\n");
+    for (s = 0; s < ps->nStorms; s++) {
+        const SEASONSTORM* pStorm = &ps->aStorm[s];
+        if (pStorm->nPoints < 2)
+            continue;
+        Put(po, "<Placemark><name>");
+        PutText(po, pStorm->szName, XmlEscape);
+        Put(po, "</name><styleUrl>#season</styleUrl><LineString><tessellate>1</tessellate><coordinates>");
+        for (i = 0; i < pStorm->nPoints; i++) {
+            SeasonCoordinates(&ps->aPoint[pStorm->nFirst + i], szLon, szLat);
+            Putf(po, "%s%s,%s", i ? " " : "", szLon, szLat);
+        }
+        Put(po, "</coordinates></LineString></Placemark>\n");
+    }
+    Put(po, "</Folder>\n");
 }
 
 static void KmlRing(OUT* po, const char* szBoundary, const RING& r)
@@ -825,6 +883,8 @@ long WriteExport(int nKind, const EXPORTINFO* pInfo, char* pOut, long cbOut, int
         break;
     case EXPORT_GEOJSON:
         Put(&out, "{\"type\":\"FeatureCollection\",\"features\":[");
+        /* under the track, as the map draws it */
+        JsonSeason(&out, pInfo, &bFirst);
         JsonLine(&out, pInfo, "track", aPlace, nPlaces, &bFirst);
         for (i = 0; i < nPlaces; i++)
             JsonPoint(&out, pInfo, &aPlace[i], &bFirst);
@@ -846,6 +906,7 @@ long WriteExport(int nKind, const EXPORTINFO* pInfo, char* pOut, long cbOut, int
         PutText(&out, StormName(), XmlEscape);
         Put(&out, "</name>\n");
         KmlStyles(&out);
+        KmlSeason(&out, pInfo->pSeason);
         Put(&out, "<Folder><name>Track</name>\n");
         KmlLine(&out, "Track", "track", aPlace, nPlaces);
         for (i = 0; i < nPlaces; i++)

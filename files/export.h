@@ -9,6 +9,7 @@
 
 #include "platform.h"
 #include "track/forecast.h"
+#include "track/season.h"
 
 #define EXPORT_CSV 1
 #define EXPORT_GEOJSON 2
@@ -21,6 +22,8 @@
 typedef struct tagEXPORTINFO {
     LPCSTR szSource;           /* "NHC HURDAT2 best track", or "" */
     const FORECAST* pForecast; /* NULL, or not bHeld, for none */
+    const SEASON* pSeason;     /* the season under the track, NULL for none: in GeoJSON and KML each
+                                  storm of two positions or more a LineString with its name */
 } EXPORTINFO;
 
 /* The kind a file name's extension asks for (.csv, .geojson, .kml in any case), or 0. */

@@ -384,6 +384,7 @@ static BOOL SaveExport(HWND hWnd, LPCSTR szFile, int nKind)
 
     info.szSource = TrackSource();
     info.pForecast = &forecastHeld;
+    info.pSeason = ShownSeason();
     cbText = WriteExport(nKind, &info, szExportText, sizeof(szExportText), &nUnplaced);
     if (cbText < 0) {
         error.nLine = 0;

@@ -36,7 +36,7 @@ std::string exportOf(int nKind, const EXPORTINFO& info, int* pnUnplaced) {
 
 TEST(Export, CsvHoldsEachPlacedPositionAsItsRecordSaysAndQuotesWhatNeedsIt) {
     fillTable("Kat, \"K\"");
-    EXPORTINFO info{"NHC HURDAT2 best track", nullptr};
+    EXPORTINFO info{"NHC HURDAT2 best track", nullptr, nullptr};
     int nUnplaced = -1;
     EXPECT_EQ(exportOf(EXPORT_CSV, info, &nUnplaced),
               "storm,kind,time_utc,lat,lon,status,wind_kt,pressure_mb,category,forecast_hour,date,time\r\n"
@@ -50,7 +50,7 @@ TEST(Export, CsvHoldsEachPlacedPositionAsItsRecordSaysAndQuotesWhatNeedsIt) {
 
 TEST(Export, AnEmptyTrackIsAValidEmptyFileOfEachKind) {
     ClearTrack();
-    EXPORTINFO info{"", nullptr};
+    EXPORTINFO info{"", nullptr, nullptr};
     int n;
     EXPECT_EQ(exportOf(EXPORT_CSV, info, &n),
               "storm,kind,time_utc,lat,lon,status,wind_kt,pressure_mb,category,forecast_hour,date,time\r\n");
@@ -60,7 +60,7 @@ TEST(Export, AnEmptyTrackIsAValidEmptyFileOfEachKind) {
 
 TEST(Export, GeoJsonAndKmlEscapeTheNameAndCarryTheRecordsFields) {
     fillTable("A<&>\"\\\x01\xE9");
-    EXPORTINFO info{"NHC ATCF b-deck", nullptr};
+    EXPORTINFO info{"NHC ATCF b-deck", nullptr, nullptr};
     int n;
     std::string json = exportOf(EXPORT_GEOJSON, info, &n);
     EXPECT_NE(json.find("\"storm\":\"A<&>\\\"\\\\\\u0001\xC3\xA9\""), std::string::npos) << json.substr(0, 300);
@@ -108,7 +108,7 @@ FORECAST lee() {
 TEST(Export, TheForecastFollowsTheTrackInEachKind) {
     fillTable("Lee 2023");
     FORECAST f = lee();
-    EXPORTINFO info{"NHC advisories", &f};
+    EXPORTINFO info{"NHC advisories", &f, nullptr};
     int n;
     std::string csv = exportOf(EXPORT_CSV, info, &n);
     EXPECT_NE(csv.find("Lee 2023,forecast,2023-09-11T12:00:00Z,23.1,-63.1,HU,115,,4,12,20230911,1200\r\n"), std::string::npos) << csv;
@@ -131,6 +131,48 @@ TEST(Export, KindFromTheExtension) {
     EXPECT_EQ(ExportKindOf("a.kmz"), 0);
     EXPECT_EQ(ExportKindOf(".kml"), 0);
     EXPECT_EQ(ExportKindOf("track.trk"), 0);
+}
+
+// A season under the track: each storm of two positions a LineString with its name, east-positive.
+TEST(Export, GeoJsonAndKmlHoldEachStormOfTheSeasonAsItsLine) {
+    static SEASON season;
+    std::memset(&season, 0, sizeof season);
+    season.nYear = 1998;
+    const struct {
+        const char* name;
+        std::vector<SEASONPOINT> points;
+    } storms[] = {
+        {"Mitch 1998", {{80.0f, 16.0f, 19981027, 1200, {"HU", 130, 924}}, {83.8f, 17.2f, 19981027, 1800, {"HU", 155, 905}}}},
+        {"AL151998", {{70.0f, 20.0f, 19981101, 0, {"TD", 25, 1008}}}},  // one position: no line
+        {"Zo\xEB & <Z> 1998", {{-5.5f, 40.0f, 19981201, 0, {"EX", 40, 990}}, {-6.0f, 41.0f, 19981201, 600, {"EX", 35, 995}}}},
+    };
+    for (const auto& storm : storms) {
+        SEASONSTORM& st = season.aStorm[season.nStorms++];
+        std::strcpy(st.szName, storm.name);
+        st.nFirst = season.nPoints;
+        st.nPoints = static_cast<int>(storm.points.size());
+        for (const SEASONPOINT& p : storm.points) season.aPoint[season.nPoints++] = p;
+    }
+    fillTable("Andrew");
+    EXPORTINFO info{"NHC HURDAT2 best track", nullptr, &season};
+    int n;
+    const std::string json = exportOf(EXPORT_GEOJSON, info, &n);
+    EXPECT_NE(json.find("{\"type\":\"Feature\",\"properties\":{\"storm\":\"Mitch 1998\",\"source\":\"NHC HURDAT2 best "
+                        "track\",\"kind\":\"season\"},\"geometry\":{\"type\":\"LineString\",\"coordinates\":[[-80.0,16.0],"
+                        "[-83.8,17.2]]}}"),
+              std::string::npos)
+        << json.substr(0, 400);
+    EXPECT_NE(json.find("\"storm\":\"Zo\xC3\xAB & <Z> 1998\""), std::string::npos);
+    EXPECT_NE(json.find("[[5.5,40.0],[6.0,41.0]]"), std::string::npos);
+    EXPECT_EQ(json.find("AL151998"), std::string::npos);
+    EXPECT_LT(json.find("\"kind\":\"season\""), json.find("\"kind\":\"track\"")) << "under the track, as on the map";
+    const std::string kml = exportOf(EXPORT_KML, info, &n);
+    EXPECT_NE(kml.find("<Folder><name>Season</name>\n<Placemark><name>Mitch 1998</name><styleUrl>#season</styleUrl>"
+                       "<LineString><tessellate>1</tessellate><coordinates>-80.0,16.0 -83.8,17.2</coordinates>"),
+              std::string::npos);
+    EXPECT_NE(kml.find("<name>Zo\xC3\xAB &amp; &lt;Z&gt; 1998</name>"), std::string::npos);
+    EXPECT_EQ(exportOf(EXPORT_CSV, info, &n), exportOf(EXPORT_CSV, EXPORTINFO{"NHC HURDAT2 best track", nullptr, nullptr}, &n))
+        << "a spreadsheet holds the track's positions alone";
 }
 
 }  // namespace
