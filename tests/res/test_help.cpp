@@ -253,7 +253,7 @@ TEST(Topics, CommandsDescribesEveryMenuItemAndEveryButtonOfTheDialogs) {
 
 TEST(Topics, TheMapMenuTopicNamesEveryItemAndEveryButtonOfEditPosition) {
     const std::string topic = topicText("mapmenu.html");
-    for (const char* item : {"Track line", "Intensity colours", "Daily labels", "Legend", "Edit position...",
+    for (const char* item : {"Track line", "Intensity colours", "Daily labels", "Legend", "Season layer", "Edit position...",
                              "Remove position"})
         EXPECT_NE(topic.find("<strong>" + std::string(item) + "</strong>"), std::string::npos) << item;
     const auto data = findResource(ResType::Dialog, DLG_EDIT_POSITION);
