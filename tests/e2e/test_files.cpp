@@ -401,6 +401,23 @@ TEST_F(Files, AFailedSaveKeepsTheOldFileAndSaysWhy) {
             EXPECT_EQ(std::string(szFileName), "") << "a failed Save as names no file";
         });
     }
+    // An export that cannot be written whole leaves the old file of its name as it was.
+    for (const char* name : {"storm.kml", "storm.geojson", "storm.csv"}) {
+        const fs::path e = dir / name;
+        script.onMain([e] { put(e, "the old export"); });
+        fileMenu("Save &as...");
+        answerFileDialog("Save Track As", e);
+        script.onCommon([] {
+            pressButton(QMessageBox::Yes);
+            failCalls("write", ENOSPC);
+        });
+        answerMessage({e.string(), "No space left on device", "unchanged"}, QMessageBox::Ok);
+        script.onMain([e] {
+            stopFailing();
+            EXPECT_EQ(slurp(e), "the old export");
+            fs::remove(e);
+        });
+    }
     // Yes to the question, and the save fails: Open goes no further.
     fileMenu("&Open...");
     answerMessage({"changed"}, QMessageBox::Yes);
