@@ -26,7 +26,7 @@ void FillHugo() {
 
 void Export(benchmark::State& state) {
     FillHugo();
-    EXPORTINFO info{"NHC HURDAT2 best track", nullptr};
+    EXPORTINFO info{"NHC HURDAT2 best track", nullptr, nullptr};
     int nUnplaced;
     long cb = 0;
     for (auto _ : state) {
@@ -39,7 +39,7 @@ void Export(benchmark::State& state) {
 // The floor: the same bytes copied once.
 void CopyOfTheSameSize(benchmark::State& state) {
     FillHugo();
-    EXPORTINFO info{"NHC HURDAT2 best track", nullptr};
+    EXPORTINFO info{"NHC HURDAT2 best track", nullptr, nullptr};
     int nUnplaced;
     const long cb = WriteExport((int)state.range(0), &info, buffer, sizeof buffer, &nUnplaced);
     std::vector<char> copy((size_t)cb);

@@ -1,7 +1,8 @@
 // The HURDAT2 reader: the index of a file's storms and each storm read into the table. Every
 // storm indexed lies inside the file and reads as a whole track of min(99, its count) records
 // or fewer when some lie off the map; its picker line fits its buffer and its own id finds it;
-// and the file written twice over indexes to the same storms twice.
+// the file written twice over indexes to the same storms twice; and the first storm's season
+// holds its year's storms whole.
 #include "fuzz/storm_checks.h"
 
 #include <cstdint>
@@ -42,6 +43,29 @@ void checkStorm(std::string_view text, const STORMENTRY& storm) {
     ZELK_CHECK(track.nPositions == static_cast<int>(storm.nPositions));
 }
 
+// The season of storm 0: every storm of its year counted, kept whole while there is room, and
+// every position kept, as the index has checked each line; the counts nest as NHC's do.
+void checkSeason(std::string_view text, const STORMINDEX& storms) {
+    static SEASON season;
+    FILEERROR error{};
+    ZELK_CHECK(ReadHurdat2Season(text.data(), static_cast<long>(text.size()), &storms, 0, &season, &error));
+    int nOfYear = 0;
+    for (int i = 0; i < storms.nStorms; ++i) nOfYear += storms.pStorms[i].nYear == storms.pStorms[0].nYear;
+    ZELK_CHECK(season.nSystems == nOfYear && season.nStorms + season.nStormsLeftOut == nOfYear);
+    ZELK_CHECK(season.nStorms <= SEASON_STORMS && season.nPoints <= SEASON_POINTS && season.nBadPoints == 0);
+    ZELK_CHECK(season.nMajors <= season.nHurricanes && season.nHurricanes <= season.nNamed &&
+               season.nNamed <= season.nSystems && season.lWindSquares >= 0);
+    int nPoints = 0;
+    for (int i = 0; i < season.nStorms; ++i) {
+        ZELK_CHECK(season.aStorm[i].nFirst == nPoints && season.aStorm[i].nPoints > 0);
+        nPoints += season.aStorm[i].nPoints;
+    }
+    ZELK_CHECK(nPoints == season.nPoints);
+    char caption[SEASON_CAPTION_CHARS];
+    const int n = SeasonCaption(&season, caption);
+    ZELK_CHECK(n > 0 && n < SEASON_CAPTION_CHARS && static_cast<int>(std::strlen(caption)) == n);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -56,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     ZELK_CHECK(storms.nStorms > 0 && storms.nStorms <= storms.nRoom);
     for (int i = 0; i < storms.nStorms && i < static_cast<int>(kStormsRead); ++i) checkStorm(text, storms.pStorms[i]);
+    checkSeason(text, storms);
 
     if (text.back() == '\n') {
         // a byte-order mark marks only the file's start
