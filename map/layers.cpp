@@ -63,7 +63,7 @@ static int anLabelRow[LAYER_LABELS]; /* the record labelled, or -1 - i for forec
 static int nLabels;
 static RECT arcMarker[LAYER_MARKERS];
 static int nTrackMarkers; /* arcMarker's first ones are the track's; the forecast's dots follow */
-static RECT arcCovered[2 * LAYER_MARKERS + 1];
+static RECT arcCovered[2 * LAYER_MARKERS + 1 + SEASON_STORMS];
 static RECT rcCaption; /* the forecast's caption, empty without one */
 static char szConeKey[LEGEND_WORDS_CHARS + 16];
 static DWORD dwForecastMade;
@@ -426,6 +426,7 @@ static void MakeLegend(HDC hDc, const RECT* lpRect, int nMarkers)
         arcCovered[nCovered++] = aLabel[i].rc;
     if (rcCaption.right > rcCaption.left)
         arcCovered[nCovered++] = rcCaption;
+    nCovered += SeasonLabelBoxes(&arcCovered[nCovered], SEASON_STORMS);
     MapArea(lpRect, &rcArea);
     i = LeastCoveredCorner(&rcArea, LEGEND_INSET * nScale, 2 * LEGEND_PADDING * nScale + 2 + nSymbol + LABEL_GAP * nScale + nWidth,
                            2 * LEGEND_PADDING * nScale + 2 + nLegendItems * nLegendRow - nScale, arcCovered, nCovered);

@@ -91,6 +91,15 @@ int SeasonStormAt(int x, int y, int nReach, int* pnPoint)
     return aSegment[nBest].nStorm;
 }
 
+int SeasonLabelBoxes(RECT* arc, int nMax)
+{
+    int i;
+
+    for (i = 0; i < nLabels && i < nMax; i++)
+        arc[i] = aLabel[i].rc;
+    return i;
+}
+
 LPCSTR SeasonLayerCaption(void)
 {
     return szCaption;

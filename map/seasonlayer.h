@@ -32,6 +32,9 @@ int SeasonStormAt(int x, int y, int nReach, int* pnPoint);
 void StepSeasonStorm(int nStorm);
 int SteppedSeasonStorm(void);
 
+/* The cells of the storms' names the layer last made writes, at most nMax into arc; how many. */
+int SeasonLabelBoxes(RECT* arc, int nMax);
+
 /* The caption of the season shown ("" for none), as made with the layer. */
 LPCSTR SeasonLayerCaption(void);
 

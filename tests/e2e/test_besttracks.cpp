@@ -280,4 +280,31 @@ TEST_F(BestTracks, SeasonShowsTheYearUnderTheTrackAndTheMapsMenuTakesItAway) {
     run(sample("bal092008.dat").string());
 }
 
+// After No to Open's question, Season leaves the changed track as it is, changes and all.
+TEST_F(BestTracks, SeasonAfterNoToTheSaveQuestionKeepsTheChangedTrack) {
+    script.onMain([] {
+        ASSERT_TRUE(RemoveRecord(0));
+        EXPECT_TRUE(TrackChanged());
+        clickBar("&File");
+    });
+    script.onPopup([] { clickPopupItem("&Open..."); });
+    script.onCommon([] {
+        EXPECT_NE(messageText().find("Save the changes?"), std::string::npos) << messageText();
+        pressButton(QMessageBox::No);
+    });
+    script.onCommon([] {
+        ASSERT_NE(fileDialog(), nullptr) << messageText();
+        typeFileName(sample("hurdat2-2004.txt").string());
+    });
+    script.onDialog([] { key(Qt::Key_S, Qt::AltModifier); });
+    script.onMain([] {
+        EXPECT_EQ(stored().size(), 57u) << "Ike less the position removed";
+        EXPECT_TRUE(TrackChanged()) << "nothing was saved or replaced";
+        ASSERT_NE(ShownSeason(), nullptr);
+        EXPECT_EQ(ShownSeason()->nYear, 2004);
+        ShowSeason(nullptr);
+    });
+    run(sample("bal092008.dat").string());
+}
+
 }  // namespace

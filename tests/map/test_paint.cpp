@@ -5,6 +5,7 @@
 
 #include "map/layers.h"
 #include "map/marker.h"
+#include "map/seasonlayer.h"
 #include "track/season.h"
 #include "platform/gdi/objects_testing.h"
 #include "platform/gdi/printer.h"
@@ -982,6 +983,23 @@ TEST_F(SeasonLayer, ThirtyStormsEveryOptionOnAllocateNothingAndLeaveNoDrawingObj
     DispatchMessage(&msg);
     EXPECT_EQ(g_allocations.load() - before, 0);
     EXPECT_EQ(gdi::liveObjectCount(), objects);
+}
+
+// A storm named in the corner the legend would take: the legend goes to a corner clear of the name.
+TEST_F(SeasonLayer, TheLegendKeepsClearOfTheStormsNames) {
+    showSeason({{{62, 15, 0, "HU", 120}, {61, 16, 600, "HU", 120}}, {{99, 15, 0, "TS", 40}, {98, 16, 600, "TS", 40}}});
+    mapView.bIntensity = mapView.bLegend = TRUE;
+    openOverSea(565, 375);
+    LPCSTR szWords;
+    RECT rcLegend;
+    ASSERT_TRUE(MapLegendItem(0, &szWords, &rcLegend));
+    RECT arc[SEASON_STORMS];
+    const int n = SeasonLabelBoxes(arc, SEASON_STORMS);
+    ASSERT_EQ(n, 2);
+    for (int i = 0; i < n; ++i)
+        EXPECT_FALSE(arc[i].left < rcLegend.right && rcLegend.left < arc[i].right && arc[i].top < rcLegend.bottom &&
+                     rcLegend.top < arc[i].bottom)
+            << "name " << i << " under the legend";
 }
 
 }  // namespace
