@@ -40,15 +40,19 @@ static char szCaption[SEASON_CAPTION_CHARS];
 static BOOL bLineColours;
 static int nDotReach;
 static int nStepped = -1;
+static DWORD dwSteppedIn; /* the season stepped through: another one shown ends the stepping */
 
 void StepSeasonStorm(int nStorm)
 {
     nStepped = nStorm;
+    dwSteppedIn = SeasonChange();
 }
 
 int SteppedSeasonStorm(void)
 {
-    return ShownSeason() != NULL && nStepped < ShownSeason()->nStorms ? nStepped : -1;
+    if (ShownSeason() == NULL || dwSteppedIn != SeasonChange() || nStepped >= ShownSeason()->nStorms)
+        return -1;
+    return nStepped;
 }
 
 static long SquaredDistance(POINT a, POINT b)

@@ -2,6 +2,7 @@
 // mnemonics, Enter) and by a right click on a marker; the view options kept in the settings
 // file; EDIT POSITION and Remove position; and the details shown beside a resting pointer.
 #include "tests/e2e/session.h"
+#include "map/seasonlayer.h"
 #include "track/season.h"
 
 #include "platform/qt/settings.h"
@@ -566,6 +567,12 @@ TEST_F(MapMenu, ASeasonsStormShowsItsDetailsStepsByPageDownAndOpensFromTheMenu) 
         EXPECT_EQ(user::testing::windowTitle(hWndMain), "Mitch 1998");
         EXPECT_STREQ(TrackSource(), "NHC HURDAT2 best track");
         EXPECT_NE(ShownSeason(), nullptr) << "the season stays under it";
+        mainKey(Qt::Key_PageDown);
+    });
+    script.onMain([] {
+        EXPECT_EQ(SteppedSeasonStorm(), 0);
+        showMitchAndLisa();
+        EXPECT_EQ(SteppedSeasonStorm(), -1) << "another season shown ends the stepping";
         ShowSeason(nullptr);
     });
     closeTheWindow();
