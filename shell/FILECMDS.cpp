@@ -77,12 +77,13 @@ static void TellSeasonLeftOut(HWND hWnd, const SEASON* pSeason)
         return;
     szStorms[0] = szBad[0] = 0;
     if (pSeason->nStormsLeftOut > 0)
-        wsprintf(szStorms, "%ld of the %ld storms of %ld were left out: a season on the map holds at most %ld storms and %ld positions.",
-                 (LONG)pSeason->nStormsLeftOut, (LONG)pSeason->nSystems, (LONG)pSeason->nYear, (LONG)SEASON_STORMS,
-                 (LONG)SEASON_POINTS);
+        wsprintf(szStorms, "%ld of the %ld storms of %ld %s left out: a season on the map holds at most %ld storms and %ld positions.",
+                 (LONG)pSeason->nStormsLeftOut, (LONG)pSeason->nSystems, (LONG)pSeason->nYear,
+                 (LPSTR)(pSeason->nStormsLeftOut == 1 ? "was" : "were"), (LONG)SEASON_STORMS, (LONG)SEASON_POINTS);
     if (pSeason->nBadPoints > 0)
-        wsprintf(szBad, "%ld positions of %ld could not be read and were left out.", (LONG)pSeason->nBadPoints,
-                 (LONG)pSeason->nYear);
+        wsprintf(szBad, "%ld %s of %ld could not be read and %s left out.", (LONG)pSeason->nBadPoints,
+                 (LPSTR)(pSeason->nBadPoints == 1 ? "position" : "positions"), (LONG)pSeason->nYear,
+                 (LPSTR)(pSeason->nBadPoints == 1 ? "was" : "were"));
     InvalidateRect(hWnd, NULL, TRUE);
     if (szStorms[0] && szBad[0])
         TellFailure(hWnd, szStorms, szBad);

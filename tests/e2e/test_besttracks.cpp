@@ -4,6 +4,7 @@
 #include "tests/e2e/session.h"
 #include "track/season.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -302,6 +303,28 @@ TEST_F(BestTracks, SeasonAfterNoToTheSaveQuestionKeepsTheChangedTrack) {
         EXPECT_TRUE(TrackChanged()) << "nothing was saved or replaced";
         ASSERT_NE(ShownSeason(), nullptr);
         EXPECT_EQ(ShownSeason()->nYear, 2004);
+        ShowSeason(nullptr);
+    });
+    run(sample("bal092008.dat").string());
+}
+
+// A year of more storms than a season holds: the season is shown, and a message says what was left out.
+TEST_F(BestTracks, ASeasonPastItsRoomSaysHowManyStormsWereLeftOut) {
+    std::string text;
+    for (int i = 1; i <= 61; ++i) {
+        char sz[160];
+        std::snprintf(sz, sizeof sz, "AL%02d2033,               SOME,      2,\n", i);
+        text += sz;
+        text += "20330801, 0000,  , HU, 25.0N,  80.0W,  70,  990,\n20330801, 0600,  , HU, 26.0N,  81.0W,  70,  990,\n";
+    }
+    std::ofstream(dir / "crowded.txt", std::ios::binary) << text;
+    fileOpen(dir / "crowded.txt");
+    script.onDialog([] { key(Qt::Key_S, Qt::AltModifier); });
+    expectMessage({"1 of the 61 storms of 2033 was left out: a season on the map holds at most 60 storms and 10000 positions."});
+    script.onMain([] {
+        ASSERT_NE(ShownSeason(), nullptr);
+        EXPECT_EQ(ShownSeason()->nStorms, 60);
+        EXPECT_EQ(stored().size(), 58u);
         ShowSeason(nullptr);
     });
     run(sample("bal092008.dat").string());
