@@ -5,6 +5,7 @@
  */
 #include "files/export.h"
 
+#include "files/scan.h"
 #include "files/utf8.h"
 #include "track/track.h"
 
@@ -164,45 +165,11 @@ typedef struct tagPLACE {
     UTCTIME tm;             /* when szIso is not empty */
 } PLACE;
 
-static BOOL IsDigits(const char* sz, int n)
+/* "20050825" with "2230" or "22:30" as a time in UTC: the table's one reading, and a day the month has. */
+static BOOL PlaceTime(LPCSTR szDate, LPCSTR szTime, UTCTIME* pt)
 {
-    int i;
-
-    for (i = 0; i < n; i++)
-        if (sz[i] < '0' || sz[i] > '9')
-            return FALSE;
-    return TRUE;
-}
-
-static int Digits(const char* sz, int n)
-{
-    int v = 0, i;
-
-    for (i = 0; i < n; i++)
-        v = v * 10 + (sz[i] - '0');
-    return v;
-}
-
-/* "20050825" with "2230" or "22:30" as a time in UTC; FALSE when either does not read as such. */
-static BOOL RecordTime(LPCSTR szDate, LPCSTR szTime, UTCTIME* pt)
-{
-    char szHhmm[4];
-
-    if (strlen(szDate) != 8 || !IsDigits(szDate, 8))
-        return FALSE;
-    if (strlen(szTime) == 4 && IsDigits(szTime, 4))
-        memcpy(szHhmm, szTime, 4);
-    else if (strlen(szTime) == 5 && szTime[2] == ':' && IsDigits(szTime, 2) && IsDigits(szTime + 3, 2)) {
-        memcpy(szHhmm, szTime, 2);
-        memcpy(szHhmm + 2, szTime + 3, 2);
-    } else
-        return FALSE;
-    pt->nYear = Digits(szDate, 4);
-    pt->nMonth = Digits(szDate + 4, 2);
-    pt->nDay = Digits(szDate + 6, 2);
-    pt->nHour = Digits(szHhmm, 2);
-    pt->nMinute = Digits(szHhmm + 2, 2);
-    return pt->nDay >= 1 && pt->nDay <= DaysInMonth(pt->nYear, pt->nMonth) && pt->nHour <= 23 && pt->nMinute <= 59;
+    return ReadRecordDate(szDate, (long)strlen(szDate), pt) && ReadRecordTime(szTime, (long)strlen(szTime), pt) &&
+           pt->nDay <= DaysInMonth(pt->nYear, pt->nMonth);
 }
 
 static void IsoTime(const UTCTIME* pt, char* sz, size_t cb)
@@ -259,9 +226,10 @@ static const char* CategoryOf(LPCSTR szStatus, int nWind)
                                                   { "HU", "1" } };
     size_t i;
 
+    static const char* const aszByWind[CAT_H5 + 1] = { "", "TD", "TS", "1", "2", "3", "4", "5" };
+
     if (nWind > 0)
-        return nWind < 34 ? "TD" : nWind < 64 ? "TS" : nWind < 83 ? "1" : nWind < 96 ? "2" : nWind < 113 ? "3"
-               : nWind < 137 ? "4" : "5";
+        return aszByWind[WindCategory(nWind)];
     for (i = 0; i < sizeof aszByStatus / sizeof aszByStatus[0]; i++)
         if (strcmp(szStatus, aszByStatus[i][0]) == 0)
             return aszByStatus[i][1];
@@ -284,7 +252,7 @@ static BOOL RecordPlace(int nRow, PLACE* pp)
         return FALSE;
     CoordinateText(szLon, fLon, TRUE, pp->szLon, sizeof pp->szLon);
     CoordinateText(szLat, fLat, FALSE, pp->szLat, sizeof pp->szLat);
-    if (RecordTime(pp->szDate, pp->szTime, &pp->tm))
+    if (PlaceTime(pp->szDate, pp->szTime, &pp->tm))
         IsoTime(&pp->tm, pp->szIso, sizeof pp->szIso);
     if (ParseIntensity(szData[nRow], &in)) {
         strcpy(pp->szStatus, in.szStatus);
@@ -727,14 +695,17 @@ static void KmlData(OUT* po, LPCSTR szName, LPCSTR szValue)
 
 static void KmlPlace(OUT* po, const EXPORTINFO* pInfo, const PLACE* pp)
 {
-    static const char* const aszMonth[12] = { "JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                              "JUL", "AUG", "SEP", "OCT", "NOV", "DEC" };
-    char sz[TRACK_DETAILS_CHARS];
+    char sz[TRACK_DETAILS_CHARS], szMonth[4];
+    int i;
 
     Put(po, "<Placemark><name>");
-    if (pp->szIso[0] != 0)
-        Putf(po, "%02d%02d UTC %s %d", pp->tm.nHour, pp->tm.nMinute, aszMonth[pp->tm.nMonth - 1], pp->tm.nDay);
-    else {
+    if (pp->szIso[0] != 0) {
+        /* NHC names its points in capitals: "2230 UTC AUG 25" */
+        for (i = 0; i < 3; i++)
+            szMonth[i] = Upper1252(MonthName(pp->tm.nMonth)[i]);
+        szMonth[3] = 0;
+        Putf(po, "%02d%02d UTC %s %d", pp->tm.nHour, pp->tm.nMinute, szMonth, pp->tm.nDay);
+    } else {
         PutText(po, pp->szDate, XmlEscape);
         Put(po, " ");
         PutText(po, pp->szTime, XmlEscape);

@@ -149,8 +149,6 @@ BOOL RadiiLine(const char* p, long cb, int* pnThreshold, short anRadii[4])
 
 /* ---- the forecast of a whole advisory --------------------------------------------------------- */
 
-static const char* const aszMonthName[12] = { "January", "February", "March",     "April",   "May",      "June",
-                                              "July",    "August",   "September", "October", "November", "December" };
 
 void StartForecastScan(FORECASTSCAN* pScan)
 {
@@ -245,7 +243,7 @@ BOOL FinishForecast(const FORECASTSCAN* pScan, int nYear, int nMonth, int nDay, 
         tm.nMinute = pv->nHhmm % 100;
         if (tm.nDay > DaysInMonth(tm.nYear, tm.nMonth))
             return SetError(pError, pScan->anLine[i], "The advisory's forecast point is on day %d of %s %d, which has no such day.",
-                            tm.nDay, aszMonthName[tm.nMonth - 1], tm.nYear);
+                            tm.nDay, MonthName(tm.nMonth), tm.nYear);
         if (MinutesOf(&tm) <= MinutesOf(&tmBefore))
             return SetError(pError, pScan->anLine[i], "The advisory's forecast point at %02d/%04dZ is not after the time before it.",
                             pv->nDay, pv->nHhmm);

@@ -118,7 +118,10 @@ char ForecastLetter(const FORECASTPOINT* pp)
 {
     if (pp->nStage == STAGE_REMNANT)
         return 'L';
-    return pp->nWind < 34 ? 'D' : pp->nWind < 64 ? 'S' : pp->nWind < 96 ? 'H' : 'M';
+    /* NHC's letters: depression, storm, hurricane, major hurricane (category 3 up) */
+    int nCategory = WindCategory(pp->nWind);
+
+    return nCategory == CAT_TD ? 'D' : nCategory == CAT_TS ? 'S' : nCategory < CAT_H3 ? 'H' : 'M';
 }
 
 /* The letter centred on (x, y): TRANSPARENT over a dot, on a white cell of its own for a remnant low. */
@@ -215,14 +218,12 @@ static void TitleCase(LPCSTR szName, LPSTR szOut, int nOut)
 
 void ForecastCaption(const FORECAST* pf, LPSTR szCaption, int nCaption)
 {
-    static const char aszMonth[12][4] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
     char szName[FORECAST_NAME_CHARS];
 
     TitleCase(pf->szName, szName, sizeof szName);
-    snprintf(szCaption, (size_t)nCaption, "%s advisory %d \xB7 %02d%02d UTC %d %s %d", szName, pf->nAdvisory,
+    snprintf(szCaption, (size_t)nCaption, "%s advisory %d \xB7 %02d%02d UTC %d %.3s %d", szName, pf->nAdvisory,
              pf->tmAdvisory.nHour, pf->tmAdvisory.nMinute, pf->tmAdvisory.nDay,
-             aszMonth[(pf->tmAdvisory.nMonth + 11) % 12], pf->tmAdvisory.nYear);
+             MonthName(pf->tmAdvisory.nMonth), pf->tmAdvisory.nYear);
 }
 
 void ForecastLabel(const FORECASTPOINT* pp, LPSTR szLabel, int nLabel)

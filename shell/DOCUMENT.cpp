@@ -34,9 +34,15 @@ static char szOpenFilter[] =
 static char szSaveFilter[] = "ZELKMAP tracks (*.trk)\0*.trk\0All files (*.*)\0*.*\0";
 static char szTrackText[TRACKFILE_MAX_WRITE];
 
+/* The document is the table, its source and the forecast it holds. */
+static BOOL DocumentChanged(void)
+{
+    return TrackChanged() || ForecastChanged();
+}
+
 BOOL QuerySave(HWND hWnd)
 {
-    if (!TrackChanged())
+    if (!DocumentChanged())
         return TRUE;
     switch (MessageBox(hWnd, "The track has changed since it was last opened or saved.\n\nSave the changes?", szAppName,
                        MB_YESNOCANCEL | MB_ICONQUESTION)) {
@@ -91,6 +97,7 @@ static void KeepTrackFile(LPCSTR szFile)
         NoteTrackFolder(szFile);
     }
     MarkTrackSaved();
+    MarkForecastSaved();
     ForgetRecovery();
 }
 
@@ -335,7 +342,7 @@ void KeepRecovery(void)
 {
     static STORMROWS rows;
 
-    if (!TrackChanged()) {
+    if (!DocumentChanged()) {
         ForgetRecovery();
         return;
     }

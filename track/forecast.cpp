@@ -162,33 +162,23 @@ int ConeCircles(const FORECAST* pf, CONECIRCLE* aCircle)
 /* What a forecast point's wind and stage make it, in words. */
 static LPCSTR ForecastInWords(const FORECASTPOINT* pp)
 {
-    static const LPCSTR aszHurricane[5] = { "category 1 hurricane", "category 2 hurricane", "category 3 hurricane",
-                                            "category 4 hurricane", "category 5 hurricane" };
-    int n = pp->nWind;
-
     if (pp->nStage == STAGE_REMNANT)
         return "remnant low";
     if (pp->nStage == STAGE_POSTTROP)
         return "post-tropical cyclone";
-    if (n < 34)
-        return "tropical depression";
-    if (n < 64)
-        return "tropical storm";
-    return aszHurricane[n < 83 ? 0 : n < 96 ? 1 : n < 113 ? 2 : n < 137 ? 3 : 4];
+    return CategoryWords(WindCategory(pp->nWind));
 }
 
 int DescribeForecastPoint(const FORECASTPOINT* pp, LPSTR szBuffer, int nBuffer)
 {
-    static const char aszMonth[12][4] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
     const UTCTIME* pt = &pp->tmValid;
     int n;
 
     if (nBuffer <= 0)
         return 0;
     n = snprintf(szBuffer, (size_t)nBuffer,
-                 "Forecast for %d %s %d %02d:%02d UTC (+%d h) \xB7 %.1f\xB0 %c %.1f\xB0 %c \xB7 %s, %d kt", pt->nDay,
-                 aszMonth[(pt->nMonth + 11) % 12], pt->nYear, pt->nHour, pt->nMinute, pp->nHour, fabs(pp->fLat),
+                 "Forecast for %d %.3s %d %02d:%02d UTC (+%d h) \xB7 %.1f\xB0 %c %.1f\xB0 %c \xB7 %s, %d kt", pt->nDay,
+                 MonthName(pt->nMonth), pt->nYear, pt->nHour, pt->nMinute, pp->nHour, fabs(pp->fLat),
                  pp->fLat < 0 ? 'S' : 'N', fabs(pp->fLon), pp->fLon < 0 ? 'E' : 'W', ForecastInWords(pp), pp->nWind);
     return n < nBuffer ? n : nBuffer - 1;
 }

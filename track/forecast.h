@@ -6,6 +6,7 @@
 #define ZELK_FORECAST_H
 
 #include "platform.h"
+#include "track/track.h"
 
 #define FORECAST_MAX_HOURS 168 /* NHC forecasts five days ahead; a week is the most a point may be */
 #define FORECAST_POINTS 10 /* 12, 24, 36, 48, 60 and 72 h, the outlook at 96 and 120 h, and room to spare */
@@ -25,14 +26,8 @@
 #define RADII_THRESHOLDS 3
 #define RADII_QUADRANTS 4 /* NE, SE, SW, NW */
 
-/* A time in UTC. */
-typedef struct tagUTCTIME {
-    int nYear;
-    int nMonth; /* 1 to 12 */
-    int nDay;
-    int nHour;
-    int nMinute;
-} UTCTIME;
+/* A time in UTC, as a record's date and time read. */
+typedef RECORDTIME UTCTIME;
 
 typedef struct tagFORECASTPOINT {
     UTCTIME tmValid;

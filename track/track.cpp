@@ -3,7 +3,6 @@
  */
 #include "track/track.h"
 
-#include "track/forecast.h"
 
 #include <charconv>
 #include <cmath>
@@ -97,7 +96,7 @@ LPCSTR TrackSource(void)
 
 BOOL TrackChanged(void)
 {
-    return memcmp(szData, szSaved, sizeof(szData)) != 0 || strcmp(szSource, szSavedSource) != 0 || ForecastChanged();
+    return memcmp(szData, szSaved, sizeof(szData)) != 0 || strcmp(szSource, szSavedSource) != 0;
 }
 
 DWORD TrackChangeCount(void)
@@ -109,7 +108,6 @@ void MarkTrackSaved(void)
 {
     memcpy(szSaved, szData, sizeof(szData));
     memcpy(szSavedSource, szSource, sizeof(szSource));
-    MarkForecastSaved();
 }
 
 /* ---- the record parse ---------------------------------------------------------------------- */

@@ -66,6 +66,7 @@ protected:
         ASSERT_TRUE(ReadAdvisory(tcm.data(), (long)tcm.size(), &advisory, &error)) << error.szText;
         StoreForecast(&advisory.rows.forecast);
         MarkTrackSaved();
+        MarkForecastSaved();
     }
     void saveAs(const fs::path& path) {
         script.onMain([] { clickBar("&File"); });
