@@ -150,7 +150,7 @@ bool decodeDib(std::span<const std::uint8_t> dib, Surface& out, int heightOverri
     ColourTable table{};
     for (std::uint32_t i = 0; i < l.colours && l.bits <= 8; ++i) table[i] = fromBgr(dib.data() + l.tableOffset + 4 * i);
     Surface decoded;
-    decoded.resize(l.width, l.rows);
+    decoded.resizeUnwritten(l.width, l.rows);
     if (!decodePixels(dib, l, table, decoded)) return false;
     out = std::move(decoded);
     return true;

@@ -3,8 +3,11 @@
 
 #include "platform.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace zelk::gdi {
@@ -17,13 +20,44 @@ constexpr Pixel pixelFromColorRef(COLORREF c) {
 }
 constexpr COLORREF colorRefFromPixel(Pixel p) { return ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16); }
 
+// Room for pixels. Blocks as large as a window's share one region that the system may back with
+// huge pages, so the client and the base map cost a page fault or two at start-up rather than
+// some four hundred; smaller blocks, and what does not fit, come from the heap.
+void* allocatePixels(std::size_t bytes);
+void freePixels(void* block, std::size_t bytes);
+
+template <typename T>
+struct PixelAllocator {
+    using value_type = T;
+    PixelAllocator() = default;
+    template <typename U>
+    PixelAllocator(const PixelAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(allocatePixels(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) { freePixels(p, n * sizeof(T)); }
+    // A pixel the vector adds is left unwritten: Surface::resize writes every one itself.
+    template <typename U>
+    void construct(U* p) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    friend bool operator==(PixelAllocator, PixelAllocator) { return true; }
+};
+
+using PixelVector = std::vector<Pixel, PixelAllocator<Pixel>>;
+
 // A top-down grid of pixels. Resizing reallocates; drawing never does.
 struct Surface {
     int width = 0;
     int height = 0;
-    std::vector<Pixel> pixels;
+    PixelVector pixels;
 
+    // Every pixel `fill`.
     void resize(int w, int h, Pixel fill = 0xFF000000u);
+    // The pixels left for the caller to write, every one (a decoder).
+    void resizeUnwritten(int w, int h);
     Pixel* row(int y) { return pixels.data() + static_cast<std::size_t>(y) * width; }
     const Pixel* row(int y) const { return pixels.data() + static_cast<std::size_t>(y) * width; }
     Pixel at(int x, int y) const { return row(y)[x]; }

@@ -711,7 +711,7 @@ TEST_F(ViewOptions, ALabelIsNeverPlacedOverAMarkerOnCrowdedTracks) {
         for (std::size_t i = 0; i < rows->size(); ++i) StoreRecord(static_cast<int>(i), (*rows)[i].c_str());
         mapView.bDailyLabels = FALSE;
         repaint();
-        const std::vector<gdi::Pixel> without = surface().pixels;
+        const gdi::PixelVector without = surface().pixels;
         mapView.bDailyLabels = TRUE;
         repaint();
         const std::vector<std::string> texts = labelTexts();
@@ -908,7 +908,7 @@ TEST_F(SeasonLayer, WithIntensityColoursEachSegmentTakesItsFirstPositionsColourD
 // A storm coming in across the left and bottom margins is drawn only inside the map area.
 TEST_F(SeasonLayer, ClippedToTheMapAreaAndGoneWithoutATrace) {
     openOverSea(565, 375);
-    const std::vector<gdi::Pixel> without = surface().pixels;
+    const gdi::PixelVector without = surface().pixels;
     showSeason({{{110, 10, 0, "TS", 40}, {85, 25, 0, "HU", 90}, {60.5f, 39.5f, 0, "HU", 90}, {50, 45, 0, "EX", 50}}});
     repaint();
     const gdi::Surface& s = surface();

@@ -1,9 +1,12 @@
 // The paint path allocates nothing: device contexts over surfaces, pens, lines and StretchBlt.
+// Window-sized surfaces share one region, and keep their pixels apart in it.
 #include "platform/gdi/surface.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -53,6 +56,68 @@ TEST(Allocation, PaintingAllocatesNothing) {
 
     DeleteDC(memory);
     DeleteObject(bitmap);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRegionShared = false;  // under the sanitizer every block comes from the heap
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kRegionShared = false;
+#else
+constexpr bool kRegionShared = true;
+#endif
+#else
+constexpr bool kRegionShared = true;
+#endif
+
+bool allIs(const Surface& s, Pixel p) {
+    return std::all_of(s.pixels.begin(), s.pixels.end(), [p](Pixel q) { return q == p; });
+}
+
+TEST(Allocation, WindowSizedSurfacesShareARegionAndKeepTheirPixelsApart) {
+    // The client and the base map, a resized client beside them, then one that fits nowhere.
+    Surface client, map, next, large;
+    client.resize(565, 375, 0xFF000001u);
+    map.resize(565, 375, 0xFF000002u);
+    next.resize(600, 400, 0xFF000003u);
+    large.resize(1920, 1080, 0xFF000004u);
+    EXPECT_TRUE(allIs(client, 0xFF000001u) && allIs(map, 0xFF000002u) && allIs(next, 0xFF000003u) &&
+                allIs(large, 0xFF000004u));
+    const auto* first = client.pixels.data();
+    if (kRegionShared) {
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first) % (std::uintptr_t{2} << 20), 0u)
+            << "the first block starts the region, on a huge page";
+        EXPECT_EQ(map.pixels.data(), first + (565 * 375 * 4 + 4095) / 4096 * 4096 / 4)
+            << "the next block follows, whole pages apart";
+    }
+
+    // Freed blocks join again: the room of both is one block's room.
+    client = Surface{};
+    map = Surface{};
+    Surface both;
+    both.resize(565, 750, 0xFF000005u);
+    if (kRegionShared) {
+        EXPECT_EQ(both.pixels.data(), first);
+    }
+    EXPECT_TRUE(allIs(both, 0xFF000005u) && allIs(next, 0xFF000003u) && allIs(large, 0xFF000004u));
+
+    // A block freed between two that stay leaves room the same size, and no more.
+    Surface a, b, c;
+    both = Surface{};
+    a.resize(256, 256, 1);
+    b.resize(256, 256, 2);
+    c.resize(256, 256, 3);
+    b = Surface{};
+    Surface again;
+    again.resize(256, 256, 4);
+    Surface bigger;
+    bigger.resize(256, 257, 5);
+    if (kRegionShared) {
+        EXPECT_EQ(a.pixels.data(), first);
+        EXPECT_EQ(again.pixels.data(), first + 256 * 256);
+        EXPECT_EQ(bigger.pixels.data(), first + 3 * 256 * 256) << "past the third, not in the hole";
+    }
+    EXPECT_TRUE(allIs(a, 1) && allIs(c, 3) && allIs(again, 4) && allIs(bigger, 5));
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ struct DepthCase {
     Dib dib;
     int overrideRows;
     int w, h;
-    std::vector<Pixel> pixels;  // top-down
+    PixelVector pixels;  // top-down
     std::size_t unread = 0;     // bytes at the end that the decoder does not need
 };
 
@@ -185,12 +185,12 @@ TEST(DecodeDib, MalformedHeadersAreRefusedAndLeaveTheSurface) {
         std::vector<std::uint8_t> b = dib.bytes();
         EXPECT_FALSE(decodeDib(b, s, c.overrideRows)) << c.name;
         EXPECT_EQ(s.width, 1) << c.name;
-        EXPECT_EQ(s.pixels, std::vector<Pixel>{0xFF010203u}) << c.name;
+        EXPECT_EQ(s.pixels, PixelVector{0xFF010203u}) << c.name;
     }
     Surface s;
     std::vector<std::uint8_t> b = valid4().bytes();
     EXPECT_TRUE(decodeDib(b, s));
-    EXPECT_EQ(s.pixels, (std::vector<Pixel>{px(kGreen), px(kRed), px(kRed), px(kGreen)}));
+    EXPECT_EQ(s.pixels, (PixelVector{px(kGreen), px(kRed), px(kRed), px(kGreen)}));
 }
 
 }  // namespace

@@ -182,7 +182,7 @@ TEST(Objects, DrawingOnASurfaceWhosePixelsDoNotMatchItsSizeWritesNothing) {
     MoveTo(hdc, 0, 0);
     EXPECT_TRUE(LineTo(hdc, 15, 15));
     fillRect(hdc, RECT{0, 0, 16, 16}, 0xFFFFFFFFu);
-    EXPECT_EQ(s.pixels, std::vector<Pixel>(4, 0));
+    EXPECT_EQ(s.pixels, PixelVector(4, 0));
     releaseSurfaceDC(hdc);
 }
 
