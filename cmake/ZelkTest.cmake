@@ -15,8 +15,11 @@ function(zelk_add_test source)
   # What only tests may look into, the Qt back end's for tests of it; archives, so a test that does
   # not use them gets nothing of them.
   set(testing zelk_user_testing zelk_gdi_objects_testing zelk_kernel_testing)
-  if("zelk_qt" IN_LIST ARGN)
+  if("zelk_qt" IN_LIST ARGN OR "zelk_qt_print" IN_LIST ARGN)
     list(APPEND testing zelk_qt_testing)
+  endif()
+  if("zelk_qt_print" IN_LIST ARGN)
+    list(APPEND testing zelk_qt_print_testing)
   endif()
   foreach(library IN LISTS testing)
     if(TARGET ${library})

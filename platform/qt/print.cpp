@@ -1,5 +1,6 @@
-// PrintDlg and PageSetupDlg on QPrintDialog and QPageSetupDialog, and the printer device that
-// takes the layer's finished pages to a QPrinter, or to a PDF file written whole.
+// What PrintDlg and PageSetupDlg show (print_loader.cpp), on QPrintDialog and QPageSetupDialog,
+// and the printer device that takes the layer's finished pages to a QPrinter, or to a PDF file
+// written whole. The program loads it as a module; tests link it in.
 #include "platform/qt/print.h"
 #include "platform/qt/text.h"
 
@@ -322,17 +323,15 @@ PrinterChoice choiceOf(const QPrinter& printer) {
     return c;
 }
 
-}  // namespace zelk::qt
+namespace {
 
-using namespace zelk;
-
-BOOL PrintDlg(PRINTDLG* lppd) {
-    qt::setCommDlgError(0);
-    if (!lppd || lppd->lStructSize != sizeof(PRINTDLG)) return qt::fail(CDERR_INITIALIZATION);
+BOOL printDialog(PRINTDLG* lppd) {
+    setCommDlgError(0);
+    if (!lppd || lppd->lStructSize != sizeof(PRINTDLG)) return fail(CDERR_INITIALIZATION);
     lppd->hDevNames = 0;
-    qt::guardQtSettings();  // its Browse button opens Qt's file dialog
-    std::unique_ptr<QPrinter> printer = qt::choicePrinter(lppd->hwndOwner);
-    const bool orientationChosen = qt::printerChoice(lppd->hwndOwner).orientationChosen;
+    guardQtSettings();  // its Browse button opens Qt's file dialog
+    std::unique_ptr<QPrinter> printer = choicePrinter(lppd->hwndOwner);
+    const bool orientationChosen = printerChoice(lppd->hwndOwner).orientationChosen;
     // the program's proposal, unless Page setup chose the orientation
     if (const auto* dm = lppd->hDevMode ? static_cast<const DEVMODE*>(GlobalLock(lppd->hDevMode)) : nullptr) {
         if ((dm->dmFields & DM_ORIENTATION) && !orientationChosen &&
@@ -341,9 +340,9 @@ BOOL PrintDlg(PRINTDLG* lppd) {
                                                                                : QPageLayout::Portrait);
         GlobalUnlock(lppd->hDevMode);
     }
-    qt::OwnedDialog<qt::PrintDialog> dialog(printer.get(), qt::ownerWidget(lppd->hwndOwner));
+    OwnedDialog<PrintDialog> dialog(printer.get(), ownerWidget(lppd->hwndOwner));
     if (lppd->Flags & PD_PRINTSETUP) {
-        qt::asSetupDialog(*dialog);
+        asSetupDialog(*dialog);
     } else {
         QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintToFile;
         if (!(lppd->Flags & PD_NOSELECTION)) options |= QAbstractPrintDialog::PrintSelection;
@@ -352,31 +351,31 @@ BOOL PrintDlg(PRINTDLG* lppd) {
         if (lppd->nMaxPage >= lppd->nMinPage && lppd->nMaxPage > 0) dialog->setMinMax(lppd->nMinPage, lppd->nMaxPage);
     }
     // Accepted only while the dialog still lives.
-    if (qt::runModalDialog(*dialog, lppd->hwndOwner) != QDialog::Accepted) return FALSE;
-    qt::printerChoice() = qt::choiceOf(*printer);
-    qt::printerChoice().orientationChosen = orientationChosen;
-    qt::savePrinterChoice(lppd->hwndOwner);
+    if (runModalDialog(*dialog, lppd->hwndOwner) != QDialog::Accepted) return FALSE;
+    printerChoice() = choiceOf(*printer);
+    printerChoice().orientationChosen = orientationChosen;
+    savePrinterChoice(lppd->hwndOwner);
     lppd->nCopies = static_cast<WORD>(printer->copyCount());
-    lppd->hDevNames = qt::devNames(*printer);
+    lppd->hDevNames = devNames(*printer);
     lppd->hDC = 0;
     if (!(lppd->Flags & PD_RETURNDC)) return TRUE;
-    lppd->hDC = qt::printerDC(std::move(printer));
+    lppd->hDC = printerDC(std::move(printer));
     if (lppd->hDC) return TRUE;
     lppd->hDevNames = GlobalFree(lppd->hDevNames);
-    return qt::fail(PDERR_CREATEICFAILURE);
+    return fail(PDERR_CREATEICFAILURE);
 }
 
-BOOL PageSetupDlg(PAGESETUPDLG* lppsd) {
-    qt::setCommDlgError(0);
-    if (!lppsd || lppsd->lStructSize != sizeof(PAGESETUPDLG)) return qt::fail(CDERR_INITIALIZATION);
-    std::unique_ptr<QPrinter> printer = qt::choicePrinter(lppsd->hwndOwner);
-    qt::OwnedDialog<QPageSetupDialog> dialog(printer.get(), qt::ownerWidget(lppsd->hwndOwner));
-    if (qt::runModalDialog(*dialog, lppsd->hwndOwner) != QDialog::Accepted) return FALSE;
-    qt::takeChoices(*dialog);
-    qt::printerChoice().layout = printer->pageLayout();
-    qt::printerChoice().orientationChosen = true;
-    qt::savePrinterChoice(lppsd->hwndOwner);
-    const QPageLayout& layout = qt::printerChoice().layout;
+BOOL pageSetupDialog(PAGESETUPDLG* lppsd) {
+    setCommDlgError(0);
+    if (!lppsd || lppsd->lStructSize != sizeof(PAGESETUPDLG)) return fail(CDERR_INITIALIZATION);
+    std::unique_ptr<QPrinter> printer = choicePrinter(lppsd->hwndOwner);
+    OwnedDialog<QPageSetupDialog> dialog(printer.get(), ownerWidget(lppsd->hwndOwner));
+    if (runModalDialog(*dialog, lppsd->hwndOwner) != QDialog::Accepted) return FALSE;
+    takeChoices(*dialog);
+    printerChoice().layout = printer->pageLayout();
+    printerChoice().orientationChosen = true;
+    savePrinterChoice(lppsd->hwndOwner);
+    const QPageLayout& layout = printerChoice().layout;
     const QRectF paper = layout.fullRect(QPageLayout::Millimeter);
     const QMarginsF m = layout.margins(QPageLayout::Millimeter);
     auto hundredths = [](double mm) { return static_cast<LONG>(mm * 100.0 + 0.5); };
@@ -385,3 +384,9 @@ BOOL PageSetupDlg(PAGESETUPDLG* lppsd) {
     lppsd->Flags |= PSD_INHUNDREDTHSOFMILLIMETERS;
     return TRUE;
 }
+
+}  // namespace
+
+}  // namespace zelk::qt
+
+extern "C" const zelk::qt::PrintModule zelkPrintModule = {&zelk::qt::printDialog, &zelk::qt::pageSetupDialog};

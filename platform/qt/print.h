@@ -38,4 +38,12 @@ void applyChoice(const PrinterChoice& choice, QPrinter& printer);
 HDC printerDC(std::unique_ptr<QPrinter> printer);
 PrinterChoice choiceOf(const QPrinter& printer);
 
+// What the print module offers the program that loads it (print_loader.cpp).
+struct PrintModule {
+    BOOL (*printDlg)(PRINTDLG*);
+    BOOL (*pageSetupDlg)(PAGESETUPDLG*);
+};
+
 }  // namespace zelk::qt
+
+extern "C" const zelk::qt::PrintModule zelkPrintModule;

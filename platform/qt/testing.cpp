@@ -1,7 +1,6 @@
 #include "platform/qt/testing.h"
 
 #include "platform/qt/controls.h"
-#include "platform/qt/print.h"
 #include "platform/qt/settings.h"
 #include "platform/user/controls.h"
 
@@ -13,8 +12,6 @@ QWidget* controlWidget(HWND control) {
     const auto* view = dynamic_cast<const QtControl*>(user::controlView(control));
     return view ? view->widget() : nullptr;
 }
-
-void forgetPrinterChoice() { g_printerChoice.reset(); }
 
 void forgetSettingsRefusal() { g_settingsRefusalSaid = false; }
 

@@ -1,5 +1,6 @@
-// Test only (zelk_qt_testing; the program never links it): the widgets behind controls, and
-// forgetting the run's printer choice and what it said of its settings.
+// Test only (zelk_qt_testing, and zelk_qt_print_testing for the printer choice; the program never
+// links them): the widgets behind controls, and forgetting the run's printer choice and what it
+// said of its settings.
 #pragma once
 
 #include "platform.h"

@@ -33,6 +33,20 @@ foreach(size 16 24 32 48 64 128 256)
   endif()
 endforeach()
 
+# The print module beside the program, which finds in it all the module calls.
+file(GLOB module ${PREFIX}/lib/zelkmap/zelkmap-print.so ${PREFIX}/lib/*/zelkmap/zelkmap-print.so)
+if(NOT module)
+  message(FATAL_ERROR "no print module in ${PREFIX}/lib")
+endif()
+# A sanitizer build's runtime must come first; the module preloaded comes before it.
+set(asan "$ENV{ASAN_OPTIONS}")
+string(APPEND asan ":verify_asan_link_order=0")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LD_BIND_NOW=1 LD_PRELOAD=${module} "ASAN_OPTIONS=${asan}" ${PREFIX}/bin/zelkmap --version
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "^ZELKMAP ")
+  message(FATAL_ERROR "the installed print module cannot be loaded into the installed program: ${err}")
+endif()
+
 # The command is zelkmap; ZELKMAP is the same program under its old name.
 if(NOT IS_SYMLINK ${PREFIX}/bin/ZELKMAP OR IS_SYMLINK ${PREFIX}/bin/zelkmap)
   message(FATAL_ERROR "bin/ZELKMAP is not a link beside the program bin/zelkmap")
