@@ -16,18 +16,6 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kLargeBlock = std::size_t{256} << 10;
 constexpr std::size_t kGrain = 4096;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kShared = false;  // the sanitizer sees past the end of a block only on the heap
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kShared = false;
-#else
-constexpr bool kShared = true;
-#endif
-#else
-constexpr bool kShared = true;
-#endif
-
 struct Extent {
     std::size_t offset = 0;
     std::size_t size = 0;
@@ -74,7 +62,7 @@ Region* region() {
 std::size_t grains(std::size_t bytes) { return (bytes + kGrain - 1) / kGrain * kGrain; }
 
 void* takeFromRegion(std::size_t bytes) {
-    if (!kShared || bytes < kLargeBlock || bytes > kHugePage) return nullptr;
+    if (!kPixelsShareARegion || bytes < kLargeBlock || bytes > kHugePage) return nullptr;
     Region* r = region();
     if (!r) return nullptr;
     const std::size_t size = grains(bytes);

@@ -2,13 +2,9 @@
 // File > Print is first chosen, and a whole job goes through it to a PDF file.
 #include "tests/e2e/session.h"
 #include "tests/platform/qt/pdf_page.h"
-#include "tests/platform/qt/qt_dialogs.h"
+#include "tests/platform/qt/print_to_file.h"
 
-#include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFile>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <fstream>
@@ -25,27 +21,6 @@ bool printSupportLoaded() {
     while (std::getline(maps, line))
         if (line.find("libQt6PrintSupport") != std::string::npos) return true;
     return false;
-}
-
-// Print to File (PDF) with the file's path typed in, then Print, through the dialog's own
-// widgets: naming Qt's print dialog class would link its library in from the start.
-void printToFile(const QString& pdf) {
-    QDialog* d = commonDialog();
-    ASSERT_NE(d, nullptr) << "no dialog is open";
-    auto* printers = d->findChild<QComboBox*>(QStringLiteral("printers"));
-    auto* file = d->findChild<QLineEdit*>(QStringLiteral("filename"));
-    auto* box = d->findChild<QDialogButtonBox*>();
-    ASSERT_TRUE(printers && file && box);
-    const int pdfEntry = printers->findText(QStringLiteral("Print to File (PDF)"));
-    ASSERT_GE(pdfEntry, 0) << "Qt offers no PDF file";
-    printers->setCurrentIndex(pdfEntry);
-    file->setFocus();
-    QTest::keyClick(file, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(file, Qt::Key_Delete);
-    QTest::keyClicks(file, pdf);
-    QPushButton* print = box->button(QDialogButtonBox::Ok);
-    ASSERT_NE(print, nullptr);
-    QTest::mouseClick(print, Qt::LeftButton, Qt::NoModifier, print->rect().center());
 }
 
 class PrintModule : public ProgramTest {};

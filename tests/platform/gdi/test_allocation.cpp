@@ -58,18 +58,6 @@ TEST(Allocation, PaintingAllocatesNothing) {
     DeleteObject(bitmap);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kRegionShared = false;  // under the sanitizer every block comes from the heap
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kRegionShared = false;
-#else
-constexpr bool kRegionShared = true;
-#endif
-#else
-constexpr bool kRegionShared = true;
-#endif
-
 bool allIs(const Surface& s, Pixel p) {
     return std::all_of(s.pixels.begin(), s.pixels.end(), [p](Pixel q) { return q == p; });
 }
@@ -84,7 +72,7 @@ TEST(Allocation, WindowSizedSurfacesShareARegionAndKeepTheirPixelsApart) {
     EXPECT_TRUE(allIs(client, 0xFF000001u) && allIs(map, 0xFF000002u) && allIs(next, 0xFF000003u) &&
                 allIs(large, 0xFF000004u));
     const auto* first = client.pixels.data();
-    if (kRegionShared) {
+    if (kPixelsShareARegion) {
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first) % (std::uintptr_t{2} << 20), 0u)
             << "the first block starts the region, on a huge page";
         EXPECT_EQ(map.pixels.data(), first + (565 * 375 * 4 + 4095) / 4096 * 4096 / 4)
@@ -96,7 +84,7 @@ TEST(Allocation, WindowSizedSurfacesShareARegionAndKeepTheirPixelsApart) {
     map = Surface{};
     Surface both;
     both.resize(565, 750, 0xFF000005u);
-    if (kRegionShared) {
+    if (kPixelsShareARegion) {
         EXPECT_EQ(both.pixels.data(), first);
     }
     EXPECT_TRUE(allIs(both, 0xFF000005u) && allIs(next, 0xFF000003u) && allIs(large, 0xFF000004u));
@@ -112,7 +100,7 @@ TEST(Allocation, WindowSizedSurfacesShareARegionAndKeepTheirPixelsApart) {
     again.resize(256, 256, 4);
     Surface bigger;
     bigger.resize(256, 257, 5);
-    if (kRegionShared) {
+    if (kPixelsShareARegion) {
         EXPECT_EQ(a.pixels.data(), first);
         EXPECT_EQ(again.pixels.data(), first + 256 * 256);
         EXPECT_EQ(bigger.pixels.data(), first + 3 * 256 * 256) << "past the third, not in the hole";

@@ -2,47 +2,16 @@
 // buttons, while the layer's modal runner shows them.
 #pragma once
 
-#include "tests/platform/qt/qt_dialogs.h"
+#include "tests/platform/qt/print_to_file.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
-#include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
-#include <QPushButton>
 #include <QRadioButton>
 
 namespace zelk::test {
-
-inline void pressOk() {
-    QDialog* d = commonDialog();
-    ASSERT_NE(d, nullptr) << "no dialog is open";
-    auto* box = d->findChild<QDialogButtonBox*>();
-    ASSERT_NE(box, nullptr);
-    QPushButton* ok = box->button(QDialogButtonBox::Ok);
-    ASSERT_NE(ok, nullptr);
-    QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, ok->rect().center());
-}
-
-// In the print (or printer setup) dialog: Print to File (PDF), the file's whole path typed over
-// the one shown; then Print (or OK) when `press` says so.
-inline void printToFile(const QString& pdf, bool press = true) {
-    auto* d = qobject_cast<QPrintDialog*>(commonDialog());
-    ASSERT_NE(d, nullptr) << "no print dialog is open";
-    auto* printers = d->findChild<QComboBox*>(QStringLiteral("printers"));
-    auto* file = d->findChild<QLineEdit*>(QStringLiteral("filename"));
-    ASSERT_TRUE(printers && file);
-    const int pdfEntry = printers->findText(QStringLiteral("Print to File (PDF)"));
-    ASSERT_GE(pdfEntry, 0) << "Qt offers no PDF file";
-    printers->setCurrentIndex(pdfEntry);
-    file->setFocus();
-    QTest::keyClick(file, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(file, Qt::Key_Delete);
-    QTest::keyClicks(file, pdf);
-    if (press) pressOk();
-}
 
 // In the page setup dialog: the paper by its name, the orientation and the margins in
 // millimetres, then OK.
