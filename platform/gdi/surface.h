@@ -20,9 +20,6 @@ constexpr Pixel pixelFromColorRef(COLORREF c) {
 }
 constexpr COLORREF colorRefFromPixel(Pixel p) { return ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16); }
 
-// Room for pixels. Blocks as large as a window's share one region that the system may back with
-// huge pages, so the client and the base map cost a page fault or two at start-up rather than
-// some four hundred; smaller blocks, and what does not fit, come from the heap.
 // AddressSanitizer sees past a block's end only on the heap, so under it every block comes from there.
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr bool kPixelsShareARegion = false;
@@ -35,6 +32,10 @@ inline constexpr bool kPixelsShareARegion = true;
 #else
 inline constexpr bool kPixelsShareARegion = true;
 #endif
+
+// Room for pixels. Blocks as large as a window's share one region that the system may back with
+// huge pages, so the client and the base map cost a page fault or two at start-up rather than
+// some four hundred; smaller blocks, and what does not fit, come from the heap.
 void* allocatePixels(std::size_t bytes);
 void freePixels(void* block, std::size_t bytes);
 

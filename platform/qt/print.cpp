@@ -389,4 +389,5 @@ BOOL pageSetupDialog(PAGESETUPDLG* lppsd) {
 
 }  // namespace zelk::qt
 
-extern "C" const zelk::qt::PrintModule zelkPrintModule = {&zelk::qt::printDialog, &zelk::qt::pageSetupDialog};
+extern "C" const zelk::qt::PrintModule zelkPrintModule = {ZELK_VERSION, &zelk::qt::printDialog,
+                                                           &zelk::qt::pageSetupDialog};

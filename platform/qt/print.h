@@ -38,8 +38,10 @@ void applyChoice(const PrinterChoice& choice, QPrinter& printer);
 HDC printerDC(std::unique_ptr<QPrinter> printer);
 PrinterChoice choiceOf(const QPrinter& printer);
 
-// What the print module offers the program that loads it (print_loader.cpp).
+// What the print module offers the program that loads it (print_loader.cpp): a module of another
+// version, left by an upgrade while the program runs, is not taken.
 struct PrintModule {
+    const char* version;
     BOOL (*printDlg)(PRINTDLG*);
     BOOL (*pageSetupDlg)(PAGESETUPDLG*);
 };

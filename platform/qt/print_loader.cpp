@@ -10,6 +10,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace zelk::qt {
@@ -48,9 +49,10 @@ const PrintModule* printModule() {
             why = dlerror();
             continue;
         }
-        s_module = static_cast<const PrintModule*>(dlsym(handle, "zelkPrintModule"));
-        if (s_module) return s_module;
-        why = place + " offers no print dialogs";
+        const auto* module = static_cast<const PrintModule*>(dlsym(handle, "zelkPrintModule"));
+        if (module && std::strcmp(module->version, ZELK_VERSION) == 0) return s_module = module;
+        why = module ? place + " is of version " + module->version + ", the program of " ZELK_VERSION
+                     : place + " offers no print dialogs";
         dlclose(handle);
     }
     // The dialog's caller says that the printer could not be opened; this says why.
