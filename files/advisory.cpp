@@ -218,6 +218,20 @@ static BOOL EndsWith(TEXT t, LPCSTR sz)
     return t.cb >= cb && memcmp(t.p + t.cb - cb, sz, (size_t)cb) == 0;
 }
 
+/* t without each of the nEndings words it ends with, in their order, where more than the word stands */
+static TEXT WithoutEndings(TEXT t, const char* const* aszEndings, int nEndings)
+{
+    long cb;
+    int i;
+
+    for (i = 0; i < nEndings; i++) {
+        cb = (long)strlen(aszEndings[i]);
+        if (t.cb > cb && EndsWith(t, aszEndings[i]))
+            t.cb -= cb;
+    }
+    return t;
+}
+
 /* where sz (two characters or more) first starts in t, or -1; the two are tried first, as the
    search runs over every line */
 static long FindText(TEXT t, LPCSTR sz)
@@ -378,15 +392,9 @@ static BOOL IsTimeZone(TEXT t)
 static BOOL IsAdvisoryNumber(TEXT number)
 {
     static const char* const aszCorrected[] = { "...CORRECTED", " CORRECTED" };
-    long cb;
-    int i;
 
     /* a corrected advisory says so after its number */
-    for (i = 0; i < (int)(sizeof aszCorrected / sizeof aszCorrected[0]); i++) {
-        cb = (long)strlen(aszCorrected[i]);
-        if (number.cb > cb && EndsWith(number, aszCorrected[i]))
-            number.cb -= cb;
-    }
+    number = WithoutEndings(number, aszCorrected, (int)(sizeof aszCorrected / sizeof aszCorrected[0]));
     if (IsCapital(LastChar(number)))
         number.cb--;
     return IsDigits(number, 1, 3);
@@ -419,11 +427,7 @@ static void KindAndName(TEXT head, TITLE* pTitle)
     long cb;
     int i;
 
-    for (i = 0; i < (int)(sizeof aszWords / sizeof aszWords[0]); i++) {
-        cb = (long)strlen(aszWords[i]);
-        if (head.cb > cb && EndsWith(head, aszWords[i]))
-            head.cb -= cb;
-    }
+    head = WithoutEndings(head, aszWords, (int)(sizeof aszWords / sizeof aszWords[0]));
     pTitle->kind = head;
     pTitle->name = MakeText(head.p, 0);
     pTitle->szStatus[0] = 0;

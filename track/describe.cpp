@@ -68,6 +68,19 @@ static void CoordinateInWords(LPCSTR szText, float fValue, char cPositive, char 
     snprintf(szOut, nOut, "%s" DEGREE " %c", szNumber, bNegative ? cNegative : cPositive);
 }
 
+/* " · 26.0° N 89.6° W" after the text so far: the latitude, then the longitude. */
+static int PositionInWords(LPCSTR szLat, float fLat, LPCSTR szLon, float fLon, LPSTR szBuffer, int nLength, int nBuffer)
+{
+    char szWords[TRACK_ROW_CHARS + 8]; /* a coordinate, its degree sign and hemisphere */
+
+    nLength = Append(szBuffer, nLength, nBuffer, " " MIDDLE_DOT " ");
+    CoordinateInWords(szLat, fLat, 'N', 'S', szWords, sizeof(szWords));
+    nLength = Append(szBuffer, nLength, nBuffer, szWords);
+    nLength = Append(szBuffer, nLength, nBuffer, " ");
+    CoordinateInWords(szLon, fLon, 'W', 'E', szWords, sizeof(szWords));
+    return Append(szBuffer, nLength, nBuffer, szWords);
+}
+
 /* The stage's own name where it has one, else its category's. */
 static LPCSTR StageInWords(const INTENSITY* pIntensity, int nCategory)
 {
@@ -101,7 +114,6 @@ int DescribeSeasonPoint(const SEASON* pSeason, int nStorm, int nPoint, LPSTR szB
 {
     const SEASONPOINT* pPoint = &pSeason->aPoint[nPoint];
     char szDate[12], szTime[8], szLon[16], szLat[16];
-    char szWords[TRACK_ROW_CHARS + 8];
     RECORDFACTS rf;
     int nLength = 0;
 
@@ -120,12 +132,7 @@ int DescribeSeasonPoint(const SEASON* pSeason, int nStorm, int nPoint, LPSTR szB
     nLength = Append(szBuffer, nLength, nBuffer, pSeason->aStorm[nStorm].szName);
     nLength = Append(szBuffer, nLength, nBuffer, " " MIDDLE_DOT " ");
     nLength = WhenInWords(&rf, szDate, szTime, szBuffer, nLength, nBuffer);
-    nLength = Append(szBuffer, nLength, nBuffer, " " MIDDLE_DOT " ");
-    CoordinateInWords(szLat, pPoint->fLat, 'N', 'S', szWords, sizeof(szWords));
-    nLength = Append(szBuffer, nLength, nBuffer, szWords);
-    nLength = Append(szBuffer, nLength, nBuffer, " ");
-    CoordinateInWords(szLon, pPoint->fLon, 'W', 'E', szWords, sizeof(szWords));
-    nLength = Append(szBuffer, nLength, nBuffer, szWords);
+    nLength = PositionInWords(szLat, pPoint->fLat, szLon, pPoint->fLon, szBuffer, nLength, nBuffer);
     if (pPoint->intensity.szStatus[0])
         nLength = IntensityInWords(&rf.intensity, rf.nCategory, szBuffer, nLength, nBuffer);
     return nLength;
@@ -134,7 +141,6 @@ int DescribeSeasonPoint(const SEASON* pSeason, int nStorm, int nPoint, LPSTR szB
 int DescribeRecord(int nRow, LPSTR szBuffer, int nBuffer)
 {
     char szDate[TRACK_ROW_CHARS], szTime[TRACK_ROW_CHARS], szLon[TRACK_ROW_CHARS], szLat[TRACK_ROW_CHARS];
-    char szWords[TRACK_ROW_CHARS + 8]; /* a coordinate, its degree sign and hemisphere */
     const RECORDFACTS* prf;
     LPCSTR pszTail;
     int nLength = 0;
@@ -146,14 +152,8 @@ int DescribeRecord(int nRow, LPSTR szBuffer, int nBuffer)
         return 0;
     prf = &TrackFacts()->aRecord[nRow];
     nLength = WhenInWords(prf, szDate, szTime, szBuffer, nLength, nBuffer);
-    if (prf->bPosition) {
-        nLength = Append(szBuffer, nLength, nBuffer, " " MIDDLE_DOT " ");
-        CoordinateInWords(szLat, prf->fLat, 'N', 'S', szWords, sizeof(szWords));
-        nLength = Append(szBuffer, nLength, nBuffer, szWords);
-        nLength = Append(szBuffer, nLength, nBuffer, " ");
-        CoordinateInWords(szLon, prf->fLon, 'W', 'E', szWords, sizeof(szWords));
-        nLength = Append(szBuffer, nLength, nBuffer, szWords);
-    }
+    if (prf->bPosition)
+        nLength = PositionInWords(szLat, prf->fLat, szLon, prf->fLon, szBuffer, nLength, nBuffer);
     if (prf->bIntensity)
         nLength = IntensityInWords(&prf->intensity, prf->nCategory, szBuffer, nLength, nBuffer);
     else if (pszTail[0] != 0) {

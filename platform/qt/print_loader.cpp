@@ -5,10 +5,11 @@
 #include "platform/qt/commdlg.h"
 #include "platform/qt/print.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
+#include <QCoreApplication>
+#include <QFile>
 
-#include <climits>
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,12 +20,8 @@ namespace {
 
 // The module's folder beside the program's, as installed and as built.
 std::string besideProgram() {
-    char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return {};
-    std::string program(path, static_cast<std::size_t>(n));
-    const std::size_t slash = program.rfind('/');
-    return slash == std::string::npos ? std::string() : program.substr(0, slash + 1) + ZELK_PRINT_MODULE_FROM_PROGRAM;
+    const QString folder = QCoreApplication::applicationDirPath();
+    return folder.isEmpty() ? std::string() : QFile::encodeName(folder).toStdString() + "/" ZELK_PRINT_MODULE_FROM_PROGRAM;
 }
 
 // The print code linked into the program (a test), else the module, loaded once; nullptr while
