@@ -295,6 +295,13 @@ inline std::string shownTitle(HWND hwnd) {
     return top ? top->windowTitle().toStdString() : std::string("(no window)");
 }
 
+// The track's rows as they stand.
+inline std::vector<std::string> rowsNow() {
+    std::vector<std::string> out;
+    for (int i = 0; IsRecord(i); ++i) out.push_back(szData[i]);
+    return out;
+}
+
 inline bool trackIsEmpty() {
     for (const auto& row : szData)
         for (char c : row)
@@ -317,6 +324,7 @@ protected:
 
     void SetUp() override {
         ::setenv("XDG_CONFIG_HOME", settings.path().c_str(), 1);
+        mapView = MAPVIEW{};
         StartNewTrack();
         calls::clear();
         // a track kept by a run that a failed test left is no question for the next
@@ -330,6 +338,7 @@ protected:
         for (int i = 0; i < 5; ++i) user::testing::pumpWindowSystem();
         user::testing::resetQueue();
         StartNewTrack();
+        mapView = MAPVIEW{};
         hWndMain = 0;
         hBmZelkMap = 0;
         hDcMemory = 0;

@@ -2,6 +2,7 @@
 // programs use: the same points and times, valid polygons, and the positions that do not parse
 // left out and told. The track's file and its changed flag stay as they were.
 #include "tests/e2e/session.h"
+#include "tests/files/fixture.h"
 #include "tests/temp_folder.h"
 
 #include "files/advisory.h"
@@ -11,8 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -20,11 +19,6 @@ using namespace zelk;
 using namespace zelk::test;
 
 namespace {
-
-std::string sample(const char* name) {
-    std::ifstream in(fs::path(std::getenv("ZELK_SOURCE_DIR")) / "tests/data" / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // What a command prints, with its status.
 std::string output(const std::string& command, int* status = nullptr) {
@@ -62,7 +56,7 @@ protected:
         StoreStormName("Lee, \"2023\"");
         static ADVISORY advisory;
         FILEERROR error;
-        const std::string tcm = sample("tcm-lee-2023-23.txt");
+        const std::string tcm = fixture("tcm-lee-2023-23.txt");
         ASSERT_TRUE(ReadAdvisory(tcm.data(), (long)tcm.size(), &advisory, &error)) << error.szText;
         StoreForecast(&advisory.rows.forecast);
         MarkTrackSaved();

@@ -2,6 +2,7 @@
 // advisory time held, saved with the track and opened back to the same picture; the map's menu
 // turns it off, and then the picture is the track's alone.
 #include "tests/e2e/session.h"
+#include "tests/files/fixture.h"
 #include "tests/temp_folder.h"
 
 #include "map/layers.h"
@@ -11,12 +12,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -24,11 +22,6 @@ using namespace zelk;
 using namespace zelk::test;
 
 namespace {
-
-std::string sample(const char* name) {
-    std::ifstream in(fs::path(std::getenv("ZELK_SOURCE_DIR")) / "tests/data" / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::string replacedAll(std::string s, const std::string& from, const std::string& to) {
     std::size_t at = 0;
@@ -39,7 +32,7 @@ std::string replacedAll(std::string s, const std::string& from, const std::strin
 
 // Lee's advisory 22, six hours before the shared 23, from 22.3N 61.6W.
 std::string lee22() {
-    std::string s = sample("tcm-lee-2023-23.txt");
+    std::string s = fixture("tcm-lee-2023-23.txt");
     s = replacedAll(s, "NUMBER  23", "NUMBER  22");
     s = replacedAll(s, "0300 UTC MON SEP 11 2023", "2100 UTC SUN SEP 10 2023");
     s = replacedAll(s, "22.6N  62.2W AT 11/0300Z", "22.3N  61.6W AT 10/2100Z");
@@ -48,18 +41,10 @@ std::string lee22() {
 
 class Forecast : public ProgramTest {
 protected:
-    QTemporaryDir config;  // no settings file: every view option as it is at first
-    Script script;
+    Script script;  // the test's own settings folder holds no file: every view option as it is at first
 
-    void SetUp() override {
-        ProgramTest::SetUp();
-        ASSERT_TRUE(config.isValid());
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-        mapView = MAPVIEW{};
-    }
     void TearDown() override {
         QGuiApplication::clipboard()->clear();
-        mapView = MAPVIEW{};
         ProgramTest::TearDown();
     }
     void paste(const std::string& text) {
@@ -81,7 +66,7 @@ TEST_F(Forecast, APastedForecastIsDrawnSavedAndOpenedBackToTheSamePicture) {
     const TempFolder folder("e2e-forecast");
     const fs::path file = fs::path(folder.path()) / "lee.trk";
     static gdi::Surface withForecast;
-    paste(sample("tcm-lee-2023-23.txt"));
+    paste(fixture("tcm-lee-2023-23.txt"));
     script.onMain([file] {
         ASSERT_TRUE(forecastHeld.bHeld);
         EXPECT_EQ(forecastHeld.nAdvisory, 23);
@@ -118,7 +103,7 @@ TEST_F(Forecast, APastedForecastIsDrawnSavedAndOpenedBackToTheSamePicture) {
 }
 
 TEST_F(Forecast, TheLatestAdvisorysForecastIsHeldWhateverTheOrderOfPasting) {
-    paste(sample("tcm-lee-2023-23.txt"));
+    paste(fixture("tcm-lee-2023-23.txt"));
     paste(lee22());
     script.onMain([] {
         EXPECT_EQ(RecordCount(), 2) << "the older advisory's position goes in";
@@ -127,7 +112,7 @@ TEST_F(Forecast, TheLatestAdvisorysForecastIsHeldWhateverTheOrderOfPasting) {
         StartNewTrack();
     });
     paste(lee22());
-    paste(sample("tcm-lee-2023-23.txt"));
+    paste(fixture("tcm-lee-2023-23.txt"));
     script.onMain([] {
         EXPECT_EQ(RecordCount(), 2);
         EXPECT_EQ(forecastHeld.nAdvisory, 23) << "a newer advisory replaces the forecast";

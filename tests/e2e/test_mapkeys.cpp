@@ -8,7 +8,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryDir>
 
 #include <array>
 
@@ -60,29 +59,15 @@ bool ringAround(POINT c) {
     return true;
 }
 
-std::vector<std::string> rowsNow() {
-    std::vector<std::string> out;
-    for (int i = 0; IsRecord(i); ++i) out.push_back(szData[i]);
-    return out;
-}
-
 class MapKeys : public ProgramTest {
 protected:
-    QTemporaryDir config;
     Script script;
 
     void SetUp() override {
         ProgramTest::SetUp();
-        ASSERT_TRUE(config.isValid());
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-        mapView = MAPVIEW{};
         for (std::size_t i = 0; i < kRows.size(); ++i) StoreRecord(static_cast<int>(i), kRows[i]);
         StoreStormName("Katrina 2005");
         MarkTrackSaved();
-    }
-    void TearDown() override {
-        mapView = MAPVIEW{};
-        ProgramTest::TearDown();
     }
     void run() {
         closeMainWindow(script);

@@ -70,34 +70,21 @@ QLabel* shownTip() {
     return nullptr;
 }
 
-std::vector<std::string> rowsNow() {
-    std::vector<std::string> out;
-    for (int i = 0; IsRecord(i); ++i) out.push_back(szData[i]);
-    return out;
-}
-
 class MapMenu : public ProgramTest {
 protected:
-    QTemporaryDir config;
     Script script;
 
     void SetUp() override {
         ProgramTest::SetUp();
-        ASSERT_TRUE(config.isValid());
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-        mapView = MAPVIEW{};
         for (std::size_t i = 0; i < kRows.size(); ++i) StoreRecord(static_cast<int>(i), kRows[i]);
         StoreStormName("Katrina 2005");
         MarkTrackSaved();
     }
-    void TearDown() override {
-        mapView = MAPVIEW{};
-        ProgramTest::TearDown();
-    }
 
-    QString settingsPath() const { return config.path() + QStringLiteral("/ZELKMAP/ZELKMAP.conf"); }
+    QString settingsFolder() const { return QString::fromStdString(settings.path().string()) + QStringLiteral("/ZELKMAP"); }
+    QString settingsPath() const { return settingsFolder() + QStringLiteral("/ZELKMAP.conf"); }
     void writeSettings(const char* text) const {
-        ASSERT_TRUE(QDir().mkpath(config.path() + QStringLiteral("/ZELKMAP")));
+        ASSERT_TRUE(QDir().mkpath(settingsFolder()));
         QFile f(settingsPath());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);

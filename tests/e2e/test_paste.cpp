@@ -3,6 +3,7 @@
 // the questions, and a time the track holds, a full track, an empty clipboard or text that is no
 // advisory each leave the track as it was with a message. A saved advisory opens as a paste.
 #include "tests/e2e/session.h"
+#include "tests/files/fixture.h"
 #include "tests/temp_folder.h"
 
 #include "platform/qt/testing.h"
@@ -16,7 +17,6 @@
 #include <functional>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -27,11 +27,6 @@ namespace {
 
 const char* const kIsaac = "20120825 0300 72.5 17.7 TS 60 990";
 
-std::string sample(const char* name) {
-    std::ifstream in(fs::path(std::getenv("ZELK_SOURCE_DIR")) / "tests/data" / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::string replaced(std::string s, const std::string& from, const std::string& to) {
     const std::size_t at = s.find(from);
     EXPECT_NE(at, std::string::npos) << from;
@@ -40,7 +35,7 @@ std::string replaced(std::string s, const std::string& from, const std::string& 
 
 // Isaac's advisory as the depression's it was six hours before, without its id when asked.
 std::string depressionNine(bool withId) {
-    std::string s = sample("tcp-isaac-2012-16.txt");
+    std::string s = fixture("tcp-isaac-2012-16.txt");
     s = replaced(s, "TROPICAL STORM ISAAC ADVISORY NUMBER  16", "TROPICAL DEPRESSION NINE ADVISORY NUMBER  15");
     s = replaced(s, "1100 PM EDT FRI AUG 24 2012", "500 PM EDT FRI AUG 24 2012");
     s = replaced(s, "SUMMARY OF 1100 PM EDT...0300 UTC", "SUMMARY OF 500 PM EDT...2100 UTC");
@@ -100,7 +95,7 @@ protected:
 };
 
 TEST_F(Paste, AnAdvisoryOnAnEmptyTrackIsDrawnAndNamesTheTrack) {
-    paste(sample("tcp-isaac-2012-16.txt"));
+    paste(fixture("tcp-isaac-2012-16.txt"));
     script.onMain([] {
         EXPECT_EQ(stored(), std::vector<std::string>{kIsaac});
         EXPECT_STREQ(StormName(), "Isaac 2012");
@@ -110,14 +105,14 @@ TEST_F(Paste, AnAdvisoryOnAnEmptyTrackIsDrawnAndNamesTheTrack) {
         EXPECT_STREQ(TrackSource(), "NHC advisories");
     });
     // the forecast/advisory of another storm: its question, answered No, changes nothing
-    paste(sample("tcm-lee-2023-23.txt"));
+    paste(fixture("tcm-lee-2023-23.txt"));
     answer({"The track on the map is Isaac 2012. Start a new track for Lee 2023?"}, QMessageBox::No);
     script.onMain([] { EXPECT_EQ(stored(), std::vector<std::string>{kIsaac}); });
     run();
 }
 
 TEST_F(Paste, AnAdvisoryOffTheMapIsAddedAndThenTold) {
-    paste(replaced(sample("tcp-isaac-2012-16.txt"), "LOCATION...17.7N 72.5W", "LOCATION...10.0S 150.0E"));
+    paste(replaced(fixture("tcp-isaac-2012-16.txt"), "LOCATION...17.7N 72.5W", "LOCATION...10.0S 150.0E"));
     answer({"Isaac 2012's position of 20120825 0300 is not on this map (100\u00b0 W to 60\u00b0 W, 14\u00b0 N to 40\u00b0 N)."},
            QMessageBox::Ok);
     script.onMain([] {
@@ -138,7 +133,7 @@ TEST_F(Paste, ADepressionsTrackTakesTheNameTheStormIsGiven) {
             MarkTrackSaved();
         });
         // no question: the next advisory is the same storm's, by its new name
-        paste(sample("tcp-isaac-2012-16.txt"));
+        paste(fixture("tcp-isaac-2012-16.txt"));
         script.onMain([] {
             EXPECT_EQ(messageBox(), nullptr) << messageText();
             EXPECT_EQ(stored(), (std::vector<std::string>{"20120824 2100 72.5 17.7 TD 60 990", kIsaac}));
@@ -152,7 +147,7 @@ TEST_F(Paste, ADepressionsTrackTakesTheNameTheStormIsGiven) {
         ClearTrack();
         storeTrack("Nine 2012", {"20120824 2100 72.5 17.7 TD 60 990"});
     });
-    paste(sample("tcm-lee-2023-23.txt"));
+    paste(fixture("tcm-lee-2023-23.txt"));
     answer({"The track on the map is Nine 2012. Start a new track for Lee 2023?"}, QMessageBox::No);
     script.onMain([] {
         EXPECT_EQ(stored(), std::vector<std::string>{"20120824 2100 72.5 17.7 TD 60 990"});
@@ -164,7 +159,7 @@ TEST_F(Paste, ADepressionsTrackTakesTheNameTheStormIsGiven) {
 
 TEST_F(Paste, TheMapsMenuPastesTheAdvisoryAsCtrlVDoes) {
     script.onMain([] {
-        QGuiApplication::clipboard()->setText(QString::fromLatin1(sample("tcm-lee-2023-23.txt").c_str()));
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(fixture("tcm-lee-2023-23.txt").c_str()));
         QTest::keyClick(topOf(hWndMain)->client(), Qt::Key_F10, Qt::ShiftModifier);
     });
     script.onPopup([] { popupKey(Qt::Key_A); });
@@ -177,7 +172,7 @@ TEST_F(Paste, TheMapsMenuPastesTheAdvisoryAsCtrlVDoes) {
 
 TEST_F(Paste, ThePositionGoesInAtItsPlaceInTimeAfterRecordsOfNoTime) {
     storeTrack("isaac 2012", {"20120824 2100 71.0 17.0", "20120825 09:00 73.6 18.2", "typed by hand 74 19"});
-    paste(sample("tcp-isaac-2012-16.txt"));
+    paste(fixture("tcp-isaac-2012-16.txt"));
     script.onMain([] {
         EXPECT_EQ(stored(), (std::vector<std::string>{"20120824 2100 71.0 17.0", kIsaac, "20120825 09:00 73.6 18.2",
                                                       "typed by hand 74 19"}));
@@ -192,7 +187,7 @@ TEST_F(Paste, ThePositionGoesInAtItsPlaceInTimeAfterRecordsOfNoTime) {
 // track named "\xE9MILE 2012" is the storm the advisory of Tropical Storm \xC9mile names.
 TEST_F(Paste, AnAccentedNameInAnyCaseIsTheSameStorm) {
     storeTrack("\xE9MILE 2012", {"20120824 2100 71.0 17.0"});
-    paste(replaced(sample("tcp-isaac-2012-16.txt"), "TROPICAL STORM ISAAC ADVISORY", "TROPICAL STORM \xC9MILE ADVISORY"));
+    paste(replaced(fixture("tcp-isaac-2012-16.txt"), "TROPICAL STORM ISAAC ADVISORY", "TROPICAL STORM \xC9MILE ADVISORY"));
     script.onMain([] {
         EXPECT_EQ(stored(), (std::vector<std::string>{"20120824 2100 71.0 17.0", kIsaac})) << "added without a question";
         EXPECT_STREQ(StormName(), "\xE9MILE 2012");
@@ -203,7 +198,7 @@ TEST_F(Paste, AnAccentedNameInAnyCaseIsTheSameStorm) {
 TEST_F(Paste, ATimeTheTrackHoldsAFullTrackAndTextThatIsNoAdvisoryChangeNothing) {
     const std::vector<std::string> isaac = {"20120825 03:00 72.4 17.6"};
     storeTrack("Isaac 2012", isaac);
-    paste(sample("tcp-isaac-2012-16.txt"));
+    paste(fixture("tcp-isaac-2012-16.txt"));
     answer({std::string("The advisory's position ") + kIsaac + " was not added.",
             "The track already holds a position at 20120825 0300."},
            QMessageBox::Ok);
@@ -212,7 +207,7 @@ TEST_F(Paste, ATimeTheTrackHoldsAFullTrackAndTextThatIsNoAdvisoryChangeNothing) 
            QMessageBox::Ok);
     paste("19930620 07:00 79.20 14.07");
     answer({"This text is not an NHC advisory"}, QMessageBox::Ok);
-    paste(sample("tcp-isaac-2012-16.txt") + std::string(64 * 1024, ' '));
+    paste(fixture("tcp-isaac-2012-16.txt") + std::string(64 * 1024, ' '));
     answer({"This text is longer than 64 KiB, far longer than an NHC advisory."}, QMessageBox::Ok);
     paste("");
     answer({"The clipboard holds no text.\n\nCopy an NHC advisory, then press Ctrl+V on the map."}, QMessageBox::Ok);
@@ -224,7 +219,7 @@ TEST_F(Paste, ATimeTheTrackHoldsAFullTrackAndTextThatIsNoAdvisoryChangeNothing) 
             full.push_back("201208" + std::to_string(10 + i % 20) + " 1200 70 20");
         storeTrack("Isaac 2012", full);
     });
-    paste(sample("tcp-isaac-2012-16.txt"));
+    paste(fixture("tcp-isaac-2012-16.txt"));
     answer({"was not added.\n\nThe track holds 99 positions, as many as it can."}, QMessageBox::Ok);
     script.onMain([] {
         EXPECT_EQ(stored().size(), 99u);
@@ -250,7 +245,7 @@ TEST_F(Paste, CtrlVWaitsForTheTextWithoutHoldingUpTheWindow) {
         EXPECT_GT(static_cast<int>(calls::of(calls::Call::BeginPaint, hWndMain).size()), paintsBefore)
             << "painted at its new size while the paste waits";
         EXPECT_EQ(held.starts(), 1) << "the second Ctrl+V asked for nothing";
-        held.answer(sample("tcp-isaac-2012-16.txt"));
+        held.answer(fixture("tcp-isaac-2012-16.txt"));
     });
     script.onMain([&] {
         EXPECT_EQ(stored(), std::vector<std::string>{kIsaac});
@@ -323,7 +318,7 @@ TEST_F(Paste, AChangeToTheTrackGivesUpAPasteStillWaiting) {
         c.steps();
         script.onMain([&held, what] {
             EXPECT_FALSE(held.waiting()) << what << ": the paste gave up";
-            held.answer(sample("tcp-isaac-2012-16.txt"));
+            held.answer(fixture("tcp-isaac-2012-16.txt"));
         });
         script.onMain([what] { EXPECT_FALSE(holdsIsaac()) << what; });
     }
@@ -337,7 +332,7 @@ TEST_F(Paste, AChangeToTheTrackGivesUpAPasteStillWaiting) {
 // The limit of an advisory is on what the clipboard's owner sent, before its lines became CR LF
 // and its UTF-8 became 8-bit text.
 TEST_F(Paste, TheLimitCountsTheBytesTheOwnerSent) {
-    const std::string advisory = sample("tcp-isaac-2012-16.txt");
+    const std::string advisory = fixture("tcp-isaac-2012-16.txt");
     std::string lines = advisory;  // 60.5 KiB as sent, 4,121 line ends: 64.5 KiB with CR LF
     const auto ends = [](const std::string& s) { return std::count(s.begin(), s.end(), '\n'); };
     while (ends(lines) < 4121) lines += "\n";
@@ -368,12 +363,12 @@ TEST_F(Paste, TheLimitCountsTheBytesTheOwnerSent) {
 TEST_F(Paste, AnotherStormsTrackIsReplacedOnlyAfterBothQuestions) {
     storeTrack("Katrina 2005", {"20050825 2230 80.1 26.0"});
     script.onMain([] { StoreRecord(1, "20050826 0000 80.3 25.9"); });  // a change not yet saved
-    paste(sample("tcp-isaac-2012-16.txt"));
+    paste(fixture("tcp-isaac-2012-16.txt"));
     answer({"The track on the map is Katrina 2005. Start a new track for Isaac 2012?"}, QMessageBox::Yes);
     // Cancel in the question about the changes keeps everything
     answer({"The track has changed since it was last opened or saved."}, QMessageBox::Cancel);
     script.onMain([] { EXPECT_EQ(stored().size(), 2u); });
-    paste(sample("tcp-isaac-2012-16.txt"));
+    paste(fixture("tcp-isaac-2012-16.txt"));
     answer({"Start a new track for Isaac 2012?"}, QMessageBox::Yes);
     answer({"Save the changes?"}, QMessageBox::No);
     script.onMain([] {
@@ -389,7 +384,7 @@ TEST_F(Paste, FileOpenOfASavedAdvisoryAddsItsPositionAndKeepsTheTracksFile) {
     const TempFolder folder("e2e-paste");
     const fs::path dir = folder.path();
     const fs::path advisory = dir / "isaac-16.txt";
-    std::ofstream(advisory, std::ios::binary) << sample("tcp-isaac-2012-16.txt");
+    std::ofstream(advisory, std::ios::binary) << fixture("tcp-isaac-2012-16.txt");
     storeTrack("Isaac 2012", {"20120824 2100 71.0 17.0"});
     std::snprintf(szFileName, FILE_NAME_CHARS, "%s", (dir / "isaac.trk").c_str());
     script.onMain([] { clickBar("&File"); });

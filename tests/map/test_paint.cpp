@@ -17,29 +17,17 @@
 #include "tests/platform/gdi/pixels.h"
 #include "tests/platform/user/fixture.h"
 
+#include "tests/allocation_count.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
-
-// Counts every allocation in this test program, to see that a paint pass makes none.
-static std::atomic<long> g_allocations{0};
-
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-// Not inlined: GCC would otherwise pair the free with a new-expression and warn of a mismatch.
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace zelk;
 

@@ -2,25 +2,13 @@
 // Window-sized surfaces share one region, and keep their pixels apart in it.
 #include "platform/gdi/surface.h"
 
+#include "tests/allocation_count.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> nAllocations{0};
-}
-
-void* operator new(std::size_t n) {
-    ++nAllocations;
-    if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace zelk::gdi;
 
@@ -34,7 +22,7 @@ TEST(Allocation, PaintingAllocatesNothing) {
     Surface window;
     window.resize(800, 600);
 
-    long before = nAllocations;
+    long before = g_allocations;
     for (int pass = 0; pass < 3; ++pass) {
         SelectObject(memory, bitmap);
         HDC hdc = createSurfaceDC(&window, RECT{0, 0, 800, 600});
@@ -51,7 +39,7 @@ TEST(Allocation, PaintingAllocatesNothing) {
         fillRect(hdc, RECT{0, 0, 10, 10}, 0);
         releaseSurfaceDC(hdc);
     }
-    EXPECT_EQ(nAllocations - before, 0);
+    EXPECT_EQ(g_allocations - before, 0);
     EXPECT_NE(window.at(700, 500), 0xFF000000u) << "the calls did draw";
 
     DeleteDC(memory);

@@ -6,25 +6,11 @@
 #include "platform/user/testing.h"
 #include "platform/user/window.h"
 
+#include "tests/allocation_count.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <new>
-
-namespace {
-
-bool g_counting = false;
-int g_allocations = 0;
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -85,16 +71,14 @@ TEST(PaintPath, APaintThroughTheLoopAllocatesNothing) {
     DispatchMessage(&msg);  // the first paint sets the title once
     ASSERT_EQ(backend.titles, 1);
 
-    g_allocations = 0;
-    g_counting = true;
+    const long before = g_allocations.load();
     for (int i = 0; i < 3; ++i) {
         InvalidateRect(hwnd, nullptr, TRUE);
         GetMessage(&msg, 0, 0, 0);
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
-    g_counting = false;
-    EXPECT_EQ(g_allocations, 0);
+    EXPECT_EQ(g_allocations.load() - before, 0);
     EXPECT_EQ(msg.message, WM_PAINT);
     EXPECT_EQ(backend.titles, 1) << "the same title again reaches no window system";
     EXPECT_EQ(backend.presents, 4);
